@@ -102,6 +102,14 @@ QString ResolveSimHarness::callLogPath() const {
     return folder_ + QStringLiteral("/calls.jsonl");
 }
 
+bool ResolveSimHarness::rendersPluginNodes() {
+#ifdef ZV_RESOLVE_SIM_PLUGIN_BUNDLE
+    return true;
+#else
+    return false;
+#endif
+}
+
 QString ResolveSimHarness::pythonPath() {
     return QStringLiteral(ZV_TEST_PYTHON);
 }

@@ -56,6 +56,9 @@ public:
     void stop();
     bool running() const { return pid_ > 0; }
 
+    // Whether stand-ins render plug-in nodes through the real bundle; until then plug-in nodes
+    // pass the picture through.
+    static bool rendersPluginNodes();
     // The interpreter tests run programs with.
     static QString pythonPath();
     // The demo scene shipped in the repository, and its folder.

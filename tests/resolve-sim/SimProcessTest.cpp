@@ -1,10 +1,10 @@
+#include "PythonRun.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "testing/resolve-sim/ScriptingApi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -13,43 +13,6 @@ namespace {
 
 const QString kTestDir = QStringLiteral(ZV_RESOLVE_SIM_TEST_DIR);
 const QString kWalkScene = kTestDir + QStringLiteral("/walk-scene.json");
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs a Python program as the application runs its generated ones: a fresh interpreter, the
-// stand-in's TMPDIR.
-ProgramRun runPython(const ResolveSimHarness& sim, const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), sim.tempFolder());
-    process.setProcessEnvironment(env);
-    process.start(ResolveSimHarness::pythonPath(), args);
-    ProgramRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("did not finish");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-// What the generated programs do first: load the library by path and ask for Resolve.
-QString connectProgram(const QString& library) {
-    return QStringLiteral("import importlib.util\n"
-                          "spec = importlib.util.spec_from_file_location('fusionscript', %1)\n"
-                          "module = importlib.util.module_from_spec(spec)\n"
-                          "spec.loader.exec_module(module)\n"
-                          "print(module.scriptapp('Resolve'))\n")
-        .arg(QLatin1Char('\'') + library + QLatin1Char('\''));
-}
 
 TEST(SimProcess, AProgramWalksEveryOperationAndTheAnswersMatchTheScene) {
     const QString scenePath = kWalkScene;
@@ -96,14 +59,14 @@ TEST(SimProcess, AProgramWalksEveryOperationAndTheAnswersMatchTheScene) {
 TEST(SimProcess, ScriptappAnswersNoneOnceTheStandInIsClosed) {
     ResolveSimHarness sim(kWalkScene);
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    const QString program = connectProgram(sim.libraryPath());
+    const QString program = programWithLibrary(QStringLiteral("print(resolve)\n"));
 
-    ProgramRun run = runPython(sim, {QStringLiteral("-c"), program});
+    ProgramRun run = runPython(sim, {QStringLiteral("-c"), program, sim.libraryPath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("<Resolve 1>"));
 
     sim.stop();
-    run = runPython(sim, {QStringLiteral("-c"), program});
+    run = runPython(sim, {QStringLiteral("-c"), program, sim.libraryPath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("None"));
 }
@@ -113,7 +76,7 @@ TEST(SimProcess, TheBrokenLibraryFailsToLoadNamingFusionscript) {
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     EXPECT_TRUE(sim.brokenLibraryPath().startsWith(sim.brokenAppPath()));
     const ProgramRun run =
-        runPython(sim, {QStringLiteral("-c"), connectProgram(sim.brokenLibraryPath())});
+        runPython(sim, {QStringLiteral("-c"), programWithLibrary({}), sim.brokenLibraryPath()});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("ImportError"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("fusionscript"))) << run.err.toStdString();
