@@ -342,11 +342,11 @@ Clip& ScriptingApi::clip(const Key& key) {
     return t.clips[key.a];
 }
 
-const NodeGraph* ScriptingApi::findGraph(const Key& key) {
+NodeGraph* ScriptingApi::findGraph(const Key& key) {
     switch (static_cast<GraphKind>(key.b)) {
     case GraphKind::ClipLayer: {
-        const Clip& c = clip(Key{Type::TimelineItem, key.a});
-        const GradeVersion& v = c.versions[c.currentVersion];
+        Clip& c = clip(Key{Type::TimelineItem, key.a});
+        GradeVersion& v = c.versions[c.currentVersion];
         if (key.c < 1 || key.c > static_cast<int>(v.layers.size()))
             return nullptr;
         return &v.layers[key.c - 1];
@@ -356,13 +356,13 @@ const NodeGraph* ScriptingApi::findGraph(const Key& key) {
         Project& p = project();
         if (key.a < 0 || key.a >= static_cast<int>(p.groups.size()))
             return nullptr;
-        const ColorGroup& g = p.groups[key.a];
-        const auto& graph =
+        ColorGroup& g = p.groups[key.a];
+        auto& graph =
             static_cast<GraphKind>(key.b) == GraphKind::GroupPreClip ? g.preClip : g.postClip;
         return graph ? &*graph : nullptr;
     }
     case GraphKind::Timeline: {
-        const Timeline& t = timeline();
+        Timeline& t = timeline();
         return t.graph ? &*t.graph : nullptr;
     }
     }
@@ -370,10 +370,10 @@ const NodeGraph* ScriptingApi::findGraph(const Key& key) {
 }
 
 NodeGraph& ScriptingApi::graph(const Key& key) {
-    const NodeGraph* g = findGraph(key);
+    NodeGraph* g = findGraph(key);
     if (!g)
         gone(QStringLiteral("the node graph"));
-    return const_cast<NodeGraph&>(*g);
+    return *g;
 }
 
 Gallery& ScriptingApi::gallery() {

@@ -103,7 +103,7 @@ private:
     Timeline& timeline();
     Clip& clip(const Key& key);
     NodeGraph& graph(const Key& key);
-    const NodeGraph* findGraph(const Key& key);
+    NodeGraph* findGraph(const Key& key);
     Gallery& gallery();
     StillAlbum& album(const Key& key);
     std::tuple<StillAlbum*, std::size_t> findStill(int stillId);

@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -50,11 +53,23 @@ int main(int argc, char** argv) {
     const QCommandLineOption logOption(QStringLiteral("call-log"),
                                        QStringLiteral("Record every scripting call here."),
                                        QStringLiteral("file"));
+    const QCommandLineOption parentOption(
+        QStringLiteral("stop-with-parent"),
+        QStringLiteral("Stop when the process that started this one ends (Linux)."));
     const QCommandLineOption libraryOption(
         QStringLiteral("library"), QStringLiteral("The scripting library to lay out."),
         QStringLiteral("file"), QStringLiteral(ZV_FUSIONSCRIPT_MODULE));
-    parser.addOptions({sceneOption, appOption, logOption, libraryOption});
+    parser.addOptions({sceneOption, appOption, logOption, libraryOption, parentOption});
     parser.process(app);
+#ifdef __linux__
+    // A test that crashes must not leave its stand-in behind.
+    if (parser.isSet(parentOption)) {
+        const pid_t parent = ::getppid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            return 0;
+    }
+#endif
     if (!parser.isSet(sceneOption) || !parser.isSet(appOption))
         return fail(QStringLiteral("--scene and --app-dir are required (see --help)"));
 
@@ -86,6 +101,7 @@ int main(int argc, char** argv) {
                      Qt::QueuedConnection);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN); // a client that goes away mid-answer is no reason to stop
 
     std::printf("ready: library %s; requests in %s\n", qPrintable(fakeApp.libraryPath),
                 temp.path.c_str());
