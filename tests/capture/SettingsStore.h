@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/PlatformPaths.h"
 
@@ -8,15 +9,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for the Qt types the tests compare.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QVariant& value, std::ostream* os) {
-    *os << value.metaType().name() << '(' << value.toString().toStdString() << ')';
-}
 
 // A settings store of the test's own: an INI file in a temporary folder.
 class SettingsStore {
