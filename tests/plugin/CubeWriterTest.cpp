@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 #include <locale>
 #include <random>
-#include <regex>
 #include <thread>
+
+// glibc keeps the search path of a locale loaded through LOCPATH for good; that is not ours to
+// free, so the leak checker of sanitizer builds is told to look away.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
 
 namespace zv {
 namespace {
@@ -41,6 +46,18 @@ std::vector<std::string> entryLines(const std::string& text) {
                                : std::vector<std::string>(size + 2, lines.end());
 }
 
+// '9' in the pattern stands for any digit.
+bool fitsPattern(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '9' ? !digit : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
 std::vector<float> identityTable(int size) {
     std::vector<float> table;
     for (int b = 0; b < size; ++b)
@@ -67,9 +84,7 @@ TEST(CubeWriter, WritesTheFormat) {
     ASSERT_EQ(text.back(), '\n');
     std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 14u);
-    EXPECT_TRUE(
-        std::regex_match(lines[1], std::regex(R"(# Created: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
-        << lines[1];
+    EXPECT_TRUE(fitsPattern(lines[1], "# Created: 9999-99-99 99:99:99")) << lines[1];
     lines[1] = "# Created:";
     const std::vector<std::string> expected = {"TITLE \"Custom LUT\"",
                                                "# Created:",
