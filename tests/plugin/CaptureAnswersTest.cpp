@@ -11,19 +11,12 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 using test::readFile;
 using test::writeFile;
 
 const std::string kId = "0f8fad5b-d9cb-469f-a165-70867728950e";
 const std::string kResultName = "mireth_result_" + kId + ".tmp";
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class CaptureAnswers : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "plugin/CubeWriter.h"
 
+#include "IdentityTable.h"
 #include "ScratchFolder.h"
 #include "plugin/TemporaryCubeFile.h"
 
@@ -21,7 +22,10 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace zv {
 namespace {
 
+using test::identityTable;
+
 namespace fs = std::filesystem;
+using test::namesIn;
 using test::readFile;
 using test::ScratchFolder;
 
@@ -56,24 +60,6 @@ bool fitsPattern(const std::string& text, const std::string& pattern) {
             return false;
     }
     return true;
-}
-
-std::vector<float> identityTable(int size) {
-    std::vector<float> table;
-    for (int b = 0; b < size; ++b)
-        for (int g = 0; g < size; ++g)
-            for (int r = 0; r < size; ++r)
-                for (const int i : {r, g, b})
-                    table.push_back(static_cast<float>(i) / static_cast<float>(size - 1));
-    return table;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(CubeWriter, WritesTheFormat) {

@@ -1,5 +1,6 @@
 #include "plugin/SpatialCheck.h"
 
+#include "IdentityTable.h"
 #include "plugin/LutTable.h"
 
 #include <cmath>
@@ -8,24 +9,12 @@
 namespace zv {
 namespace {
 
+using test::identityTable;
+
 const std::string kCorrupted = "LUT may be corrupted by spatial effects (blur, sharpen, grain, "
                                "resize). Disable spatial nodes before capturing.";
 const std::string kSigns = "LUT shows signs of spatial corruption. Check for blur, sharpen, or "
                            "grain nodes in the pipeline.";
-
-std::vector<float> identityTable(int size) {
-    std::vector<float> table(static_cast<std::size_t>(size) * size * size * 3);
-    const auto scale = static_cast<float>(size - 1);
-    for (int b = 0; b < size; ++b)
-        for (int g = 0; g < size; ++g)
-            for (int r = 0; r < size; ++r) {
-                float* e = table.data() + lutEntryIndex(size, r, g, b) * 3;
-                e[0] = static_cast<float>(r) / scale;
-                e[1] = static_cast<float>(g) / scale;
-                e[2] = static_cast<float>(b) / scale;
-            }
-    return table;
-}
 
 void setEntry(std::vector<float>& table, std::size_t entry, float r, float g, float b) {
     table[entry * 3] = r;
