@@ -1,0 +1,25 @@
+#pragma once
+
+// The host and its suites as the plug-in fetched them at load; internal to the support library.
+
+#include "ofxImageEffect.h"
+
+namespace OFX::Private {
+
+struct HostSuites {
+    OfxHost* host = nullptr;
+    const OfxPropertySuiteV1* property = nullptr;
+    const OfxImageEffectSuiteV1* imageEffect = nullptr;
+    const OfxParameterSuiteV1* parameter = nullptr;
+    const OfxMemorySuiteV1* memory = nullptr;
+    const OfxMultiThreadSuiteV1* multiThread = nullptr; // may be missing
+    const OfxMessageSuiteV1* message = nullptr;         // may be missing
+    const OfxMessageSuiteV2* messageV2 = nullptr;       // may be missing
+};
+
+HostSuites& suites();
+
+// Fetches the suites from the host given by setHost; throws when a required one is missing.
+void fetchSuites();
+
+} // namespace OFX::Private

@@ -1,0 +1,145 @@
+#include "ofx/support/Params.h"
+
+#include "ofx/support/Exceptions.h"
+#include "ofx/support/HostSuites.h"
+
+namespace OFX {
+
+namespace {
+
+const OfxParameterSuiteV1& suite() {
+    const OfxParameterSuiteV1* s = Private::suites().parameter;
+    if (s == nullptr) {
+        throwHostMissingSuiteException(kOfxParameterSuite);
+    }
+    return *s;
+}
+
+OfxPropertySetHandle propertiesOf(OfxParamHandle handle) {
+    OfxPropertySetHandle props = nullptr;
+    throwSuiteStatusException(suite().paramGetPropertySet(handle, &props));
+    return props;
+}
+
+int intAt(OfxParamHandle handle, double time) {
+    int value = 0;
+    throwSuiteStatusException(suite().paramGetValueAtTime(handle, time, &value));
+    return value;
+}
+
+int intNow(OfxParamHandle handle) {
+    int value = 0;
+    throwSuiteStatusException(suite().paramGetValue(handle, &value));
+    return value;
+}
+
+} // namespace
+
+Param::Param(const std::string& paramName, OfxParamHandle paramHandle)
+    : name(paramName), handle(paramHandle), props(propertiesOf(paramHandle)) {}
+
+void Param::setEnabled(bool enabled) {
+    props.propSetInt(kOfxParamPropEnabled, enabled ? 1 : 0);
+}
+
+void Param::setIsSecret(bool secret) {
+    props.propSetInt(kOfxParamPropSecret, secret ? 1 : 0);
+}
+
+bool Param::getIsEnabled() const {
+    return props.propGetInt(kOfxParamPropEnabled) != 0;
+}
+
+bool Param::getIsSecret() const {
+    return props.propGetInt(kOfxParamPropSecret) != 0;
+}
+
+void IntParam::getValue(int& value) const {
+    value = intNow(handle);
+}
+
+int IntParam::getValue() const {
+    return intNow(handle);
+}
+
+void IntParam::getValueAtTime(double time, int& value) const {
+    value = intAt(handle, time);
+}
+
+int IntParam::getValueAtTime(double time) const {
+    return intAt(handle, time);
+}
+
+void IntParam::setValue(int value) {
+    throwSuiteStatusException(suite().paramSetValue(handle, value));
+}
+
+void BooleanParam::getValue(bool& value) const {
+    value = intNow(handle) != 0;
+}
+
+bool BooleanParam::getValue() const {
+    return intNow(handle) != 0;
+}
+
+void BooleanParam::getValueAtTime(double time, bool& value) const {
+    value = intAt(handle, time) != 0;
+}
+
+bool BooleanParam::getValueAtTime(double time) const {
+    return intAt(handle, time) != 0;
+}
+
+void BooleanParam::setValue(bool value) {
+    throwSuiteStatusException(suite().paramSetValue(handle, value ? 1 : 0));
+}
+
+void ChoiceParam::getValue(int& value) const {
+    value = intNow(handle);
+}
+
+int ChoiceParam::getValue() const {
+    return intNow(handle);
+}
+
+void ChoiceParam::getValueAtTime(double time, int& value) const {
+    value = intAt(handle, time);
+}
+
+int ChoiceParam::getValueAtTime(double time) const {
+    return intAt(handle, time);
+}
+
+void ChoiceParam::setValue(int value) {
+    throwSuiteStatusException(suite().paramSetValue(handle, value));
+}
+
+int ChoiceParam::getNOptions() const {
+    return props.propGetDimension(kOfxParamPropChoiceOption);
+}
+
+void StringParam::getValue(std::string& value) const {
+    value = getValue();
+}
+
+std::string StringParam::getValue() const {
+    char* text = nullptr;
+    throwSuiteStatusException(suite().paramGetValue(handle, &text));
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+void StringParam::getValueAtTime(double time, std::string& value) const {
+    value = getValueAtTime(time);
+}
+
+std::string StringParam::getValueAtTime(double time) const {
+    char* text = nullptr;
+    throwSuiteStatusException(suite().paramGetValueAtTime(handle, time, &text));
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+void StringParam::setValue(const std::string& value) {
+    throwSuiteStatusException(suite().paramSetValue(handle, value.c_str()));
+}
+
+} // namespace OFX
