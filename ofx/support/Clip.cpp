@@ -5,18 +5,6 @@
 
 namespace OFX {
 
-namespace {
-
-const OfxImageEffectSuiteV1& effectSuite() {
-    const OfxImageEffectSuiteV1* s = Private::suites().imageEffect;
-    if (s == nullptr) {
-        throwHostMissingSuiteException(kOfxImageEffectSuite);
-    }
-    return *s;
-}
-
-} // namespace
-
 Clip::Clip(const std::string& clipName, OfxImageClipHandle clipHandle,
            OfxPropertySetHandle clipProps)
     : name(clipName), handle(clipHandle), props(clipProps) {}
@@ -35,20 +23,21 @@ bool Clip::isConnected() const {
 
 OfxRectD Clip::getRegionOfDefinition(double time) const {
     OfxRectD rod{0, 0, 0, 0};
-    throwSuiteStatusException(effectSuite().clipGetRegionOfDefinition(handle, time, &rod));
+    throwSuiteStatusException(
+        Private::imageEffectSuite().clipGetRegionOfDefinition(handle, time, &rod));
     return rod;
 }
 
 Image* Clip::fetchImage(double time) const {
     OfxPropertySetHandle image = nullptr;
-    if (effectSuite().clipGetImage(handle, time, nullptr, &image) != kOfxStatOK ||
+    if (Private::imageEffectSuite().clipGetImage(handle, time, nullptr, &image) != kOfxStatOK ||
         image == nullptr) {
         return nullptr;
     }
     try {
         return new Image(image);
     } catch (...) {
-        effectSuite().clipReleaseImage(image);
+        Private::imageEffectSuite().clipReleaseImage(image);
         throw;
     }
 }

@@ -9,6 +9,33 @@ HostSuites& suites() {
     return all;
 }
 
+const OfxPropertySuiteV1& propertySuite() {
+    if (suites().property == nullptr) {
+        throwHostMissingSuiteException(kOfxPropertySuite);
+    }
+    return *suites().property;
+}
+
+const OfxImageEffectSuiteV1& imageEffectSuite() {
+    if (suites().imageEffect == nullptr) {
+        throwHostMissingSuiteException(kOfxImageEffectSuite);
+    }
+    return *suites().imageEffect;
+}
+
+const OfxParameterSuiteV1& parameterSuite() {
+    if (suites().parameter == nullptr) {
+        throwHostMissingSuiteException(kOfxParameterSuite);
+    }
+    return *suites().parameter;
+}
+
+OfxPropertySetHandle effectProperties(OfxImageEffectHandle handle) {
+    OfxPropertySetHandle props = nullptr;
+    throwSuiteStatusException(imageEffectSuite().getPropertySet(handle, &props));
+    return props;
+}
+
 void fetchSuites() {
     HostSuites& s = suites();
     if (s.host == nullptr || s.host->fetchSuite == nullptr) {

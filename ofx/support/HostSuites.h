@@ -19,6 +19,15 @@ struct HostSuites {
 
 HostSuites& suites();
 
+// The suites the support library cannot work without; each throws the host-inadequate exception
+// when the host has none (before load, or a host without it).
+const OfxPropertySuiteV1& propertySuite();
+const OfxImageEffectSuiteV1& imageEffectSuite();
+const OfxParameterSuiteV1& parameterSuite();
+
+// The property set of an effect handle (descriptor or instance).
+OfxPropertySetHandle effectProperties(OfxImageEffectHandle handle);
+
 // Fetches the suites from the host given by setHost; throws when a required one is missing.
 void fetchSuites();
 

@@ -5,28 +5,10 @@
 
 namespace OFX {
 
-namespace {
-
-const OfxImageEffectSuiteV1& effectSuite() {
-    const OfxImageEffectSuiteV1* s = Private::suites().imageEffect;
-    if (s == nullptr) {
-        throwHostMissingSuiteException(kOfxImageEffectSuite);
-    }
-    return *s;
-}
-
-OfxPropertySetHandle effectProperties(OfxImageEffectHandle handle) {
-    OfxPropertySetHandle props = nullptr;
-    throwSuiteStatusException(effectSuite().getPropertySet(handle, &props));
-    return props;
-}
-
-} // namespace
-
 ImageEffect::ImageEffect(OfxImageEffectHandle effectHandle)
-    : _handle(effectHandle), _props(effectProperties(effectHandle)),
+    : _handle(effectHandle), _props(Private::effectProperties(effectHandle)),
       _context(mapContextStringToEnum(_props.propGetString(kOfxImageEffectPropContext))) {
-    throwSuiteStatusException(effectSuite().getParamSet(_handle, &_paramSet));
+    throwSuiteStatusException(Private::imageEffectSuite().getParamSet(_handle, &_paramSet));
 }
 
 ImageEffect::~ImageEffect() = default;
@@ -48,7 +30,7 @@ bool ImageEffect::getTimeDomain(OfxRangeD&) {
 }
 
 bool ImageEffect::abort() const {
-    return effectSuite().abort(_handle) != 0;
+    return Private::imageEffectSuite().abort(_handle) != 0;
 }
 
 OfxStatus ImageEffect::sendMessage(MessageType type, const std::string& id,
@@ -85,7 +67,7 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
         OfxImageClipHandle clip = nullptr;
         OfxPropertySetHandle clipProps = nullptr;
         const OfxStatus status =
-            effectSuite().clipGetHandle(_handle, name.c_str(), &clip, &clipProps);
+            Private::imageEffectSuite().clipGetHandle(_handle, name.c_str(), &clip, &clipProps);
         if (status != kOfxStatOK) {
             _clips.erase(name);
             throwSuiteStatusException(status == kOfxStatReplyDefault ? kOfxStatFailed : status);
@@ -103,12 +85,9 @@ template <class T> T* ImageEffect::fetchParam(const std::string& name) {
         }
         throw Exception::Suite(kOfxStatErrValue, "parameter " + name + " is of another kind");
     }
-    const OfxParameterSuiteV1* suite = Private::suites().parameter;
-    if (suite == nullptr) {
-        throwHostMissingSuiteException(kOfxParameterSuite);
-    }
     OfxParamHandle param = nullptr;
-    const OfxStatus status = suite->paramGetHandle(_paramSet, name.c_str(), &param, nullptr);
+    const OfxStatus status =
+        Private::parameterSuite().paramGetHandle(_paramSet, name.c_str(), &param, nullptr);
     if (status != kOfxStatOK) {
         throw Exception::Suite(status == kOfxStatReplyDefault ? kOfxStatFailed : status,
                                "parameter " + name);

@@ -8,20 +8,6 @@ namespace OFX {
 
 namespace {
 
-const OfxImageEffectSuiteV1& effectSuite() {
-    const OfxImageEffectSuiteV1* s = Private::suites().imageEffect;
-    if (s == nullptr) {
-        throwHostMissingSuiteException(kOfxImageEffectSuite);
-    }
-    return *s;
-}
-
-OfxPropertySetHandle effectProperties(OfxImageEffectHandle handle) {
-    OfxPropertySetHandle props = nullptr;
-    throwSuiteStatusException(effectSuite().getPropertySet(handle, &props));
-    return props;
-}
-
 // Appends a value to a multi-dimensional string property.
 void appendString(PropertySet& props, const char* name, const std::string& value) {
     props.propSetString(name, value, props.propGetDimension(name));
@@ -30,8 +16,8 @@ void appendString(PropertySet& props, const char* name, const std::string& value
 } // namespace
 
 ImageEffectDescriptor::ImageEffectDescriptor(OfxImageEffectHandle handle)
-    : effect(handle), props(effectProperties(handle)) {
-    throwSuiteStatusException(effectSuite().getParamSet(handle, &paramSet));
+    : effect(handle), props(Private::effectProperties(handle)) {
+    throwSuiteStatusException(Private::imageEffectSuite().getParamSet(handle, &paramSet));
 }
 
 void ImageEffectDescriptor::setLabels(const std::string& label, const std::string& shortLabel,
@@ -103,7 +89,8 @@ ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {
     auto& slot = clips[name];
     if (!slot) {
         OfxPropertySetHandle clipProps = nullptr;
-        throwSuiteStatusException(effectSuite().clipDefine(effect, name.c_str(), &clipProps));
+        throwSuiteStatusException(
+            Private::imageEffectSuite().clipDefine(effect, name.c_str(), &clipProps));
         slot = std::make_unique<ClipDescriptor>(name, clipProps);
     }
     return slot.get();
@@ -111,10 +98,6 @@ ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {
 
 template <class T>
 T* ImageEffectDescriptor::defineParam(const std::string& name, const char* type) {
-    const OfxParameterSuiteV1* suite = Private::suites().parameter;
-    if (suite == nullptr) {
-        throwHostMissingSuiteException(kOfxParameterSuite);
-    }
     if (auto it = params.find(name); it != params.end()) {
         if (T* existing = dynamic_cast<T*>(it->second.get())) {
             return existing;
@@ -122,7 +105,8 @@ T* ImageEffectDescriptor::defineParam(const std::string& name, const char* type)
         throw Exception::Suite(kOfxStatErrExists, "parameter " + name + " of another kind");
     }
     OfxPropertySetHandle paramProps = nullptr;
-    throwSuiteStatusException(suite->paramDefine(paramSet, type, name.c_str(), &paramProps));
+    throwSuiteStatusException(
+        Private::parameterSuite().paramDefine(paramSet, type, name.c_str(), &paramProps));
     auto param = std::make_unique<T>(name, paramProps);
     T* result = param.get();
     params[name] = std::move(param);

@@ -65,10 +65,8 @@ OfxRectI readWindow(const PropertySet& args) {
 }
 
 ImageEffect* instanceOf(OfxImageEffectHandle handle) {
-    OfxPropertySetHandle props = nullptr;
-    throwSuiteStatusException(suites().imageEffect->getPropertySet(handle, &props));
-    auto* instance =
-        static_cast<ImageEffect*>(PropertySet(props).propGetPointer(kOfxPropInstanceData));
+    auto* instance = static_cast<ImageEffect*>(
+        PropertySet(effectProperties(handle)).propGetPointer(kOfxPropInstanceData));
     if (instance == nullptr) {
         throw Exception::Suite(kOfxStatErrBadHandle, "no instance behind the handle");
     }
@@ -91,9 +89,7 @@ OfxStatus describeInContext(PluginFactory& factory, OfxImageEffectHandle handle,
 }
 
 OfxStatus createInstance(PluginFactory& factory, OfxImageEffectHandle handle) {
-    OfxPropertySetHandle propsHandle = nullptr;
-    throwSuiteStatusException(suites().imageEffect->getPropertySet(handle, &propsHandle));
-    PropertySet props(propsHandle);
+    PropertySet props(effectProperties(handle));
     const ContextEnum context =
         mapContextStringToEnum(props.propGetString(kOfxImageEffectPropContext));
     std::unique_ptr<ImageEffect> instance(factory.createInstance(handle, context));

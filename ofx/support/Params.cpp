@@ -7,29 +7,21 @@ namespace OFX {
 
 namespace {
 
-const OfxParameterSuiteV1& suite() {
-    const OfxParameterSuiteV1* s = Private::suites().parameter;
-    if (s == nullptr) {
-        throwHostMissingSuiteException(kOfxParameterSuite);
-    }
-    return *s;
-}
-
 OfxPropertySetHandle propertiesOf(OfxParamHandle handle) {
     OfxPropertySetHandle props = nullptr;
-    throwSuiteStatusException(suite().paramGetPropertySet(handle, &props));
+    throwSuiteStatusException(Private::parameterSuite().paramGetPropertySet(handle, &props));
     return props;
 }
 
 int intAt(OfxParamHandle handle, double time) {
     int value = 0;
-    throwSuiteStatusException(suite().paramGetValueAtTime(handle, time, &value));
+    throwSuiteStatusException(Private::parameterSuite().paramGetValueAtTime(handle, time, &value));
     return value;
 }
 
 int intNow(OfxParamHandle handle) {
     int value = 0;
-    throwSuiteStatusException(suite().paramGetValue(handle, &value));
+    throwSuiteStatusException(Private::parameterSuite().paramGetValue(handle, &value));
     return value;
 }
 
@@ -71,7 +63,7 @@ int IntParam::getValueAtTime(double time) const {
 }
 
 void IntParam::setValue(int value) {
-    throwSuiteStatusException(suite().paramSetValue(handle, value));
+    throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value));
 }
 
 void BooleanParam::getValue(bool& value) const {
@@ -91,7 +83,7 @@ bool BooleanParam::getValueAtTime(double time) const {
 }
 
 void BooleanParam::setValue(bool value) {
-    throwSuiteStatusException(suite().paramSetValue(handle, value ? 1 : 0));
+    throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value ? 1 : 0));
 }
 
 void ChoiceParam::getValue(int& value) const {
@@ -111,7 +103,7 @@ int ChoiceParam::getValueAtTime(double time) const {
 }
 
 void ChoiceParam::setValue(int value) {
-    throwSuiteStatusException(suite().paramSetValue(handle, value));
+    throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value));
 }
 
 int ChoiceParam::getNOptions() const {
@@ -124,7 +116,7 @@ void StringParam::getValue(std::string& value) const {
 
 std::string StringParam::getValue() const {
     char* text = nullptr;
-    throwSuiteStatusException(suite().paramGetValue(handle, &text));
+    throwSuiteStatusException(Private::parameterSuite().paramGetValue(handle, &text));
     return text != nullptr ? std::string(text) : std::string();
 }
 
@@ -134,12 +126,12 @@ void StringParam::getValueAtTime(double time, std::string& value) const {
 
 std::string StringParam::getValueAtTime(double time) const {
     char* text = nullptr;
-    throwSuiteStatusException(suite().paramGetValueAtTime(handle, time, &text));
+    throwSuiteStatusException(Private::parameterSuite().paramGetValueAtTime(handle, time, &text));
     return text != nullptr ? std::string(text) : std::string();
 }
 
 void StringParam::setValue(const std::string& value) {
-    throwSuiteStatusException(suite().paramSetValue(handle, value.c_str()));
+    throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value.c_str()));
 }
 
 } // namespace OFX

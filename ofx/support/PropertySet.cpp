@@ -7,14 +7,6 @@ namespace OFX {
 
 namespace {
 
-const OfxPropertySuiteV1& suite() {
-    const OfxPropertySuiteV1* s = Private::suites().property;
-    if (s == nullptr) {
-        throwHostMissingSuiteException(kOfxPropertySuite);
-    }
-    return *s;
-}
-
 // True when the call succeeded; else throws or, without throwOnFailure, answers false.
 bool check(OfxStatus status, const char* name, bool throwOnFailure) {
     if (status == kOfxStatOK) {
@@ -42,36 +34,43 @@ void throwPropertyStatus(OfxStatus status, const char* name) {
 }
 
 void PropertySet::propSetInt(const char* name, int value, int index, bool throwOnFailure) {
-    check(suite().propSetInt(props, name, index, value), name, throwOnFailure);
+    check(Private::propertySuite().propSetInt(props, name, index, value), name, throwOnFailure);
 }
 
 void PropertySet::propSetDouble(const char* name, double value, int index, bool throwOnFailure) {
-    check(suite().propSetDouble(props, name, index, value), name, throwOnFailure);
+    check(Private::propertySuite().propSetDouble(props, name, index, value), name, throwOnFailure);
 }
 
 void PropertySet::propSetString(const char* name, const std::string& value, int index,
                                 bool throwOnFailure) {
-    check(suite().propSetString(props, name, index, value.c_str()), name, throwOnFailure);
+    check(Private::propertySuite().propSetString(props, name, index, value.c_str()), name,
+          throwOnFailure);
 }
 
 void PropertySet::propSetPointer(const char* name, void* value, int index, bool throwOnFailure) {
-    check(suite().propSetPointer(props, name, index, value), name, throwOnFailure);
+    check(Private::propertySuite().propSetPointer(props, name, index, value), name, throwOnFailure);
 }
 
 int PropertySet::propGetInt(const char* name, int index, bool throwOnFailure) const {
     int value = 0;
-    return check(suite().propGetInt(props, name, index, &value), name, throwOnFailure) ? value : 0;
+    return check(Private::propertySuite().propGetInt(props, name, index, &value), name,
+                 throwOnFailure)
+               ? value
+               : 0;
 }
 
 double PropertySet::propGetDouble(const char* name, int index, bool throwOnFailure) const {
     double value = 0.0;
-    return check(suite().propGetDouble(props, name, index, &value), name, throwOnFailure) ? value
-                                                                                          : 0.0;
+    return check(Private::propertySuite().propGetDouble(props, name, index, &value), name,
+                 throwOnFailure)
+               ? value
+               : 0.0;
 }
 
 std::string PropertySet::propGetString(const char* name, int index, bool throwOnFailure) const {
     char* value = nullptr;
-    if (!check(suite().propGetString(props, name, index, &value), name, throwOnFailure) ||
+    if (!check(Private::propertySuite().propGetString(props, name, index, &value), name,
+               throwOnFailure) ||
         value == nullptr) {
         return {};
     }
@@ -80,14 +79,18 @@ std::string PropertySet::propGetString(const char* name, int index, bool throwOn
 
 void* PropertySet::propGetPointer(const char* name, int index, bool throwOnFailure) const {
     void* value = nullptr;
-    return check(suite().propGetPointer(props, name, index, &value), name, throwOnFailure)
+    return check(Private::propertySuite().propGetPointer(props, name, index, &value), name,
+                 throwOnFailure)
                ? value
                : nullptr;
 }
 
 int PropertySet::propGetDimension(const char* name, bool throwOnFailure) const {
     int count = 0;
-    return check(suite().propGetDimension(props, name, &count), name, throwOnFailure) ? count : 0;
+    return check(Private::propertySuite().propGetDimension(props, name, &count), name,
+                 throwOnFailure)
+               ? count
+               : 0;
 }
 
 } // namespace OFX
