@@ -39,8 +39,10 @@ public:
     std::vector<Message> messages() const;
 
     // Abort: abort() answers true once more than `budget` queries were made since the budget
-    // was set; a negative budget never aborts.
+    // was set (which restarts the count); a negative budget never aborts.
     void setAbortBudget(long budget);
+    // Never abort again, keeping the count of queries made so far.
+    void stopAborting() { budget = -1; }
     bool queryAbort();
     long abortQueries() const { return queries.load(); }
 

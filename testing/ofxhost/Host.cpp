@@ -146,9 +146,9 @@ std::size_t Host::liveImages() const {
     return images.size();
 }
 
-void Host::addImage(PropertySet* image) {
+void Host::addImage(PropertySet* image, std::shared_ptr<const void> keepAlive) {
     std::lock_guard lock(mutex);
-    images.insert(image);
+    images[image] = std::move(keepAlive);
 }
 
 bool Host::releaseImage(PropertySet* image) {

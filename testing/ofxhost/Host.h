@@ -5,6 +5,7 @@
 #include "testing/ofxhost/PropertySet.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -63,7 +64,8 @@ public:
     bool knowsEffect(const void* handle) const;
     void addStrayMessage(Message message);
     void recordThreadRun(ThreadRun run);
-    void addImage(PropertySet* image);
+    // An image handed to the plug-in; keepAlive holds its pixels until it is released.
+    void addImage(PropertySet* image, std::shared_ptr<const void> keepAlive);
     bool releaseImage(PropertySet* image);
 
 private:
@@ -74,7 +76,7 @@ private:
     std::vector<ThreadRun> runs;
     std::vector<Message> stray;
     std::set<const void*> effects;
-    std::set<PropertySet*> images;
+    std::map<PropertySet*, std::shared_ptr<const void>> images;
 };
 
 } // namespace zv::ofxhost

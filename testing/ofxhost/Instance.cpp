@@ -165,7 +165,7 @@ OfxStatus Instance::render(const RenderRequest& request, FloatImage& output) {
         owner.callAction(kOfxImageEffectActionRender, node.get(), &args, nullptr);
     currentRender() = previous;
 
-    node->setAbortBudget(-1);
+    node->stopAborting();
     if (request.thumbnail) {
         for (Clip* clip : inputs) {
             clip->properties().remove(kOfxImageClipPropThumbnail);

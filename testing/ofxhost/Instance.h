@@ -68,6 +68,7 @@ public:
     // Abort for actions other than render (render uses its request's budget): abort() answers
     // true after this many queries; negative never.
     void setAbortAfter(long queries);
+    // How often the plug-in asked abort() since the last render began or setAbortAfter.
     long abortQueries() const;
 
     // Messages the plug-in sent about this instance, oldest first.

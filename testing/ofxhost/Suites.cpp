@@ -275,7 +275,8 @@ Clip* clipOf(OfxImageClipHandle h) {
     return reinterpret_cast<Clip*>(h);
 }
 
-PropertySet* makeImage(const FloatImage& image, const RenderRequest* request) {
+PropertySet* makeImage(const FloatImage& image, const RenderRequest* request,
+                       std::shared_ptr<const void> keepAlive) {
     auto* props = new PropertySet;
     props->setString(kOfxPropType, kOfxTypeImage);
     props->setString(kOfxImageEffectPropPixelDepth, kOfxBitDepthFloat);
@@ -294,7 +295,7 @@ PropertySet* makeImage(const FloatImage& image, const RenderRequest* request) {
     props->setString(kOfxImagePropField, request != nullptr ? request->field : kOfxImageFieldNone);
     props->setString(kOfxImagePropUniqueIdentifier,
                      std::to_string(reinterpret_cast<std::uintptr_t>(image.pixels.data())));
-    Host::current()->addImage(props);
+    Host::current()->addImage(props, std::move(keepAlive));
     return props;
 }
 
@@ -309,16 +310,16 @@ OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime, const OfxRectD*,
         if (render == nullptr || render->outputClip != clip || !render->request->deliverOutput) {
             return kOfxStatFailed;
         }
-        *image = toHandle(makeImage(*render->output, render->request));
+        *image = toHandle(makeImage(*render->output, render->request, nullptr));
         return kOfxStatOK;
     }
     const std::shared_ptr<const FloatImage> source = clip->image();
     if (!source) {
         return kOfxStatFailed;
     }
-    // The image stays with the clip; a clip re-connected while the plug-in holds the image
-    // would leave it dangling, which tests do not do.
-    *image = toHandle(makeImage(*source, render != nullptr ? render->request : nullptr));
+    // The pixels stay alive until the plug-in releases the image, even if the clip is
+    // re-connected meanwhile.
+    *image = toHandle(makeImage(*source, render != nullptr ? render->request : nullptr, source));
     return kOfxStatOK;
 }
 

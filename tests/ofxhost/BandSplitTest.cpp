@@ -111,14 +111,14 @@ TEST_F(BandSplitTest, StopsEveryBandOnceTheHostAsksToAbort) {
     ASSERT_EQ(host.threadRuns().size(), 1u);
     EXPECT_EQ(host.threadRuns()[0].threads.size(), 4u);
     // One abort query per row: exactly the rows answered "go on" were written, the rest of
-    // the window is untouched, and every band asked once more and stopped.
+    // the window is untouched, and each of the four bands asked once more and stopped.
     EXPECT_EQ(rowsCopied(out, *source), 37);
     int untouched = 0;
     for (int y = 0; y < 400; ++y) {
         untouched += out.pixel(0, y)[0] == -1.0f ? 1 : 0;
     }
     EXPECT_EQ(untouched, 400 - 37);
-    EXPECT_EQ(node->abortQueries(), 0); // the budget ends with the render
+    EXPECT_EQ(node->abortQueries(), 37 + 4);
 }
 
 } // namespace
