@@ -44,7 +44,7 @@ private:
     OFX::StringParam* status;
     OFX::IntParam* decimalPrecision;
     OFX::BooleanParam* clampOutput01;
-    MirethFactory& factory;
+    [[maybe_unused]] MirethFactory& factory; // the factory that created this instance
 };
 
 } // namespace zv

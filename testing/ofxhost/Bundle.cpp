@@ -8,8 +8,8 @@
 
 namespace zv::ofxhost {
 
-Bundle::Bundle(Host& owner, std::string binaryPath, void* handle)
-    : host(owner), binary(std::move(binaryPath)), library(handle) {}
+Bundle::Bundle(std::string binaryPath, void* handle)
+    : binary(std::move(binaryPath)), library(handle) {}
 
 Bundle::~Bundle() {
     for (auto& plugin : plugins) {

@@ -6,7 +6,6 @@
 
 namespace zv::ofxhost {
 
-class Host;
 class Plugin;
 
 // A loaded plug-in binary and the plug-ins it offers. Destroying it unloads every plug-in that
@@ -28,9 +27,8 @@ public:
 
 private:
     friend class Host;
-    Bundle(Host& host, std::string binaryPath, void* library);
+    Bundle(std::string binaryPath, void* library);
 
-    Host& host;
     std::string binary;
     void* library;
     std::vector<std::unique_ptr<Plugin>> plugins;

@@ -78,7 +78,7 @@ std::unique_ptr<Bundle> Host::loadBundle(const std::string& path, std::string& e
         error = binary + " does not export OfxGetNumberOfPlugins and OfxGetPlugin";
         return nullptr;
     }
-    std::unique_ptr<Bundle> bundle(new Bundle(*this, binary, library));
+    std::unique_ptr<Bundle> bundle(new Bundle(binary, library));
     const int n = count();
     for (int i = 0; i < n; ++i) {
         OfxPlugin* plugin = get(i);
