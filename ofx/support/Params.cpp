@@ -46,23 +46,23 @@ bool Param::getIsSecret() const {
     return props.propGetInt(kOfxParamPropSecret) != 0;
 }
 
-void IntParam::getValue(int& value) const {
+void IntValuedParam::getValue(int& value) const {
     value = intNow(handle);
 }
 
-int IntParam::getValue() const {
+int IntValuedParam::getValue() const {
     return intNow(handle);
 }
 
-void IntParam::getValueAtTime(double time, int& value) const {
+void IntValuedParam::getValueAtTime(double time, int& value) const {
     value = intAt(handle, time);
 }
 
-int IntParam::getValueAtTime(double time) const {
+int IntValuedParam::getValueAtTime(double time) const {
     return intAt(handle, time);
 }
 
-void IntParam::setValue(int value) {
+void IntValuedParam::setValue(int value) {
     throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value));
 }
 
@@ -84,26 +84,6 @@ bool BooleanParam::getValueAtTime(double time) const {
 
 void BooleanParam::setValue(bool value) {
     throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value ? 1 : 0));
-}
-
-void ChoiceParam::getValue(int& value) const {
-    value = intNow(handle);
-}
-
-int ChoiceParam::getValue() const {
-    return intNow(handle);
-}
-
-void ChoiceParam::getValueAtTime(double time, int& value) const {
-    value = intAt(handle, time);
-}
-
-int ChoiceParam::getValueAtTime(double time) const {
-    return intAt(handle, time);
-}
-
-void ChoiceParam::setValue(int value) {
-    throwSuiteStatusException(Private::parameterSuite().paramSetValue(handle, value));
 }
 
 int ChoiceParam::getNOptions() const {

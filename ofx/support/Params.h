@@ -30,7 +30,8 @@ protected:
     PropertySet props;
 };
 
-class IntParam : public Param {
+// What integer and choice parameters share: an int value.
+class IntValuedParam : public Param {
 public:
     using Param::Param;
     void getValue(int& value) const;
@@ -38,6 +39,11 @@ public:
     void getValueAtTime(double time, int& value) const;
     int getValueAtTime(double time) const;
     void setValue(int value);
+};
+
+class IntParam : public IntValuedParam {
+public:
+    using IntValuedParam::IntValuedParam;
 };
 
 class BooleanParam : public Param {
@@ -50,15 +56,10 @@ public:
     void setValue(bool value);
 };
 
-// The chosen option's index.
-class ChoiceParam : public Param {
+// The value is the chosen option's index.
+class ChoiceParam : public IntValuedParam {
 public:
-    using Param::Param;
-    void getValue(int& value) const;
-    int getValue() const;
-    void getValueAtTime(double time, int& value) const;
-    int getValueAtTime(double time) const;
-    void setValue(int value);
+    using IntValuedParam::IntValuedParam;
     int getNOptions() const;
 };
 
