@@ -17,6 +17,13 @@ public:
     // text on success, else what went wrong; the output then holds the source unchanged.
     virtual QString render(int nodeId, const QString& effectId, const QVariantMap& params,
                            const Image& source, Image& output) = 0;
+
+    // The text of the node's "status" parameter, where the plug-in reports its last capture;
+    // empty when the node has not rendered or says nothing.
+    virtual QString status(int nodeId) const {
+        (void)nodeId;
+        return {};
+    }
 };
 
 // The renderer of a stand-in started without a plug-in bundle: plug-in nodes pass the picture

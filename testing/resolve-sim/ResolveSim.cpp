@@ -192,7 +192,19 @@ QJsonValue ResolveSim::call(const QJsonObject& request) {
 }
 
 QJsonObject ResolveSim::state() {
+    QJsonArray plugins;
+    const RenderChain chain = currentChain(scene_);
+    for (const ChainGraph& g : chain.graphs)
+        for (std::size_t i = 0; i < g.graph->size(); ++i) {
+            const Node& n = (*g.graph)[i];
+            if (n.effect.kind == NodeEffect::Kind::Plugin)
+                plugins.append(QJsonObject{{"graph", g.name},
+                                           {"node", static_cast<int>(i + 1)},
+                                           {"label", n.label},
+                                           {"status", plugins_->status(n.id)}});
+        }
     return QJsonObject{{"scene", writeScene(scene_)},
+                       {"pluginNodes", plugins},
                        {"lutListRefreshCount", scene_.lutListRefreshCount},
                        {"renderCount", renderCount_},
                        {"renderProblems", QJsonArray::fromStringList(renderProblems_)},

@@ -102,12 +102,8 @@ QString ResolveSimHarness::callLogPath() const {
     return folder_ + QStringLiteral("/calls.jsonl");
 }
 
-bool ResolveSimHarness::rendersPluginNodes() {
-#ifdef ZV_RESOLVE_SIM_PLUGIN_BUNDLE
-    return true;
-#else
-    return false;
-#endif
+QString ResolveSimHarness::pluginBundlePath() {
+    return QStringLiteral(ZV_RESOLVE_SIM_PLUGIN_BUNDLE);
 }
 
 QString ResolveSimHarness::pythonPath() {

@@ -45,7 +45,8 @@ public:
     // The calls recorded so far, in order (format in README.md).
     QList<QJsonObject> calls() const;
     // The stand-in's state once any pending render is done: {"scene": the project in scene form,
-    // "lutListRefreshCount", "renderCount", "renderProblems", "requestPath"}; empty on failure.
+    // "lutListRefreshCount", "renderCount", "renderProblems", "pluginNodes", "requestPath"};
+    // empty on failure.
     QJsonObject state() const;
     // Re-renders now; the number of renders so far, or -1.
     int render() const;
@@ -58,7 +59,9 @@ public:
 
     // Whether stand-ins render plug-in nodes through the real bundle; until then plug-in nodes
     // pass the picture through.
-    static bool rendersPluginNodes();
+    static bool rendersPluginNodes() { return !pluginBundlePath().isEmpty(); }
+    // The bundle stand-ins render plug-in nodes with; empty when this build has none.
+    static QString pluginBundlePath();
     // The interpreter tests run programs with.
     static QString pythonPath();
     // The demo scene shipped in the repository, and its folder.

@@ -4,6 +4,9 @@
 
 #include "common/PrivateTempFolder.h"
 #include "testing/resolve-sim/FakeAppFolder.h"
+#ifdef ZV_RESOLVE_SIM_WITH_OFXHOST
+#include "testing/resolve-sim/OfxPluginRenderer.h"
+#endif
 #include "testing/resolve-sim/PluginNodeRenderer.h"
 #include "testing/resolve-sim/ResolveSim.h"
 #include "testing/resolve-sim/SceneReader.h"
@@ -59,7 +62,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption libraryOption(
         QStringLiteral("library"), QStringLiteral("The scripting library to lay out."),
         QStringLiteral("file"), QStringLiteral(ZV_FUSIONSCRIPT_MODULE));
-    parser.addOptions({sceneOption, appOption, logOption, libraryOption, parentOption});
+    const QCommandLineOption bundleOption(
+        QStringLiteral("bundle"),
+        QStringLiteral("The OFX bundle plug-in nodes are rendered with; \"none\" passes them "
+                       "through."),
+        QStringLiteral("bundle"), QStringLiteral(ZV_DEFAULT_PLUGIN_BUNDLE));
+    parser.addOptions(
+        {sceneOption, appOption, logOption, libraryOption, parentOption, bundleOption});
     parser.process(app);
 #ifdef __linux__
     // A test that crashes must not leave its stand-in behind.
@@ -84,9 +93,22 @@ int main(int argc, char** argv) {
     if (!fakeApp.error.isEmpty())
         return fail(fakeApp.error);
 
-    zv::sim::ResolveSim sim(std::move(*scene.scene),
-                            std::make_unique<zv::sim::UnavailablePluginRenderer>(),
-                            parser.value(logOption), QString::fromStdString(temp.path));
+    std::unique_ptr<zv::sim::PluginNodeRenderer> plugins =
+        std::make_unique<zv::sim::UnavailablePluginRenderer>();
+    const QString bundle = parser.value(bundleOption);
+    if (!bundle.isEmpty() && bundle != QLatin1String("none")) {
+#ifdef ZV_RESOLVE_SIM_WITH_OFXHOST
+        auto ofx = std::make_unique<zv::sim::OfxPluginRenderer>(bundle);
+        if (!ofx->error().isEmpty())
+            return fail(ofx->error());
+        plugins = std::move(ofx);
+#else
+        return fail(QStringLiteral("this build has no OFX host to render plug-in nodes with"));
+#endif
+    }
+
+    zv::sim::ResolveSim sim(std::move(*scene.scene), std::move(plugins), parser.value(logOption),
+                            QString::fromStdString(temp.path));
     if (!sim.error().isEmpty())
         return fail(sim.error());
     zv::sim::SimServer server(sim);
