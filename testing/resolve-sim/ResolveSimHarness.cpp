@@ -137,10 +137,11 @@ void ResolveSimHarness::start(const QString& scenePath) {
     brokenLibraryPath_ = broken.libraryPath;
 
     const QString output = folder_ + QStringLiteral("/sim-output.txt");
+    // --stop-with-parent: a test that crashes must not leave its stand-in behind.
     const std::vector<std::string> args = {
-        ZV_RESOLVE_SIM_EXECUTABLE, "--scene",    scenePath.toStdString(),     "--app-dir",
-        appPath().toStdString(),   "--call-log", callLogPath().toStdString(), "--library",
-        ZV_FUSIONSCRIPT_MODULE};
+        ZV_RESOLVE_SIM_EXECUTABLE, "--scene",           scenePath.toStdString(),     "--app-dir",
+        appPath().toStdString(),   "--call-log",        callLogPath().toStdString(), "--library",
+        ZV_FUSIONSCRIPT_MODULE,    "--stop-with-parent"};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "TMPDIR=", 7) != 0)
