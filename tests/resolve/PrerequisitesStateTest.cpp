@@ -215,17 +215,6 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
          std::nullopt,
          QList<qint64>{20, 1, 0, 5},
          QStringLiteral("20.1.0.5")},
-        {"not running",
-         R"({"fusionscript": true, "connected": false, "version": null, "version_string": null,
-             "error": null})",
-         0,
-         {},
-         false,
-         pass,
-         fail,
-         std::nullopt,
-         std::nullopt,
-         std::nullopt},
         {"object despite exit status",
          R"({"fusionscript": true, "connected": true})",
          1,
@@ -234,17 +223,6 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
          pass,
          pass,
          std::nullopt,
-         std::nullopt,
-         std::nullopt},
-        {"library not loadable",
-         R"({"fusionscript": false, "connected": false, "version": null,
-             "version_string": null, "error": "ImportError: wrong ELF class: ELFCLASS32"})",
-         0,
-         {},
-         false,
-         fail,
-         fail,
-         QStringLiteral("ImportError: wrong ELF class: ELFCLASS32"),
          std::nullopt,
          std::nullopt},
         {"text before the object",
@@ -395,6 +373,66 @@ TEST_F(RealInterpreterTest, ALibraryPythonCannotLoadIsAnImportError) {
     ASSERT_TRUE(state.scriptingErrorDetail());
     EXPECT_TRUE(state.scriptingErrorDetail()->startsWith(QLatin1String("ImportError: ")))
         << state.scriptingErrorDetail()->toStdString();
+}
+
+// The probe program itself, run by Python against scripting modules written in Python (loaded the
+// same way, by path, when the file name says so).
+TEST_F(RealInterpreterTest, TheProbeProgramReportsWhatTheLibraryAnswers) {
+    struct Case {
+        const char* name;
+        const char* module;
+        PrereqStatus scripting;
+        PrereqStatus connected;
+        std::optional<QString> detail;
+        std::optional<QList<qint64>> version;
+        std::optional<QString> versionString;
+    };
+    const auto pass = PrereqStatus::pass;
+    const auto fail = PrereqStatus::fail;
+    const Case cases[] = {
+        {"running", R"PY(
+class App:
+    def GetVersion(self): return [20, 1, 0, 5, ""]
+    def GetVersionString(self): return "20.1.0.5"
+def scriptapp(name): return App() if name == "Resolve" else None
+)PY",
+         pass, pass, std::nullopt, QList<qint64>{20, 1, 0, 5}, QStringLiteral("20.1.0.5")},
+        {"one number", R"PY(
+class App:
+    def GetVersion(self): return 19
+    def GetVersionString(self): return "19"
+def scriptapp(name): return App()
+)PY",
+         pass, pass, std::nullopt, QList<qint64>{19}, QStringLiteral("19")},
+        {"not running", "def scriptapp(name): return None\n", pass, fail, std::nullopt,
+         std::nullopt, std::nullopt},
+        {"failing call", R"PY(
+class App:
+    def GetVersion(self): raise RuntimeError("scripting is off")
+def scriptapp(name): return App()
+)PY",
+         pass, pass, QStringLiteral("RuntimeError: scripting is off"), std::nullopt, std::nullopt},
+        {"import failure", "raise ImportError('needs arm64')\n", fail, fail,
+         QStringLiteral("ImportError: needs arm64"), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString app = makeApp(QString::fromLatin1(c.name), QByteArray());
+        QFile module(app + QStringLiteral("/libs/Fusion/fusionscript.py"));
+        ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+        module.write(c.module);
+        module.close();
+        PlatformPaths p = paths({app}, {realPython});
+        p.scriptLibrarySuffix = QStringLiteral("/libs/Fusion/fusionscript.py");
+        PrerequisitesState state(p);
+        runAndSettle(state);
+
+        EXPECT_EQ(state.scriptingWorks(), c.scripting);
+        EXPECT_EQ(state.resolveConnected(), c.connected);
+        EXPECT_EQ(state.scriptingErrorDetail(), c.detail);
+        EXPECT_EQ(state.resolveVersion(), c.version);
+        EXPECT_EQ(state.resolveVersionString(), c.versionString);
+    }
 }
 
 } // namespace
