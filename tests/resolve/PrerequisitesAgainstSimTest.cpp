@@ -1,0 +1,138 @@
+#include "app/resolve/PrerequisitesState.h"
+#include "testing/resolve-sim/ResolveSimHarness.h"
+#include "tests/QtPrinting.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The checks as the wizard runs them, with the system's interpreter and the real connection probe,
+// against a stand-in for the colour application.
+namespace zv {
+namespace {
+
+using sim::ResolveSimHarness;
+
+bool settled(const PrerequisitesState& state) {
+    return state.resolveConnected() != PrereqStatus::checking &&
+           state.scriptingWorks() != PrereqStatus::checking;
+}
+
+// The checks with the stand-in's application as the only one installed (after a folder that is
+// not there) and the interpreter tests run programs with.
+PlatformPaths pathsFor(const ResolveSimHarness& sim) {
+    PlatformPaths paths = linuxPlatformPaths();
+    paths.resolveAppCandidates = {sim.folder() + QStringLiteral("/not-installed"), sim.appPath()};
+    paths.pythonCandidates = {ResolveSimHarness::pythonPath()};
+    return paths;
+}
+
+void runAndSettle(PrerequisitesState& state) {
+    state.runChecks();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(state); }, 30000));
+}
+
+bool calledGetVersion(const ResolveSimHarness& sim) {
+    for (const QJsonObject& call : sim.calls())
+        if (call.value(QLatin1String("call")).toString() == QLatin1String("Resolve.GetVersion"))
+            return true;
+    return false;
+}
+
+TEST(PrerequisitesAgainstSimTest, ARunningApplicationReportsItsVersion) {
+    struct Case {
+        const char* name;
+        QJsonObject scene;
+        std::optional<QList<qint64>> version;
+        qint64 major;
+        std::optional<QString> versionString;
+        std::optional<QString> detail;
+    };
+    const Case cases[] = {
+        {"20.2.0", {{"version", "20.2.0"}}, QList<qint64>{20, 2, 0, 0}, 20, "20.2.0", {}},
+        {"19.1.3", {{"version", "19.1.3"}}, QList<qint64>{19, 1, 3, 0}, 19, "19.1.3", {}},
+        // Too old to capture with, but these checks only report what is there.
+        {"18.6.4", {{"version", "18.6.4"}}, QList<qint64>{18, 6, 4, 0}, 18, "18.6.4", {}},
+        {"no version", {{"version", QJsonValue::Null}}, std::nullopt, 0, "", {}},
+        {"GetVersion raises",
+         {{"version", "20.2.0"}, {"raising", QJsonArray{"Resolve.GetVersion"}}},
+         std::nullopt,
+         0,
+         std::nullopt,
+         QStringLiteral("RuntimeError: Resolve.GetVersion failed (the scene makes it raise)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolveSimHarness sim(c.scene);
+        ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+        PrerequisitesState state(pathsFor(sim));
+        runAndSettle(state);
+
+        EXPECT_EQ(state.pythonFound(), PrereqStatus::pass);
+        EXPECT_EQ(state.pythonPath(), ResolveSimHarness::pythonPath());
+        EXPECT_EQ(state.resolveAppFound(), PrereqStatus::pass);
+        EXPECT_EQ(state.resolveAppPath(), sim.appPath());
+        EXPECT_EQ(state.scriptingWorks(), PrereqStatus::pass);
+        EXPECT_EQ(state.resolveConnected(), PrereqStatus::pass);
+        EXPECT_EQ(state.scriptingErrorDetail(), c.detail);
+        EXPECT_EQ(state.resolveVersion(), c.version);
+        EXPECT_EQ(state.resolveVersionMajor(), c.major);
+        EXPECT_EQ(state.resolveVersionString(), c.versionString);
+        EXPECT_TRUE(calledGetVersion(sim)) << "the probe must have asked the stand-in";
+    }
+}
+
+TEST(PrerequisitesAgainstSimTest, AClosedApplicationLeavesTheLibraryWorkingAndTheVersionKnown) {
+    ResolveSimHarness sim(QJsonObject{{"version", "20.2.0"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    PrerequisitesState state(pathsFor(sim));
+    runAndSettle(state);
+    ASSERT_EQ(state.resolveConnected(), PrereqStatus::pass);
+
+    sim.stop();
+    runAndSettle(state);
+    EXPECT_EQ(state.scriptingWorks(), PrereqStatus::pass);
+    EXPECT_EQ(state.resolveConnected(), PrereqStatus::fail);
+    EXPECT_EQ(state.scriptingErrorDetail(), std::nullopt);
+    // Only a later report replaces what an earlier run found.
+    EXPECT_EQ(state.resolveVersion(), (QList<qint64>{20, 2, 0, 0}));
+    EXPECT_EQ(state.resolveVersionMajor(), 20);
+    EXPECT_EQ(state.resolveVersionString(), QStringLiteral("20.2.0"));
+}
+
+TEST(PrerequisitesAgainstSimTest, ALibraryThatCannotBeUsedFailsBothConnectionChecks) {
+    ResolveSimHarness sim(QJsonObject{{"version", "20.2.0"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    const PlatformPaths paths = pathsFor(sim);
+    PrerequisitesState state(paths);
+    runAndSettle(state);
+    ASSERT_EQ(state.resolveConnected(), PrereqStatus::pass);
+
+    // The library went missing: no application qualifies any more, but the one found before is
+    // still probed, and the probe names the file it looked for.
+    ASSERT_TRUE(QFile::remove(sim.libraryPath()));
+    runAndSettle(state);
+    EXPECT_EQ(state.resolveAppFound(), PrereqStatus::fail);
+    EXPECT_EQ(state.resolveAppPath(), sim.appPath());
+    EXPECT_EQ(state.scriptingWorks(), PrereqStatus::fail);
+    EXPECT_EQ(state.resolveConnected(), PrereqStatus::fail);
+    EXPECT_EQ(state.scriptingErrorDetail(),
+              QStringLiteral("File not found: ") + sim.appPath() + paths.scriptLibrarySuffix);
+
+    // A library Python cannot load; the wizard recognises the prefix.
+    state.setResolveAppPath(sim.brokenAppPath());
+    EXPECT_EQ(state.resolveAppFound(), PrereqStatus::pass);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(state); }, 30000));
+    EXPECT_EQ(state.scriptingWorks(), PrereqStatus::fail);
+    EXPECT_EQ(state.resolveConnected(), PrereqStatus::fail);
+    ASSERT_TRUE(state.scriptingErrorDetail());
+    EXPECT_TRUE(state.scriptingErrorDetail()->startsWith(QLatin1String("ImportError: ")) &&
+                state.scriptingErrorDetail()->contains(QLatin1String("fusionscript")))
+        << state.scriptingErrorDetail()->toStdString();
+    EXPECT_EQ(state.resolveVersionMajor(), 20);
+}
+
+} // namespace
+} // namespace zv
