@@ -20,6 +20,15 @@ std::optional<QString> after(const QString& output, QLatin1String prefix) {
     return output.mid(prefix.size());
 }
 
+// The run's failure, or the program's own "ERROR:" outcome.
+std::optional<ResolveError> failureOf(const ResolveResult<QString>& result) {
+    if (!result.ok())
+        return result.error();
+    if (const auto text = after(result.value(), QLatin1String("ERROR:")))
+        return ResolveError::scriptError(*text);
+    return std::nullopt;
+}
+
 } // namespace
 
 ResolveConnector::ResolveConnector(PlatformPaths paths, QString requestFolder, BridgeLimits limits)
@@ -68,12 +77,12 @@ std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibP
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .render();
     const auto result = run(program, resolveLibPath);
-    if (!result.ok())
-        return result.error();
-    if (const auto version = after(result.value(), QLatin1String("VERSION:")))
-        return ResolveError::unsupportedVersion(*version);
-    if (const auto text = after(result.value(), QLatin1String("ERROR:")))
-        return ResolveError::scriptError(*text);
+    if (result.ok()) {
+        if (const auto version = after(result.value(), QLatin1String("VERSION:")))
+            return ResolveError::unsupportedVersion(*version);
+    }
+    if (auto failure = failureOf(result))
+        return failure;
     if (!m_isConnected.exchange(true))
         emit isConnectedChanged(true);
     return std::nullopt;
@@ -85,12 +94,7 @@ std::optional<ResolveError> ResolveConnector::enableNode(const QString& label,
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    const auto result = run(program, resolveLibPath);
-    if (!result.ok())
-        return result.error();
-    if (const auto text = after(result.value(), QLatin1String("ERROR:")))
-        return ResolveError::scriptError(*text);
-    return std::nullopt;
+    return failureOf(run(program, resolveLibPath));
 }
 
 void ResolveConnector::disableNode(const QString& label, const QString& resolveLibPath, int) {
@@ -166,10 +170,8 @@ ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString&
                                 .set(QStringLiteral("tempPrefix"), tempPrefix)
                                 .render();
     const auto result = run(program, resolveLibPath);
-    if (!result.ok())
-        return result.error();
-    if (const auto text = after(result.value(), QLatin1String("ERROR:")))
-        return ResolveError::scriptError(*text);
+    if (auto failure = failureOf(result))
+        return *failure;
     return after(result.value(), QLatin1String("OK:"));
 }
 
