@@ -142,6 +142,81 @@ TEST_F(ResolveConnectorTest, EveryProgramHandlesResolveNotRunning) {
     EXPECT_FALSE(connector.isConnected());
 }
 
+// A stand-in library for one clip on Resolve 20 with HALD, a blur and the LUT Generator in one
+// graph; it writes every change it sees to `log` as JSON lines. The plug-in never answers.
+QByteArray recordingLibrary(const QString& log) {
+    return QStringLiteral(R"(import json
+LOG = %1
+current = ["Version 1"]
+versions = ["Version 1"]
+def record(*call):
+    with open(LOG, "a") as out:
+        out.write(json.dumps([current[0]] + list(call)) + "\n")
+class Graph:
+    nodes = [("HALD", ["OFX: Zelo Vantis"]), ("Soft", ["Blur"]), ("LUT", ["OFX: Zelo Vantis"])]
+    def GetNumNodes(self): return len(self.nodes)
+    def GetNodeLabel(self, i): return self.nodes[i - 1][0]
+    def GetToolsInNode(self, i): return self.nodes[i - 1][1]
+    def SetNodeEnabled(self, i, on): record("SetNodeEnabled", i, on); return True
+class Clip:
+    def GetColorGroup(self): return None
+    def GetNodeGraph(self, layer=1): return Graph() if layer == 1 else None
+    def GetCurrentVersion(self): return {"versionName": current[0], "versionType": 0}
+    def AddVersion(self, name, kind): versions.append(name); return True
+    def LoadVersionByName(self, name, kind):
+        current[0] = name
+        record("LoadVersionByName", name)
+        return True
+    def DeleteVersionByName(self, name, kind):
+        versions.remove(name)
+        record("DeleteVersionByName", name, versions)
+        return True
+class Resolve:
+    def GetVersion(self): return [20, 0, 0]
+    def OpenPage(self, page): return True
+    def GetProjectManager(self): return self
+    def GetCurrentProject(self): return self
+    def GetCurrentTimeline(self): return self
+    def GetSetting(self, name): return ""
+    def GetCurrentVideoItem(self): return Clip()
+def scriptapp(name): return Resolve()
+)")
+        .arg(QStringLiteral("'") + log + QStringLiteral("'"))
+        .toUtf8();
+}
+
+// Stopped at the time limit in the middle of its wait, the auto-disable capture still undoes its
+// switches, puts the clip back on its version, deletes the temporary one and removes the request.
+TEST_F(ResolveConnectorTest, AutoDisableCaptureCleansUpWhenStoppedAtTheLimit) {
+    using namespace std::chrono_literals;
+    const QString log = root() + QStringLiteral("/calls");
+    const QString lib = test::writeFakeLibrary(root(), recordingLibrary(log));
+    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits(1500ms));
+    connector.findInterpreter(QString());
+
+    const auto failure = connector.captureWithAutoDisable(QStringLiteral("LUT request"), lib);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Kind::timeout);
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList calls = QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char('\n'));
+    ASSERT_FALSE(calls.isEmpty());
+    const QString temp = calls.first().section(QLatin1Char('"'), 5, 5);
+    EXPECT_TRUE(temp.startsWith(QStringLiteral("__tmp_vantis_"))) << calls.first().toStdString();
+    calls.replaceInStrings(temp, QStringLiteral("TEMP"));
+    EXPECT_EQ(calls, QStringList({
+                         R"(["TEMP", "LoadVersionByName", "TEMP"])",
+                         R"(["TEMP", "SetNodeEnabled", 2, false])",
+                         R"(["TEMP", "SetNodeEnabled", 1, true])",
+                         R"(["TEMP", "SetNodeEnabled", 1, false])",
+                         R"(["TEMP", "SetNodeEnabled", 2, true])",
+                         R"(["Version 1", "LoadVersionByName", "Version 1"])",
+                         R"(["Version 1", "DeleteVersionByName", "TEMP", ["Version 1"]])",
+                     }));
+    EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/mireth_request.tmp")));
+}
+
 // Operations run on worker threads without an event loop, several at once.
 TEST_F(ResolveConnectorTest, WorksFromSeveralThreadsAtOnce) {
     const QString lib =
