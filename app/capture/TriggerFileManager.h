@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/capture/TriggerContent.h"
+
+#include <QString>
+#include <optional>
+
+// The application's side of the two files it shares with the plug-in: it writes the request,
+// waits for the plug-in to consume it, removes one left unconsumed, and reads and deletes the
+// plug-in's response. Both files live in the user's private temporary folder.
+//
+// The manager holds nothing but where that folder is, so one value may be used from any thread.
+namespace zv {
+
+class TriggerFileManager {
+public:
+    using TriggerContent = zv::TriggerContent;
+
+    struct FileStatus {
+        QString error; // empty on success
+
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    struct FilePath {
+        QString path;
+        QString error; // set when the private temporary folder cannot be used
+
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    // The user's private temporary folder, looked up afresh by every operation (a cleaner may
+    // remove it between captures; the lookup makes it again).
+    TriggerFileManager();
+    // A folder of the caller's choosing; tests give one of their own.
+    explicit TriggerFileManager(QString folder);
+
+    // The request text: one KEY=value line per present field, joined by line feeds, with no line
+    // feed at the end. A line feed or carriage return inside a value becomes a blank, so no value
+    // can split its line or add a key of its own.
+    static QString buildTriggerString(const TriggerContent& content);
+
+    // Where the request lives, for a program that writes the same text there itself.
+    FilePath requestFilePath() const;
+    FilePath responseFilePath() const;
+
+    // Replaces the request atomically, so the plug-in never sees half of one.
+    FileStatus writeTriggerFile(const TriggerContent& content) const;
+    // Blocks until the request is gone (true) or timeoutSeconds have passed (false), looking
+    // every 100 ms; the first look comes at once, after the time check. Run it off the main
+    // thread.
+    bool waitForDeletion(double timeoutSeconds) const;
+    // Whether anything at all is at the request path (a dangling symbolic link included).
+    bool triggerFileExists() const;
+    // Removes the request if there is one; nothing there is no failure.
+    FileStatus deleteTriggerFile() const;
+    // The response's text trimmed of white space at both ends; none when there is no response or
+    // it cannot be read as UTF-8. The file is removed either way. A symbolic link is never
+    // followed: it is removed and counts as no response.
+    std::optional<QString> readAndDeleteResponseFile() const;
+
+private:
+    FilePath pathOf(std::string_view fileName) const;
+
+    std::optional<QString> m_folder;
+};
+
+} // namespace zv

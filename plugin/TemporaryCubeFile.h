@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// Internal to CubeWriter: the temporary sibling through which one .cube file is published.
+namespace zv {
+
+class TemporaryCubeFile {
+public:
+    TemporaryCubeFile() = default;
+    TemporaryCubeFile(const TemporaryCubeFile&) = delete;
+    TemporaryCubeFile& operator=(const TemporaryCubeFile&) = delete;
+    // Closes the stream and removes the file unless it was published; errors are ignored.
+    ~TemporaryCubeFile();
+
+    // Creates ".zelovantis-<n>.tmp" exclusively in target's folder, trying the next n when the
+    // name is taken (at most 100 times).
+    bool create(const std::filesystem::path& target);
+
+    // Writes text, closes the file, asks commitCheck (when given), and renames it to target.
+    bool publish(const std::filesystem::path& target, const std::string& text,
+                 const std::function<bool()>& commitCheck);
+
+    const std::string& path() const { return tempPath; }
+
+private:
+    std::string tempPath;
+    std::FILE* stream = nullptr;
+};
+
+// Numbers the temporary files: started from the monotonic clock on first use, so that names
+// rarely collide with a previous run's leftovers; each attempt takes the next number.
+std::atomic<std::uint64_t>& temporaryCubeSequence();
+
+} // namespace zv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plugin/TriggerSettings.h"
+
+#include <optional>
+#include <string>
+
+// The plug-in's side of the request file. The application leaves the file in the private
+// temporary folder; every render reads it afresh (nothing is cached, so a new request counts on
+// the very next render). Errors are a false result plus a message, never an exception.
+namespace zv {
+
+// The request file's path in the private temporary folder. False, with the reason in error, when
+// that folder cannot be used; a render must then fail.
+bool getTriggerFilePath(std::string& path, std::string& error);
+
+// The whole file in binary; absent when it cannot be opened or is not a regular file. An empty
+// file gives an empty (present) string. Never blocks on a pipe.
+std::optional<std::string> readCaptureFile(const std::string& path);
+
+// Reads and parses the request file. No file: true with settings.found false and every field at
+// its default. False, with a message naming the file, the line and the key, when the temporary
+// folder cannot be used or a numeric value is not a 32-bit whole number; the request then stays
+// unanswered and the render must fail.
+bool parseTriggerFile(TriggerSettings& settings, std::string& error);
+
+// The same for a request file at a given path.
+bool parseTriggerFile(const std::string& path, TriggerSettings& settings, std::string& error);
+
+// True only when the file at path can be read and holds exactly rawContent.
+bool captureRequestMatches(const std::string& path, const std::string& rawContent);
+
+// A copy without leading blanks and tabs and without trailing blanks, tabs, line feeds and
+// carriage returns.
+std::string trimString(const std::string& text);
+
+// Recognises 1/true/yes/on and 0/false/no/off (trimmed, any letter case) and sets out; any other
+// word leaves out alone and answers false.
+bool parseBoolValue(const std::string& text, bool& out);
+
+} // namespace zv

@@ -1,0 +1,218 @@
+#include "app/capture/TriggerFileManager.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+using zv::TriggerContent;
+using zv::TriggerFileManager;
+
+namespace {
+
+// A temporary folder of the test's own in the role of the user's private one.
+class TriggerFiles : public ::testing::Test {
+protected:
+    QString request() const { return m_dir.filePath("mireth_request.tmp"); }
+    QString response() const { return m_dir.filePath("mireth_response.tmp"); }
+
+    void put(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static bool entryExists(const QString& path) {
+        struct stat st {};
+        return lstat(QFile::encodeName(path).constData(), &st) == 0;
+    }
+
+    QTemporaryDir m_dir;
+    TriggerFileManager m_files{m_dir.path()};
+};
+
+} // namespace
+
+// Each optional field, alone and in every combination, gives its line in the fixed order.
+TEST(TriggerString, EveryCombinationOfFields) {
+    struct Field {
+        std::function<void(TriggerContent&)> set;
+        const char* line;
+    };
+    const std::vector<Field> fields = {
+        {[](TriggerContent& c) { c.lutQuality = 33; }, "LUT_QUALITY=33"},
+        {[](TriggerContent& c) { c.lutTitle = "My Look"; }, "LUT_TITLE=My Look"},
+        {[](TriggerContent& c) { c.lutDescription = "a=b"; }, "LUT_DESCRIPTION=a=b"},
+        {[](TriggerContent& c) { c.decimalPrecision = 6; }, "DECIMAL_PRECISION=6"},
+        {[](TriggerContent& c) { c.clampOutput01 = true; }, "CLAMP_OUTPUT_01=true"},
+    };
+    for (unsigned mask = 0; mask < (1u << fields.size()); ++mask) {
+        TriggerContent content{"/Volumes/Work/LUTs/ShowA_V001.cube", {}, {}, {}, {}, {}};
+        QStringList expected = {"OUTPUT_PATH=/Volumes/Work/LUTs/ShowA_V001.cube"};
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (mask & (1u << i)) {
+                fields[i].set(content);
+                expected << fields[i].line;
+            }
+        }
+        EXPECT_EQ(TriggerFileManager::buildTriggerString(content), expected.join('\n')) << mask;
+    }
+}
+
+TEST(TriggerString, ValuesThatWriteNoLineOrAreRewritten) {
+    struct Case {
+        const char* name;
+        TriggerContent content;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"sizes of 0 and below, empty texts",
+         {"/a.cube", 0, "", "", -1, {}},
+         "OUTPUT_PATH=/a.cube"},
+        {"negative size, zero precision", {"/a.cube", -17, {}, {}, 0, {}}, "OUTPUT_PATH=/a.cube"},
+        {"clamping off",
+         {"/a.cube", {}, {}, {}, {}, false},
+         "OUTPUT_PATH=/a.cube\nCLAMP_OUTPUT_01=false"},
+        {"empty path", {"", {}, {}, {}, {}, {}}, "OUTPUT_PATH="},
+        {"64-bit size",
+         {"/a.cube", qint64(1) << 40, {}, {}, {}, {}},
+         "OUTPUT_PATH=/a.cube\nLUT_QUALITY=1099511627776"},
+        {"blanks kept",
+         {" /a b.cube ", {}, " t ", {}, {}, {}},
+         "OUTPUT_PATH= /a b.cube \nLUT_TITLE= t "},
+        // No value can start a line of its own, so none can add a key.
+        {"line feed in the title",
+         {"/a.cube", {}, "two\nwords", {}, {}, {}},
+         "OUTPUT_PATH=/a.cube\nLUT_TITLE=two words"},
+        {"carriage return in the path", {"/a\r.cube", {}, {}, {}, {}, {}}, "OUTPUT_PATH=/a .cube"},
+        {"an injected key",
+         {"/a.cube\nOUTPUT_PATH=/etc/x.cube", {}, {}, "x\r\nLUT_SIZE=2", {}, {}},
+         "OUTPUT_PATH=/a.cube OUTPUT_PATH=/etc/x.cube\nLUT_DESCRIPTION=x  LUT_SIZE=2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TriggerFileManager::buildTriggerString(c.content), c.expected) << c.name;
+}
+
+TEST_F(TriggerFiles, WriteReplacesTheRequestWhole) {
+    put(request(), "OUTPUT_PATH=/old.cube\nLUT_QUALITY=17\nLUT_TITLE=old title that is longer");
+    const TriggerContent content{"/Volumes/Ünïcode/a.cube", 33, {}, {}, {}, true};
+    ASSERT_TRUE(m_files.writeTriggerFile(content).ok());
+    EXPECT_EQ(contents(request()), QByteArray("OUTPUT_PATH=/Volumes/\xC3\x9Cn\xC3\xAF"
+                                              "code/a.cube\nLUT_QUALITY=33\n"
+                                              "CLAMP_OUTPUT_01=true"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"mireth_request.tmp"})
+        << "no temporary file left behind";
+    EXPECT_TRUE(m_files.triggerFileExists());
+}
+
+TEST_F(TriggerFiles, WriteIntoAMissingFolderFailsNamingThePath) {
+    const TriggerFileManager files(m_dir.filePath("missing"));
+    const auto status = files.writeTriggerFile({"/a.cube", {}, {}, {}, {}, {}});
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(status.error.contains(m_dir.filePath("missing/mireth_request.tmp")))
+        << status.error.toStdString();
+}
+
+TEST_F(TriggerFiles, DeleteRemovesWhateverIsThere) {
+    EXPECT_TRUE(m_files.deleteTriggerFile().ok()) << "nothing there is no failure";
+
+    put(request(), "OUTPUT_PATH=/a.cube");
+    EXPECT_TRUE(m_files.deleteTriggerFile().ok());
+    EXPECT_FALSE(entryExists(request()));
+
+    // A link to nothing still counts as a request; removing it leaves any target alone.
+    ASSERT_TRUE(QFile::link(m_dir.filePath("nowhere"), request()));
+    EXPECT_TRUE(m_files.triggerFileExists());
+    EXPECT_TRUE(m_files.deleteTriggerFile().ok());
+    EXPECT_FALSE(m_files.triggerFileExists());
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("mireth_request.tmp"));
+    EXPECT_FALSE(m_files.deleteTriggerFile().ok());
+}
+
+TEST_F(TriggerFiles, WaitForDeletion) {
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(m_files.waitForDeletion(5)) << "no request: true at once";
+    EXPECT_LT(timer.elapsed(), 50);
+
+    put(request(), "x");
+    EXPECT_FALSE(m_files.waitForDeletion(0)) << "the limit is tested first";
+    timer.restart();
+    EXPECT_FALSE(m_files.waitForDeletion(0.25));
+    EXPECT_GE(timer.elapsed(), 250);
+
+    std::thread plugin([path = request()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        QFile::remove(path);
+    });
+    EXPECT_TRUE(m_files.waitForDeletion(10));
+    plugin.join();
+}
+
+TEST_F(TriggerFiles, ReadAndDeleteResponse) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> cases = {
+        {"message", "Spatial effect detected", "Spatial effect detected"},
+        {"trimmed at both ends", "  message\n", "message"},
+        {"inner breaks stay", "\tline one\r\nline two \n", "line one\r\nline two"},
+        {"only white space is an empty message", " \n\t\r\n", ""},
+        {"empty file", "", ""},
+        {"UTF-8", "caf\xC3\xA9", "café"},
+        {"not UTF-8", "bad \xFF\xFE bytes", std::nullopt},
+        {"cut-off sequence", "cut \xE2\x82", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(response(), c.bytes);
+        EXPECT_EQ(m_files.readAndDeleteResponseFile(), c.expected);
+        EXPECT_FALSE(entryExists(response())) << "removed, read or not";
+    }
+    EXPECT_EQ(m_files.readAndDeleteResponseFile(), std::nullopt) << "no response";
+}
+
+TEST_F(TriggerFiles, ResponseIsNeverReadThroughALinkOrFromAPipe) {
+    const QString secret = m_dir.filePath("secret");
+    put(secret, "private");
+    ASSERT_TRUE(QFile::link(secret, response()));
+    EXPECT_EQ(m_files.readAndDeleteResponseFile(), std::nullopt);
+    EXPECT_FALSE(entryExists(response())) << "the link is removed";
+    EXPECT_EQ(contents(secret), "private") << "its target is not";
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(response()).constData(), 0600), 0);
+    EXPECT_EQ(m_files.readAndDeleteResponseFile(), std::nullopt) << "and does not block";
+    EXPECT_FALSE(entryExists(response()));
+}
+
+TEST(TriggerFileManager, UsesTheUsersPrivateTemporaryFolderByDefault) {
+    QTemporaryDir tmp; // mode 0700: private as it is
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const TriggerFileManager files;
+    EXPECT_EQ(files.requestFilePath().path, tmp.filePath("mireth_request.tmp"));
+    EXPECT_EQ(files.responseFilePath().path, tmp.filePath("mireth_response.tmp"));
+    ASSERT_TRUE(files.writeTriggerFile({"/a.cube", {}, {}, {}, {}, {}}).ok());
+    EXPECT_TRUE(QFile::exists(tmp.filePath("mireth_request.tmp")));
+
+    // A folder that cannot be used is an error, never a silent fallback.
+    qputenv("TMPDIR", QFile::encodeName(tmp.filePath("missing")));
+    EXPECT_FALSE(files.requestFilePath().ok());
+    EXPECT_FALSE(files.writeTriggerFile({"/a.cube", {}, {}, {}, {}, {}}).ok());
+    EXPECT_FALSE(files.triggerFileExists());
+    qputenv("TMPDIR", saved);
+}

@@ -1,0 +1,355 @@
+#include "plugin/CubeWriter.h"
+
+#include "IdentityTable.h"
+#include "ScratchFolder.h"
+#include "plugin/TemporaryCubeFile.h"
+
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <locale>
+#include <random>
+#include <thread>
+
+// glibc keeps the search path of a locale loaded through LOCPATH for good; that is not ours to
+// free, so the leak checker of sanitizer builds is told to look away.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
+namespace zv {
+namespace {
+
+using test::identityTable;
+
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readFile;
+using test::ScratchFolder;
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The entry lines: everything after "LUT_3D_SIZE N" and its empty line.
+std::vector<std::string> entryLines(const std::string& text) {
+    std::vector<std::string> lines = linesOf(text);
+    const auto size = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("LUT_3D_SIZE ", 0) == 0;
+    });
+    return size == lines.end() ? std::vector<std::string>{}
+                               : std::vector<std::string>(size + 2, lines.end());
+}
+
+// '9' in the pattern stands for any digit.
+bool fitsPattern(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '9' ? !digit : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+TEST(CubeWriter, WritesTheFormat) {
+    ScratchFolder scratch;
+    const std::string path = scratch.file("identity.cube");
+    ASSERT_TRUE(CubeWriter::write(path, "Custom LUT", "", 2, identityTable(2), 1, nullptr));
+    const std::string text = *readFile(path);
+    ASSERT_EQ(text.back(), '\n');
+    std::vector<std::string> lines = linesOf(text);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_TRUE(fitsPattern(lines[1], "# Created: 9999-99-99 99:99:99")) << lines[1];
+    lines[1] = "# Created:";
+    const std::vector<std::string> expected = {"TITLE \"Custom LUT\"",
+                                               "# Created:",
+                                               "# Generator: Mireth OpenFX Plugin by Orrin Labs",
+                                               "",
+                                               "LUT_3D_SIZE 2",
+                                               "",
+                                               "0.0 0.0 0.0",
+                                               "1.0 0.0 0.0",
+                                               "0.0 1.0 0.0",
+                                               "1.0 1.0 0.0",
+                                               "0.0 0.0 1.0",
+                                               "1.0 0.0 1.0",
+                                               "0.0 1.0 1.0",
+                                               "1.0 1.0 1.0"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(CubeWriter, TitleAndDescriptionLines) {
+    struct Case {
+        std::string title, description;
+        std::vector<std::string> head; // lines before "# Created: "
+    };
+    const Case cases[] = {
+        {"", "", {}},
+        {"Say \"hi\"\r\nnow", "", {"TITLE \"Say  hi   now\""}},
+        {"", "one\ntwo", {"# one", "# two"}},
+        {"", "one\ntwo\n", {"# one", "# two"}},
+        {"", "one\n\ntwo", {"# one", "# ", "# two"}},
+        {"", "one\r\ntwo", {"# one\r", "# two"}},
+        {"T", "\xc3\xa9t\xc3\xa9", {"TITLE \"T\"", "# \xc3\xa9t\xc3\xa9"}},
+    };
+    ScratchFolder scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + "|" + c.description);
+        const std::string path = scratch.file("t.cube");
+        ASSERT_TRUE(CubeWriter::write(path, c.title, c.description, 2, identityTable(2), 4, {}));
+        const std::vector<std::string> lines = linesOf(*readFile(path));
+        const auto created = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("# Created: ", 0) == 0;
+        });
+        ASSERT_NE(created, lines.end());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), created), c.head);
+        EXPECT_EQ(*(created + 1), "# Generator: Mireth OpenFX Plugin by Orrin Labs");
+    }
+}
+
+std::string writtenNumber(float value, int precision) {
+    ScratchFolder scratch;
+    std::vector<float> table(24, 0.0f);
+    table[0] = value;
+    const std::string path = scratch.file("n.cube");
+    if (!CubeWriter::write(path, "", "", 2, table, precision, {}))
+        return "(not written)";
+    const std::string first = entryLines(*readFile(path)).at(0);
+    return first.substr(0, first.find(' '));
+}
+
+TEST(CubeWriter, FixedPointNumbers) {
+    struct Case {
+        float value;
+        int precision;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5f, 10, "0.5000000000"},
+        {-0.0123f, 4, "-0.0123"},
+        {0.1f, 10, "0.1000000015"},
+        {0.1f, 16, "0.1000000014901161"},
+        {-0.0f, 4, "-0.0000"},
+        {1.0f, 1, "1.0"},
+        {0.25f, 1, "0.2"}, // an exact tie rounds to even, as the C library does
+        {0.75f, 1, "0.8"},
+        {1234567.0f, 2, "1234567.00"},
+        {1e20f, 1, "100000002004087734272.0"},
+        {-3.4028235e38f, 1, "-340282346638528859811704183484516925440.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(writtenNumber(c.value, c.precision), c.text) << c.value << " at " << c.precision;
+}
+
+// Every number must be what the C library prints in the "C" locale, at every precision.
+TEST(CubeWriter, NumbersMatchTheCLibraryAtEveryPrecision) {
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::vector<float> table;
+    for (int i = 0; i < 8 * 8 * 8 * 3; ++i)
+        table.push_back(i % 3 == 2 ? std::ldexp(unit(random), exponent(random)) : unit(random));
+    ScratchFolder scratch;
+    for (int precision = 1; precision <= 16; ++precision) {
+        SCOPED_TRACE(precision);
+        const std::string path = scratch.file("p.cube");
+        ASSERT_TRUE(CubeWriter::write(path, "", "", 8, table, precision, {}));
+        const std::vector<std::string> lines = entryLines(*readFile(path));
+        ASSERT_EQ(lines.size(), 512u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            char expected[200];
+            std::snprintf(expected, sizeof expected, "%.*f %.*f %.*f", precision,
+                          static_cast<double>(table[3 * i]), precision,
+                          static_cast<double>(table[3 * i + 1]), precision,
+                          static_cast<double>(table[3 * i + 2]));
+            ASSERT_EQ(lines[i], expected);
+        }
+    }
+}
+
+// Switches the whole process (C and C++) to a German locale, whose decimal separator is a comma,
+// for the lifetime of the object.
+class GermanLocale {
+public:
+    GermanLocale() {
+#ifdef ZV_TEST_LOCALE_DIR
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+            ::setenv("LOCPATH", ZV_TEST_LOCALE_DIR, 1);
+#endif
+        try {
+            std::locale::global(std::locale("de_DE.UTF-8"));
+            active_ = true;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    ~GermanLocale() {
+        std::locale::global(std::locale::classic());
+    }
+    bool active() const {
+        return active_;
+    }
+
+private:
+    bool active_ = false;
+};
+
+TEST(CubeWriter, IgnoresTheProcessLocale) {
+    GermanLocale german;
+    if (!german.active()) {
+#ifdef ZV_TEST_LOCALE_DIR
+        FAIL() << "the German locale built at " << ZV_TEST_LOCALE_DIR << " cannot be used";
+#else
+        GTEST_SKIP() << "no German locale on this machine";
+#endif
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5");
+
+    EXPECT_EQ(writtenNumber(0.5f, 10), "0.5000000000");
+    EXPECT_EQ(writtenNumber(1234567.0f, 2), "1234567.00");
+    EXPECT_EQ(writtenNumber(-0.0f, 4), "-0.0000");
+    ScratchFolder scratch;
+    ASSERT_TRUE(CubeWriter::write(scratch.file("g.cube"), "", "", 17, identityTable(17), 6, {}));
+    EXPECT_NE(readFile(scratch.file("g.cube"))->find("LUT_3D_SIZE 17\n"), std::string::npos);
+}
+
+TEST(CubeWriter, RefusesBadInputWithoutLeavingFiles) {
+    std::vector<float> withNan = identityTable(3);
+    withNan[40] = std::nanf("");
+    std::vector<float> withInf = identityTable(3);
+    withInf[7] = INFINITY;
+    std::vector<float> short3 = identityTable(3);
+    short3.pop_back();
+    struct Case {
+        const char* name;
+        bool emptyPath;
+        int size;
+        std::vector<float> table;
+        int precision;
+    };
+    const Case cases[] = {
+        {"precision 0", false, 3, identityTable(3), 0},
+        {"precision 17", false, 3, identityTable(3), 17},
+        {"size 1", false, 1, {0.0f, 0.0f, 0.0f}, 4},
+        {"empty path", true, 3, identityTable(3), 4},
+        {"one value short", false, 3, short3, 4},
+        {"NaN", false, 3, withNan, 4},
+        {"infinity", false, 3, withInf, 4},
+        {"size whose cube overflows", false, 1 << 30, identityTable(3), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        EXPECT_FALSE(CubeWriter::write(c.emptyPath ? "" : scratch.file("x.cube"), "t", "d", c.size,
+                                       c.table, c.precision, {}));
+        EXPECT_TRUE(namesIn(scratch.path()).empty());
+    }
+    ScratchFolder scratch;
+    EXPECT_TRUE(CubeWriter::write(scratch.file("p1.cube"), "", "", 3, identityTable(3), 1, {}));
+    EXPECT_TRUE(CubeWriter::write(scratch.file("p16.cube"), "", "", 3, identityTable(3), 16, {}));
+}
+
+TEST(CubeWriter, FoldersAndFailingTargets) {
+    ScratchFolder scratch;
+    const std::string nested = scratch.file("a/b/c/lut.cube");
+    EXPECT_TRUE(CubeWriter::write(nested, "", "", 2, identityTable(2), 4, {}));
+    EXPECT_TRUE(fs::is_regular_file(nested));
+
+    test::writeFile(scratch.path() / "file", "x");
+    EXPECT_FALSE(
+        CubeWriter::write(scratch.file("file/lut.cube"), "", "", 2, identityTable(2), 4, {}));
+
+    fs::create_directory(scratch.path() / "dir.cube");
+    EXPECT_FALSE(CubeWriter::write(scratch.file("dir.cube"), "", "", 2, identityTable(2), 4, {}));
+    EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"a", "dir.cube", "file"}));
+}
+
+TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
+    ScratchFolder scratch;
+    const std::string target = scratch.file("lut.cube");
+    test::writeFile(target, "old");
+    std::string seen;
+    const auto check = [&](bool answer) {
+        return [&, answer] {
+            EXPECT_EQ(readFile(target), "old");
+            const std::vector<std::string> names = namesIn(scratch.path());
+            EXPECT_EQ(names.size(), 2u);
+            for (const auto& name : names) {
+                if (name.rfind(".zelovantis-", 0) == 0)
+                    seen = *readFile(scratch.path() / name);
+            }
+            return answer;
+        };
+    };
+    EXPECT_FALSE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(false)));
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+    EXPECT_NE(seen.find("1.0 1.0 1.0\n"), std::string::npos);
+
+    seen.clear();
+    EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(true)));
+    EXPECT_EQ(readFile(target), seen);
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {
+    ScratchFolder scratch;
+    const std::uint64_t next = temporaryCubeSequence().load();
+    std::vector<std::string> taken;
+    for (std::uint64_t n = next; n < next + 3; ++n) {
+        taken.push_back(".zelovantis-" + std::to_string(n) + ".tmp");
+        test::writeFile(scratch.path() / taken.back(), "someone else's");
+    }
+    ASSERT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
+    for (const auto& name : taken)
+        EXPECT_EQ(readFile(scratch.path() / name), "someone else's");
+    EXPECT_EQ(namesIn(scratch.path()).size(), 4u);
+}
+
+// A reader polling the target while it is rewritten must always find one whole table.
+TEST(CubeWriter, ReplacingIsAtomicForReaders) {
+    ScratchFolder scratch;
+    const std::string target = scratch.file("lut.cube");
+    std::vector<float> other = identityTable(9);
+    for (float& v : other)
+        v = 1.0f - v;
+    ASSERT_TRUE(CubeWriter::write(target, "", "", 9, identityTable(9), 8, {}));
+    const std::vector<std::string> first = entryLines(*readFile(target));
+    ASSERT_TRUE(CubeWriter::write(target, "", "", 9, other, 8, {}));
+    const std::vector<std::string> second = entryLines(*readFile(target));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done) {
+            const auto text = readFile(target);
+            ASSERT_TRUE(text);
+            const std::vector<std::string> lines = entryLines(*text);
+            if (lines != first && lines != second)
+                ++torn;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(CubeWriter::write(target, "", "", 9, i % 2 ? other : identityTable(9), 8, {}));
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+} // namespace
+} // namespace zv
