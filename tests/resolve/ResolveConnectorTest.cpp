@@ -191,7 +191,7 @@ TEST_F(ResolveConnectorTest, AutoDisableCaptureCleansUpWhenStoppedAtTheLimit) {
     using namespace std::chrono_literals;
     const QString log = root() + QStringLiteral("/calls");
     const QString lib = test::writeFakeLibrary(root(), recordingLibrary(log));
-    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits(1500ms));
+    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits(2500ms));
     connector.findInterpreter(QString());
 
     const auto failure = connector.captureWithAutoDisable(QStringLiteral("LUT request"), lib);

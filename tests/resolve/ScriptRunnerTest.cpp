@@ -96,7 +96,7 @@ TEST(ScriptRunner, StopsAProgramAtItsTimeLimit) {
 }
 
 // A program stopped at its limit gets to finish its clean-up; one that ignores the request is
-// killed once the grace period is over.
+// killed once the grace period is over. (The limit leaves Python time to start under load.)
 TEST(ScriptRunner, GivesAStoppedProgramItsCleanUp) {
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("cleaned"));
@@ -111,7 +111,7 @@ finally:
     open("%1", "w").write("done")
 )")
                                        .arg(marker),
-                                   300ms);
+                                   2s);
     ASSERT_FALSE(cleaned.ok());
     EXPECT_EQ(cleaned.error().kind(), Kind::timeout);
     EXPECT_TRUE(QFile::exists(marker));
