@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace zv::test {
 
@@ -39,5 +41,48 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
 QString writeFakeLibrary(const QString& root, const QByteArray& body) {
     return writeFile(root, QStringLiteral("fake/fusionscript.py"), body);
 }
+
+#ifdef ZV_BRIDGE_WITH_SIM
+namespace {
+
+QJsonObject parsedScene(const char* text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad test scene: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
+} // namespace
+
+SimBridge::SimBridge(const char* scene, BridgeLimits limits)
+    : sim(parsedScene(scene)),
+      connector(bridgePaths(sim.folder()),
+                QFileInfo(sim.state().value("requestPath").toString()).absolutePath(), limits),
+      m_requestPath(sim.state().value("requestPath").toString()) {
+    connector.findInterpreter(QString());
+}
+
+QStringList SimBridge::calls(const QString& call) const {
+    QStringList found;
+    for (const QJsonObject& entry : sim.calls()) {
+        if (entry.value("call").toString() == call)
+            found.append(
+                entry.value("object").toString() + QLatin1Char(' ') +
+                QString::fromUtf8(
+                    QJsonDocument(entry.value("args").toArray()).toJson(QJsonDocument::Compact)));
+    }
+    return found;
+}
+
+QJsonObject SimBridge::clip(int index) const {
+    const QJsonObject project = sim.state()["scene"].toObject()["project"].toObject();
+    return project["timeline"].toObject()["clips"].toArray()[index].toObject();
+}
+
+QJsonObject SimBridge::gallery() const {
+    return sim.state()["scene"].toObject()["project"].toObject()["gallery"].toObject();
+}
+#endif
 
 } // namespace zv::test

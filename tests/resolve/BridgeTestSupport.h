@@ -2,9 +2,14 @@
 
 #include "app/platform/PlatformPaths.h"
 #include "app/resolve/ResolveConnector.h"
+#ifdef ZV_BRIDGE_WITH_SIM
+#include "testing/resolve-sim/ResolveSimHarness.h"
+#endif
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -34,5 +39,30 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
 // A stand-in scripting library written in Python (a ".py" path loads through the same
 // importlib calls as the real library). `body` is the module's source.
 QString writeFakeLibrary(const QString& root, const QByteArray& body);
+
+#ifdef ZV_BRIDGE_WITH_SIM
+// A stand-in for the colour application started on `scene` (JSON text, see
+// testing/resolve-sim/README.md) and a bridge that drives it with Debian's Python.
+class SimBridge {
+public:
+    explicit SimBridge(const char* scene, BridgeLimits limits = shortLimits());
+
+    QString lib() const { return sim.libraryPath(); }
+    // Where the stand-in looks for capture requests.
+    QString requestPath() const { return m_requestPath; }
+    // The calls `call` (such as "NodeGraph.SetNodeEnabled") so far, each as its object and its
+    // arguments: "clips[0] layer 1 [2,true]".
+    QStringList calls(const QString& call) const;
+    // Clip `index` of the timeline as the stand-in holds it now.
+    QJsonObject clip(int index = 0) const;
+    QJsonObject gallery() const;
+
+    sim::ResolveSimHarness sim;
+    ResolveConnector connector;
+
+private:
+    QString m_requestPath;
+};
+#endif
 
 } // namespace zv::test
