@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Showing a folder to the user in the desktop's file manager. An interface so that tests can
+// record what would be opened instead of opening windows.
+namespace zv {
+
+class FileRevealer {
+public:
+    virtual ~FileRevealer() = default;
+    // Opens a file-manager window on the folder, nothing selected. Fire and forget: the caller
+    // cannot do anything useful with a failure.
+    virtual void revealFolder(const QString& folder) = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,67 @@
+#include "app/resolve/ProbeProcess.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <memory>
+
+namespace zv {
+
+namespace {
+// How long a probe that was asked to terminate may take before it is killed.
+constexpr std::chrono::seconds terminateGrace{2};
+} // namespace
+
+void runProbe(QObject* owner, const ProbeRequest& request,
+              std::function<void(const ProbeOutcome&)> done) {
+    auto* process = new QProcess(owner);
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!request.collectStandardError)
+        process->setStandardErrorFile(QProcess::nullDevice());
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+
+    // Whichever of finished, start failure and time-out comes first reports; the rest only tidy.
+    auto report = std::make_shared<std::function<void(const ProbeOutcome&)>>(std::move(done));
+    auto reportOnce = [report](const ProbeOutcome& outcome) {
+        if (!*report)
+            return;
+        auto callback = std::move(*report);
+        *report = nullptr;
+        callback(outcome);
+    };
+
+    // The owner is the context of every connection: Qt cuts them before it deletes the child, so a
+    // dying owner is never called back.
+    QObject::connect(process, &QProcess::finished, owner,
+                     [process, limit, reportOnce](int exitCode, QProcess::ExitStatus status) {
+                         limit->stop();
+                         ProbeOutcome outcome;
+                         outcome.end = status == QProcess::CrashExit ? ProbeOutcome::End::crashed
+                                                                     : ProbeOutcome::End::finished;
+                         outcome.exitCode = exitCode;
+                         outcome.standardOutput = process->readAllStandardOutput();
+                         outcome.standardError = process->readAllStandardError();
+                         process->deleteLater();
+                         reportOnce(outcome);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, owner,
+                     [process, limit, reportOnce](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         limit->stop();
+                         process->deleteLater();
+                         reportOnce(ProbeOutcome{});
+                     });
+    QObject::connect(limit, &QTimer::timeout, owner, [process, reportOnce] {
+        process->terminate();
+        QTimer::singleShot(terminateGrace, process, [process] { process->kill(); });
+        ProbeOutcome outcome;
+        outcome.end = ProbeOutcome::End::timedOut;
+        reportOnce(outcome);
+    });
+
+    limit->start(request.limit);
+    process->start(request.program, request.arguments);
+}
+
+} // namespace zv

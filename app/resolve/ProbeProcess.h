@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+class QObject;
+
+namespace zv {
+
+struct ProbeOutcome {
+    enum class End { finished, crashed, failedToStart, timedOut };
+    End end = End::failedToStart;
+    int exitCode = 0;
+    QByteArray standardOutput; // empty unless the probe finished or crashed
+    QByteArray standardError;  // only collected when asked for
+};
+
+struct ProbeRequest {
+    QString program;
+    QStringList arguments;
+    std::chrono::milliseconds limit;
+    bool collectStandardError = false; // else it goes to the null device
+};
+
+// Runs one short child process without blocking the calling thread: starts it and returns at
+// once; `done` is called exactly once from the owner's event loop when the child has ended, could
+// not start, or passed the limit (then it is asked to terminate, and killed if it lingers). The
+// child belongs to `owner`: when the owner goes away the child is ended and `done` never runs.
+void runProbe(QObject* owner, const ProbeRequest& request,
+              std::function<void(const ProbeOutcome&)> done);
+
+} // namespace zv
