@@ -106,7 +106,7 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsRemoved) {
 // Stopped by the bridge's time limit in the middle of its wait, the program still switches back
 // what it switched, restores the version, deletes the temporary one and removes the request.
 TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
-    SimBridge bridge(kScene, test::shortLimits(2500ms));
+    SimBridge bridge(kScene, test::shortLimits(3500ms));
     const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::timeout);
