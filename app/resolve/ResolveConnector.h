@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/platform/PlatformPaths.h"
+#include "app/resolve/PreflightWarning.h"
+#include "app/resolve/ResolveError.h"
+#include "app/resolve/ResolveResult.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+namespace zv {
+
+// The bridge's time limits; tests shorten them.
+struct BridgeLimits {
+    // Every program's time limit.
+    std::chrono::milliseconds scriptTimeout{15000};
+    // How long a program sent SIGTERM at its limit may take to put Resolve back as it was.
+    std::chrono::milliseconds terminateGrace{3000};
+    // How long the interpreter search waits for one candidate.
+    std::chrono::milliseconds probeTimeout{5000};
+};
+
+// The bridge to the colour application. Every operation writes one short Python program that
+// loads Resolve's scripting library, runs it in a fresh interpreter process and reads what it
+// printed. Operations block their caller until the program ends or its time limit passes; they
+// may be called from any thread (the child process lives only inside the call), one program per
+// call.
+class ResolveConnector : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+
+public:
+    // paths: where the interpreters and the scripting API are. requestFolder: where the
+    // auto-disable capture writes the request; empty means the private temporary folder.
+    explicit ResolveConnector(PlatformPaths paths, QString requestFolder = {},
+                              BridgeLimits limits = {});
+
+    // The one instance the application uses.
+    static ResolveConnector& shared();
+
+    // Set by the first successful connect(); never reset.
+    bool isConnected() const { return m_isConnected; }
+
+    // The chosen interpreter; absent until a search finds one.
+    std::optional<QString> pythonPath() const;
+
+    // Picks the first candidate interpreter that runs; when none does, the earlier choice stays.
+    // resolveAppPath has no effect.
+    void findInterpreter(const QString& resolveAppPath);
+
+    // Checks that Resolve runs, is version 19 or later and has a project open. Searches for an
+    // interpreter first when none is chosen yet. resolveAppPath has no effect.
+    std::optional<ResolveError> connect(const QString& resolveLibPath,
+                                        const QString& resolveAppPath = {});
+
+    // Switches the HALD node on: the node labelled `label`, or from Resolve 20 on the first node
+    // of the plug-in. graphType has no effect.
+    std::optional<ResolveError> enableNode(const QString& label, const QString& resolveLibPath,
+                                           int graphType);
+
+    // Switches the same node off. Never fails: this is a tidy-up, so every failure is dropped.
+    void disableNode(const QString& label, const QString& resolveLibPath, int graphType);
+
+    // The suspected spatial effects in the clip's node graphs, in the program's order. graphType
+    // (1 clip, 2 group pre-clip, 3 group post-clip, 4 timeline) picks the graph below Resolve 20.
+    ResolveResult<QList<PreflightWarning>> preflightScan(const QString& resolveLibPath,
+                                                         int graphType);
+
+    // Runs a whole capture inside Resolve on a temporary grade version with the flagged nodes
+    // switched off: writes requestText as the request file, waits for the plug-in to consume it
+    // and puts the clip back on its previous version, whatever happened.
+    std::optional<ResolveError> captureWithAutoDisable(const QString& requestText,
+                                                       const QString& resolveLibPath);
+
+    // Asks Resolve to re-read its LUTs. Never fails.
+    void refreshLutList(const QString& resolveLibPath);
+
+    // Saves the current grade as outputDir/desiredFilename.drx and adds the still to the user's
+    // current album. Yields the file's path, or nothing when the program reported no outcome.
+    ResolveResult<std::optional<QString>> exportDrx(const QString& outputDir,
+                                                    const QString& desiredFilename,
+                                                    const QString& resolveLibPath);
+
+signals:
+    void isConnectedChanged(bool isConnected);
+
+private:
+    ResolveResult<QString> runPythonScript(const QString& program, const QString& resolveLibPath,
+                                           std::chrono::milliseconds timeout) const;
+    ResolveResult<QString> run(const QString& program, const QString& resolveLibPath) const {
+        return runPythonScript(program, resolveLibPath, m_limits.scriptTimeout);
+    }
+
+    const PlatformPaths m_paths;
+    const QString m_requestFolder;
+    const BridgeLimits m_limits;
+    std::atomic<bool> m_isConnected{false};
+    mutable std::mutex m_pythonPathMutex;
+    std::optional<QString> m_pythonPath;
+};
+
+} // namespace zv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace zv {
+
+// A failure of the bridge to the colour application. Each kind has one fixed user-facing text;
+// kinds with a payload splice it in.
+class ResolveError {
+public:
+    enum class Kind {
+        scriptError,            // payload: the program's ERROR text, or its output
+        fusionscriptLoadFailed, // payload: the output that shows the library could not load
+        unsupportedVersion,     // payload: the running version, major.minor.patch
+        pythonNotFound,
+        timeout,
+        // Not one of the bridge's own failures: the interpreter could not be started at all. The
+        // payload is the platform's message, shown unchanged.
+        launchFailed,
+    };
+
+    static ResolveError scriptError(QString text) { return {Kind::scriptError, std::move(text)}; }
+    static ResolveError fusionscriptLoadFailed(QString detail) {
+        return {Kind::fusionscriptLoadFailed, std::move(detail)};
+    }
+    static ResolveError unsupportedVersion(QString version) {
+        return {Kind::unsupportedVersion, std::move(version)};
+    }
+    static ResolveError pythonNotFound() { return {Kind::pythonNotFound, {}}; }
+    static ResolveError timeout() { return {Kind::timeout, {}}; }
+    static ResolveError launchFailed(QString platformMessage) {
+        return {Kind::launchFailed, std::move(platformMessage)};
+    }
+
+    Kind kind() const { return m_kind; }
+    const QString& payload() const { return m_payload; }
+
+    // The text the user sees.
+    QString errorDescription() const;
+
+    bool operator==(const ResolveError&) const = default;
+
+private:
+    ResolveError(Kind kind, QString payload) : m_kind(kind), m_payload(std::move(payload)) {}
+
+    Kind m_kind;
+    QString m_payload;
+};
+
+} // namespace zv

@@ -1,0 +1,100 @@
+#include "app/resolve/ScriptRunner.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace zv {
+
+namespace {
+
+int milliseconds(std::chrono::milliseconds duration) {
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, duration.count()));
+}
+
+// Invalid UTF-8 counts as no output at all.
+QString trimmedUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return decoder.hasError() ? QString() : text.trimmed();
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace)
+    : m_environment(std::move(environment)), m_grace(grace) {}
+
+ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QString& program,
+                                         std::chrono::milliseconds timeout) const {
+    QProcess process;
+    process.setProgram(interpreter);
+    process.setArguments({QStringLiteral("-c"), program});
+    process.setProcessEnvironment(m_environment);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1))
+        return ResolveError::launchFailed(process.errorString());
+
+    if (!process.waitForFinished(milliseconds(timeout))) {
+        // Unlike a plain kill, SIGTERM lets a program restore what it changed in Resolve; only one
+        // that does not end within the grace period is killed.
+        process.terminate();
+        if (!process.waitForFinished(milliseconds(m_grace))) {
+            process.kill();
+            process.waitForFinished(-1);
+        }
+        return ResolveError::timeout();
+    }
+
+    const QString output = trimmedUtf8(process.readAllStandardOutput());
+    const QString errorOutput = trimmedUtf8(process.readAllStandardError());
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return output;
+    return failureFromOutput(output, errorOutput, process.exitCode());
+}
+
+ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode) {
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (line->startsWith(QLatin1String("ERROR:")))
+            return ResolveError::scriptError(line->mid(6));
+        if (line->startsWith(QLatin1String("VERSION:")))
+            return ResolveError::unsupportedVersion(line->mid(8));
+    }
+
+    QStringList parts;
+    for (const QString& part : {output, errorOutput}) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    const QString text = parts.join(QLatin1Char('\n'));
+    if (text.contains(QLatin1String("ImportError")) && text.contains(QLatin1String("fusionscript")))
+        return ResolveError::fusionscriptLoadFailed(text);
+    if (text.isEmpty())
+        return ResolveError::scriptError(QStringLiteral("Script failed with exit code ") +
+                                         QString::number(exitCode));
+    return ResolveError::scriptError(text);
+}
+
+bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit) {
+    if (!QFileInfo(interpreter).isExecutable())
+        return false;
+    QProcess probe;
+    probe.setProgram(interpreter);
+    probe.setArguments(
+        {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.version_info.major)")});
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start();
+    if (!probe.waitForStarted(-1))
+        return false;
+    if (!probe.waitForFinished(milliseconds(limit))) {
+        probe.kill();
+        probe.waitForFinished(-1);
+        return false;
+    }
+    return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+} // namespace zv

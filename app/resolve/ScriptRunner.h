@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/resolve/ResolveResult.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <chrono>
+
+namespace zv {
+
+// Runs one generated program in a Python interpreter (passed with "-c", never written to a file),
+// waits for it within a time limit and turns what it printed into a result: the trimmed standard
+// output, or a ResolveError. Works on any thread; the child process lives only inside run().
+class ScriptRunner {
+public:
+    // grace: how long a program that was sent SIGTERM at its time limit may take for its clean-up
+    // before it is killed.
+    ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace);
+
+    ResolveResult<QString> run(const QString& interpreter, const QString& program,
+                               std::chrono::milliseconds timeout) const;
+
+private:
+    QProcessEnvironment m_environment;
+    std::chrono::milliseconds m_grace;
+};
+
+// The failure for a program that ended with a non-zero status (or crashed): its last "ERROR:" or
+// "VERSION:" line when it printed one, else its joined output, read as a load failure of the
+// scripting library when it names both ImportError and fusionscript.
+ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode);
+
+// True when the interpreter can be started and runs a tiny program with status 0 within limit.
+bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit);
+
+} // namespace zv

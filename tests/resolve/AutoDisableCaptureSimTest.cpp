@@ -1,0 +1,148 @@
+// The auto-disable capture program against the stand-in. The test plays the plug-in's part: it
+// consumes the request by removing it.
+
+#include "BridgeTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace zv {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = ResolveError::Kind;
+using test::SimBridge;
+
+// HALD Generator, a node with two spatial tools, a colour node, LUT Generator.
+const char* const kScene = R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+    "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                           {"label": "Soft", "tools": ["Blur", "OFX: Glow"]},
+                           {"label": "Curves", "tools": ["Custom Curves"]},
+                           {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})";
+
+// The version changes and switches in the order made, with the temporary version's name replaced by
+// TEMP.
+QStringList versionCalls(const SimBridge& bridge) {
+    QStringList calls;
+    for (const QJsonObject& entry : bridge.sim.calls()) {
+        const QString call = entry.value("call").toString();
+        if (call == QLatin1String("NodeGraph.SetNodeEnabled") ||
+            (call.contains(QLatin1String("Version")) && !call.contains(QLatin1String("Get"))))
+            calls.append(
+                call.section(QLatin1Char('.'), 1) + QLatin1Char(' ') +
+                QJsonDocument(entry.value("args").toArray()).toJson(QJsonDocument::Compact));
+    }
+    calls.replaceInStrings(QRegularExpression(QStringLiteral("__tmp_vantis_[0-9a-f]{8}")),
+                           QStringLiteral("TEMP"));
+    return calls;
+}
+
+// The clip is back on its own version, unchanged, and the temporary version is gone.
+void expectClipRestored(const SimBridge& bridge) {
+    const QJsonObject clip = bridge.clip();
+    EXPECT_EQ(clip.value("currentVersion").toString(), QStringLiteral("Version 1"));
+    const QJsonArray versions = clip.value("versions").toArray();
+    ASSERT_EQ(versions.size(), 1);
+    const QJsonArray nodes = versions[0]["layers"][0].toArray();
+    EXPECT_FALSE(nodes[0]["enabled"].toBool());
+    EXPECT_TRUE(nodes[1]["enabled"].toBool());
+    EXPECT_FALSE(QFile::exists(bridge.requestPath()));
+}
+
+// The spatial node off and the HALD node on in the temporary version, both switched back there,
+// then the clip's own version again.
+const QStringList kSwitchesAndRestore = {
+    R"(AddVersion ["TEMP",0])",
+    R"(LoadVersionByName ["TEMP",0])",
+    R"(SetNodeEnabled [2,false])",
+    R"(SetNodeEnabled [1,true])",
+    R"(SetNodeEnabled [1,false])",
+    R"(SetNodeEnabled [2,true])",
+    R"(LoadVersionByName ["Version 1",0])",
+    R"(DeleteVersionByName ["TEMP",0])",
+};
+
+TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
+    SimBridge bridge(kScene);
+    const QString requestText = QStringLiteral("output=/tmp/Ébauche 漢字.cube\ntitle=Café\n");
+
+    QByteArray received;
+    std::thread plugin([&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(bridge.requestPath()) && clock.elapsed() < 8000)
+            QThread::msleep(20);
+        QThread::msleep(300);
+        QFile request(bridge.requestPath());
+        if (request.open(QIODevice::ReadOnly))
+            received = request.readAll();
+        request.remove();
+    });
+    const auto failure = bridge.connector.captureWithAutoDisable(requestText, bridge.lib());
+    plugin.join();
+
+    EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
+    EXPECT_EQ(received, requestText.toUtf8());
+    EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
+    expectClipRestored(bridge);
+}
+
+TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsRemoved) {
+    SimBridge bridge(kScene);
+    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->errorDescription(),
+              QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain"));
+    EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
+    expectClipRestored(bridge);
+}
+
+// Stopped by the bridge's time limit in the middle of its wait, the program still switches back
+// what it switched, restores the version, deletes the temporary one and removes the request.
+TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
+    SimBridge bridge(kScene, test::shortLimits(3500ms));
+    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Kind::timeout);
+    EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
+    expectClipRestored(bridge);
+}
+
+TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
+    SimBridge single(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
+                               {"label": "Soft", "tools": ["Blur"]}]]}]}}})");
+    EXPECT_EQ(single.connector.captureWithAutoDisable(QStringLiteral("x"), single.lib())
+                  ->errorDescription(),
+              QStringLiteral("Need at least 2 Zelo Vantis nodes (HALD Generator + LUT Generator) "
+                             "for auto-disable capture"));
+    EXPECT_TRUE(versionCalls(single).isEmpty());
+
+    QString refusingAdd = QString::fromUtf8(kScene);
+    refusingAdd.insert(1, QStringLiteral(R"("failing": ["TimelineItem.AddVersion"], )"));
+    SimBridge noVersion(refusingAdd.toUtf8().constData());
+    EXPECT_EQ(noVersion.connector.captureWithAutoDisable(QStringLiteral("x"), noVersion.lib())
+                  ->errorDescription(),
+              QStringLiteral("Failed to create temporary version"));
+    EXPECT_EQ(versionCalls(noVersion), QStringList({R"(AddVersion ["TEMP",0])"}));
+    EXPECT_FALSE(QFile::exists(noVersion.requestPath()));
+
+    QString refusingLoad = QString::fromUtf8(kScene);
+    refusingLoad.insert(1, QStringLiteral(R"("failing": ["TimelineItem.LoadVersionByName"], )"));
+    SimBridge noLoad(refusingLoad.toUtf8().constData());
+    const auto failure = noLoad.connector.captureWithAutoDisable(QStringLiteral("x"), noLoad.lib());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Kind::scriptError);
+    EXPECT_TRUE(
+        failure->errorDescription().contains(QStringLiteral("Failed to load temporary version")));
+    expectClipRestored(noLoad);
+}
+
+} // namespace
+} // namespace zv

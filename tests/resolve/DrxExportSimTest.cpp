@@ -1,0 +1,141 @@
+// The DRX export program against the stand-in.
+
+#include "BridgeTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using test::SimBridge;
+
+// One clip, a user album "Stills 1" holding one still; `extra` adds top-level keys.
+std::string sceneWith(const char* extra = "") {
+    return std::string("{") + extra + R"( "version": "20.2.0", "project": {
+        "gallery": {"albums": [{"name": "Stills 1", "stills": [{"label": "first"}]}],
+                    "currentAlbum": 0},
+        "timeline": {"currentItem": 0, "clips": [{"source": {"width": 64, "height": 36},
+                                                   "layers": [[{"label": "Grade"}]]}]}}})";
+}
+
+const QString kStaging = QStringLiteral("Zelo Vantis Export Staging");
+
+QString outputFolder(const SimBridge& bridge) {
+    const QString folder = bridge.sim.folder() + QStringLiteral("/drx");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QStringList labels(const QJsonArray& stills) {
+    QStringList found;
+    for (const auto& still : stills)
+        found.append(still.toObject().value("label").toString());
+    return found;
+}
+
+// The staging album exists once and is empty; the user's album is current again.
+void expectGalleryTidy(const SimBridge& bridge) {
+    const QJsonObject gallery = bridge.gallery();
+    EXPECT_EQ(gallery.value("currentAlbum").toInt(), 0);
+    const QJsonArray albums = gallery.value("albums").toArray();
+    ASSERT_EQ(albums.size(), 2);
+    EXPECT_EQ(albums[1]["name"].toString(), kStaging);
+    EXPECT_TRUE(albums[1]["stills"].toArray().isEmpty());
+}
+
+TEST(DrxExportSim, ExportsRenamesAndImportsIntoTheUsersAlbum) {
+    const std::string scene = sceneWith();
+    SimBridge bridge(scene.c_str());
+    const QString folder = outputFolder(bridge);
+    QFile old(folder + QStringLiteral("/Look_v001.drx"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier export");
+    old.close();
+
+    for (const QString& name : {QStringLiteral("Look_v001"), QStringLiteral("Look_v002")}) {
+        const auto path = bridge.connector.exportDrx(folder, name, bridge.lib());
+        ASSERT_TRUE(path.ok()) << path.error().errorDescription().toStdString();
+        EXPECT_EQ(path.value(), folder + QLatin1Char('/') + name + QStringLiteral(".drx"));
+    }
+
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList({QStringLiteral("Look_v001.drx"), QStringLiteral("Look_v002.drx")}));
+    QFile replaced(folder + QStringLiteral("/Look_v001.drx"));
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_NE(replaced.readAll(), QByteArray("an earlier export"));
+    expectGalleryTidy(bridge);
+    EXPECT_EQ(labels(bridge.gallery().value("albums")[0]["stills"].toArray()),
+              QStringList({QStringLiteral("first"), QStringLiteral("Look_v001"),
+                           QStringLiteral("Look_v002")}));
+    EXPECT_EQ(bridge.calls(QStringLiteral("Gallery.CreateGalleryStillAlbum")).size(), 1);
+}
+
+TEST(DrxExportSim, ReusesAndEmptiesAStagingAlbumLeftBehind) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {
+        "gallery": {"albums": [{"name": "Stills 1"},
+                               {"name": "Zelo Vantis Export Staging",
+                                "stills": [{"label": "left"}, {"label": "over"}]}],
+                    "currentAlbum": 0},
+        "timeline": {"currentItem": 0, "clips": [{"source": {"width": 64, "height": 36},
+                                                   "layers": [[{"label": "Grade"}]]}]}}})");
+    const QString folder = outputFolder(bridge);
+    const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), bridge.lib());
+    ASSERT_TRUE(path.ok()) << path.error().errorDescription().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("Look.drx")}));
+    expectGalleryTidy(bridge);
+    EXPECT_TRUE(bridge.calls(QStringLiteral("Gallery.CreateGalleryStillAlbum")).isEmpty());
+    EXPECT_EQ(labels(bridge.gallery().value("albums")[0]["stills"].toArray()),
+              QStringList({QStringLiteral("Look")}));
+}
+
+// Another format is tried when one writes no DRX file; the pictures written beside are removed.
+TEST(DrxExportSim, FallsBackToTheNextFormat) {
+    const char* const variants[] = {
+        R"("stillExport": {"drx": "fail"},)",
+        R"("stillExport": {"drx": "noFiles", "jpg": "imageOnly"},)",
+    };
+    for (const char* variant : variants) {
+        SCOPED_TRACE(variant);
+        const std::string scene = sceneWith(variant);
+        SimBridge bridge(scene.c_str());
+        const QString folder = outputFolder(bridge);
+        const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), bridge.lib());
+        ASSERT_TRUE(path.ok()) << path.error().errorDescription().toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("Look.drx")}));
+        expectGalleryTidy(bridge);
+    }
+}
+
+// Whatever fails after the staging album is made, it is left empty and the user's album current.
+TEST(DrxExportSim, FailuresLeaveTheGalleryTidy) {
+    struct Case {
+        const char* extra;
+        bool folderExists;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"("failing": ["Timeline.GrabStill"],)", true, "Failed to grab still"},
+        {R"("stillExport": {"drx": "fail", "jpg": "fail", "dpx": "fail"},)", true, "Export failed"},
+        {"", false, "FileNotFoundError"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        const std::string scene = sceneWith(c.extra);
+        SimBridge bridge(scene.c_str());
+        const QString folder = c.folderExists ? outputFolder(bridge)
+                                              : bridge.sim.folder() + QStringLiteral("/missing");
+        const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), bridge.lib());
+        ASSERT_FALSE(path.ok());
+        EXPECT_TRUE(path.error().errorDescription().contains(QString::fromUtf8(c.failure)))
+            << path.error().errorDescription().toStdString();
+        expectGalleryTidy(bridge);
+        EXPECT_EQ(labels(bridge.gallery().value("albums")[0]["stills"].toArray()),
+                  QStringList({QStringLiteral("first")}));
+    }
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,169 @@
+// The connect, enable, disable and refresh programs against the stand-in.
+
+#include "BridgeTestSupport.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using Kind = ResolveError::Kind;
+using test::SimBridge;
+
+QString describe(const std::optional<ResolveError>& failure) {
+    return failure ? failure->errorDescription() : QStringLiteral("(success)");
+}
+
+TEST(NodeProgramsSim, ConnectChecksVersionAndProject) {
+    struct Case {
+        const char* scene;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {R"({"version": "19.1.4", "project": {}})", "(success)"},
+        {R"({"version": "20.2.0", "project": {}})", "(success)"},
+        {R"({"version": null, "project": {}})", "(success)"},
+        {R"({"version": "18.6.4", "project": {}})",
+         "DaVinci Resolve 18.6.4 is not supported. Zelo Vantis requires DaVinci Resolve 19 or "
+         "later."},
+        {R"({"version": "19.1.4", "project": null})", "No project open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        SimBridge bridge(c.scene);
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+        EXPECT_EQ(describe(bridge.connector.connect(bridge.lib())), QString::fromUtf8(c.outcome));
+        EXPECT_EQ(bridge.connector.isConnected(), c.outcome == std::string_view("(success)"));
+    }
+}
+
+TEST(NodeProgramsSim, ConnectReportsAClosedResolveAndABrokenLibrary) {
+    SimBridge bridge(R"({"version": "19.1.4", "project": {}})");
+    const auto broken = bridge.connector.connect(bridge.sim.brokenLibraryPath());
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->kind(), Kind::fusionscriptLoadFailed);
+
+    bridge.sim.stop();
+    EXPECT_EQ(describe(bridge.connector.connect(bridge.lib())),
+              QStringLiteral("Resolve not running or scripting disabled"));
+    EXPECT_FALSE(bridge.connector.isConnected());
+}
+
+// Graphs are searched group pre-clip, clip layers, group post-clip, timeline; within a graph the
+// lowest node number wins. The disable program finds the same node again.
+TEST(NodeProgramsSim, TheLabelIsFoundInTheFirstGraphInProcessingOrder) {
+    SimBridge grouped(R"({"version": "19.2.0", "project": {
+        "settings": {"nodeStackLayers": "2"},
+        "groups": [{"name": "Look", "preClip": [{"label": "Other"}, {"label": "HALD"}],
+                    "postClip": [{"label": "HALD"}]}],
+        "timeline": {"currentItem": 0, "graph": [{"label": "HALD"}],
+                     "clips": [{"group": "Look",
+                                "layers": [[{"label": "HALD"}], [{"label": "HALD"}]]}]}}})");
+    EXPECT_EQ(describe(grouped.connector.enableNode(QStringLiteral("HALD"), grouped.lib(), 1)),
+              QStringLiteral("(success)"));
+    grouped.connector.disableNode(QStringLiteral("HALD"), grouped.lib(), 1);
+    EXPECT_EQ(
+        grouped.calls(QStringLiteral("NodeGraph.SetNodeEnabled")),
+        QStringList({R"(group "Look" pre-clip [2,true])", R"(group "Look" pre-clip [2,false])"}));
+
+    SimBridge plain(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": null,
+        "clips": [{"layers": [[{"label": "Grade"}, {"label": "HALD"}, {"label": "HALD"}]]}]}}})");
+    EXPECT_EQ(describe(plain.connector.enableNode(QStringLiteral("HALD"), plain.lib(), 1)),
+              QStringLiteral("(success)"));
+    EXPECT_EQ(plain.calls(QStringLiteral("NodeGraph.SetNodeEnabled")),
+              QStringList({R"(clips[0] layer 1 [2,true])"}));
+    EXPECT_TRUE(plain.calls(QStringLiteral("ColorGroup.GetPreClipNodeGraph")).isEmpty());
+}
+
+// Quotes, backslashes and accents in a label are matched exactly, and named in the not-found text.
+TEST(NodeProgramsSim, ALabelIsMatchedExactlyWhateverItHolds) {
+    SimBridge bridge(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "a'b\"c"}, {"label": "a'b\"c\\"}]]}]}}})");
+    EXPECT_EQ(describe(bridge.connector.enableNode(QStringLiteral("a'b\"c\\"), bridge.lib(), 1)),
+              QStringLiteral("(success)"));
+    EXPECT_EQ(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")),
+              QStringList({R"(clips[0] layer 1 [2,true])"}));
+
+    const QString missing = QStringLiteral("Ré'\"\\d");
+    EXPECT_EQ(describe(bridge.connector.enableNode(missing, bridge.lib(), 1)),
+              QStringLiteral("Node '") + missing +
+                  QStringLiteral("' not found in any graph. Add a node labeled '") + missing +
+                  QStringLiteral("' in Resolve's Color page, or upgrade to Resolve 20+ for "
+                                 "automatic detection."));
+}
+
+// From version 20 a node whose tools hold the plug-in's exact tool name stands in for the label.
+TEST(NodeProgramsSim, Version20FindsThePluginNodeByItsTool) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Pro", "tools": ["OFX: Zelo Vantis Pro"]},
+                               {"label": "Gen", "tools": ["Blur", "OFX: Zelo Vantis"]},
+                               {"label": "Out", "tools": ["OFX: Zelo Vantis"]}]]}]}}})");
+    EXPECT_EQ(describe(bridge.connector.enableNode(QStringLiteral("HALD"), bridge.lib(), 1)),
+              QStringLiteral("(success)"));
+    bridge.connector.disableNode(QStringLiteral("HALD"), bridge.lib(), 1);
+    EXPECT_EQ(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")),
+              QStringList({R"(clips[0] layer 1 [2,true])", R"(clips[0] layer 1 [2,false])"}));
+
+    SimBridge none(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Pro", "tools": ["OFX: Zelo Vantis Pro"]}]]}]}}})");
+    EXPECT_EQ(describe(none.connector.enableNode(QStringLiteral("HALD"), none.lib(), 1)),
+              QStringLiteral("No Zelo Vantis node found in any graph. Add a Zelo Vantis node in "
+                             "Resolve's Color page."));
+}
+
+TEST(NodeProgramsSim, TheLayerSettingDecidesWhichLayersAreSearched) {
+    const char* scene = R"({"version": "19.2.0", "project": {
+        "settings": {"nodeStackLayers": "%1"},
+        "timeline": {"currentItem": 0, "clips": [{"layers": [
+            [{"label": "A"}], [{"label": "B"}], [{"label": "HALD"}]]}]}}})";
+    SimBridge three(QString::fromUtf8(scene).arg(3).toUtf8().constData());
+    EXPECT_EQ(describe(three.connector.enableNode(QStringLiteral("HALD"), three.lib(), 1)),
+              QStringLiteral("(success)"));
+    EXPECT_EQ(three.calls(QStringLiteral("NodeGraph.SetNodeEnabled")),
+              QStringList({R"(clips[0] layer 3 [1,true])"}));
+
+    SimBridge unset(QString::fromUtf8(scene).arg(QString()).toUtf8().constData());
+    const auto failure = unset.connector.enableNode(QStringLiteral("HALD"), unset.lib(), 1);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->errorDescription().startsWith(QStringLiteral("Node 'HALD' not found")));
+    EXPECT_EQ(unset.calls(QStringLiteral("TimelineItem.GetNodeGraph")).size(), 1);
+}
+
+// The enable program names what is missing; the disable program ends quietly all the same.
+TEST(NodeProgramsSim, MissingPiecesFailTheEnableProgramOnly) {
+    struct Case {
+        const char* scene;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"({"version": "20.2.0", "project": null})", "No project open"},
+        {R"({"version": "20.2.0", "project": {"timeline": null}})", "No timeline open"},
+        {R"({"version": "20.2.0", "project": {"timeline": {"currentItem": null, "clips": []}}})",
+         "No clips in timeline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        SimBridge bridge(c.scene);
+        EXPECT_EQ(describe(bridge.connector.enableNode(QStringLiteral("HALD"), bridge.lib(), 1)),
+                  QString::fromUtf8(c.failure));
+        bridge.connector.disableNode(QStringLiteral("HALD"), bridge.lib(), 1);
+        EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
+    }
+
+    SimBridge closed(R"({"version": "20.2.0", "project": {}})");
+    closed.sim.stop();
+    EXPECT_EQ(describe(closed.connector.enableNode(QStringLiteral("HALD"), closed.lib(), 1)),
+              QStringLiteral("Resolve not running"));
+    closed.connector.disableNode(QStringLiteral("HALD"), closed.lib(), 1);
+    closed.connector.refreshLutList(closed.lib());
+}
+
+TEST(NodeProgramsSim, RefreshAsksResolveToRereadItsLuts) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {}})");
+    bridge.connector.refreshLutList(bridge.lib());
+    EXPECT_EQ(bridge.sim.state().value("lutListRefreshCount").toInt(), 1);
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,79 @@
+// The preflight scan program against the stand-in.
+
+#include "BridgeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using test::SimBridge;
+
+QList<PreflightWarning> scan(SimBridge& bridge, int graphType = 1) {
+    const auto result = bridge.connector.preflightScan(bridge.lib(), graphType);
+    EXPECT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
+    return result.ok() ? result.value() : QList<PreflightWarning>{};
+}
+
+// Only what lies between the HALD Generator and the LUT Generator is looked at.
+TEST(PreflightScanSim, LooksBetweenThePluginNodes) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
+                               {"label": "Soft", "tools": ["Blur"]},
+                               {"label": "LUT", "tools": ["OFX: Zelo Vantis"]},
+                               {"label": "After", "tools": ["Film Grain"]}]]}]}}})");
+    EXPECT_EQ(scan(bridge),
+              QList<PreflightWarning>({{"blocklist", "Blur", "Clip L1 node 2", "Soft"}}));
+}
+
+// With a single plug-in node every node of every graph is looked at, each flagged tool giving an
+// entry of its own; the lists compare exactly.
+TEST(PreflightScanSim, ClassifiesEveryToolWithOnePluginNode) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {
+        "groups": [{"name": "Look", "preClip": [{"label": "Pre", "tools": ["OFX: Lens Blur Pro"]}],
+                    "postClip": [{"label": "Post", "tools": ["Custom Curves"]}]}],
+        "timeline": {"currentItem": 0, "graph": [{"label": "T", "tools": ["Sharpen"]}],
+        "clips": [{"group": "Look", "layers": [[
+            {"label": "W", "tools": ["Color Warper", "blur"]},
+            {"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
+            {"tools": ["OFX: Gaussian Blur", "OFX: Glow"]},
+            {"label": "So|ft", "tools": ["Mist"]}]]}]}}})");
+    EXPECT_EQ(scan(bridge), QList<PreflightWarning>({
+                                {"heuristic", "OFX: Lens Blur Pro", "Pre-Clip node 1", "Pre"},
+                                {"heuristic", "blur", "Clip L1 node 1", "W"},
+                                {"blocklist", "OFX: Gaussian Blur", "Clip L1 node 3", ""},
+                                {"blocklist", "OFX: Glow", "Clip L1 node 3", ""},
+                                {"blocklist", "Mist", "Clip L1 node 4", "So"},
+                                {"blocklist", "Sharpen", "Timeline node 1", "T"},
+                            }));
+}
+
+// Below version 20 the labels of the one graph the setting names are looked at instead.
+TEST(PreflightScanSim, BelowVersion20ChecksTheLabelsOfTheChosenGraph) {
+    SimBridge bridge(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "graph": [{"label": "Glow"}],
+        "clips": [{"layers": [[{"label": "Henry NR"}, {"label": "Soft Blur + Grain"},
+                               {"label": "Clean"}, {}]]}]}}})");
+    EXPECT_EQ(
+        scan(bridge, 1),
+        QList<PreflightWarning>({{"legacy", "Henry NR", "node 1", "Henry NR"},
+                                 {"legacy", "Soft Blur + Grain", "node 2", "Soft Blur + Grain"}}));
+    EXPECT_EQ(scan(bridge, 4), QList<PreflightWarning>({{"legacy", "Glow", "node 1", "Glow"}}));
+    EXPECT_TRUE(scan(bridge, 2).isEmpty()); // the clip has no colour group
+    EXPECT_TRUE(scan(bridge, 9).isEmpty());
+}
+
+TEST(PreflightScanSim, FailsWhenThereIsNothingToScan) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": null}})");
+    const auto noTimeline = bridge.connector.preflightScan(bridge.lib(), 1);
+    ASSERT_FALSE(noTimeline.ok());
+    EXPECT_EQ(noTimeline.error().errorDescription(), QStringLiteral("No timeline open"));
+
+    bridge.sim.stop();
+    const auto closed = bridge.connector.preflightScan(bridge.lib(), 1);
+    ASSERT_FALSE(closed.ok());
+    EXPECT_EQ(closed.error().errorDescription(), QStringLiteral("Resolve not running"));
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,50 @@
+#include "app/resolve/PreflightWarning.h"
+
+#include "BridgeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+struct ParseCase {
+    const char* name;
+    const char* output;
+    QList<PreflightWarning> warnings;
+};
+
+TEST(PreflightWarning, ParsesTheOutcomeLine) {
+    const PreflightWarning blur{"blocklist", "Blur", "Clip L1 node 2", "Soft"};
+    const PreflightWarning so{"blocklist", "Blur", "Clip L1 node 2", "So"};
+    const PreflightWarning grain{"legacy", "Grain Pass", "node 5", "Grain Pass"};
+    const ParseCase cases[] = {
+        {"clean", "OK:CLEAN", {}},
+        {"no outcome line", "DEBUG:something\nnothing", {}},
+        {"empty output", "", {}},
+        {"two entries",
+         "WARN:blocklist|Blur|Clip L1 node 2|Soft;;legacy|Grain Pass|node 5|Grain Pass",
+         {blur, grain}},
+        {"empty label kept",
+         "WARN:heuristic|OFX: Lens Blur Pro|Timeline node 1|",
+         {{"heuristic", "OFX: Lens Blur Pro", "Timeline node 1", ""}}},
+        {"short entry skipped",
+         "WARN:blocklist|Blur|Clip L1 node 2;;blocklist|Blur|Clip L1 node 2|Soft",
+         {blur}},
+        {"label cut at its first bar", "WARN:blocklist|Blur|Clip L1 node 2|So|ft", {so}},
+        {"nothing after WARN:", "WARN:", {}},
+        {"last outcome line wins", "WARN:blocklist|Blur|Clip L1 node 2|Soft\nOK:CLEAN", {}},
+        {"walks back to the outcome",
+         "OK:CLEAN\nWARN:blocklist|Blur|Clip L1 node 2|Soft\nDEBUG:x",
+         {blur}},
+        {"fields not trimmed",
+         "WARN: blocklist | Blur |x|y ",
+         {{" blocklist ", " Blur ", "x", "y "}}},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parsePreflightOutput(QString::fromUtf8(c.output)), c.warnings);
+    }
+}
+
+} // namespace
+} // namespace zv

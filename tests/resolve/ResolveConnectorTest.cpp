@@ -1,0 +1,179 @@
+#include "app/resolve/ResolveConnector.h"
+
+#include "BridgeTestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace zv {
+namespace {
+
+using Kind = ResolveError::Kind;
+
+class ResolveConnectorTest : public ::testing::Test {
+protected:
+    QString root() const { return m_dir.path(); }
+
+    QTemporaryDir m_dir;
+};
+
+// A candidate interpreter: a shell script that runs Debian's Python, or fails.
+QString writeCandidate(const QString& root, const QString& name, bool works) {
+    return test::writeFile(root, name,
+                           works ? QByteArray("#!/bin/sh\nexec /usr/bin/python3 \"$@\"\n")
+                                 : QByteArray("#!/bin/sh\nexit 1\n"),
+                           true);
+}
+
+TEST_F(ResolveConnectorTest, SearchPicksTheFirstWorkingCandidateAndKeepsIt) {
+    const QString notExecutable = test::writeFile(root(), QStringLiteral("plain"), "#!/bin/sh\n");
+    const QString failing = writeCandidate(root(), QStringLiteral("failing"), false);
+    const QString working = writeCandidate(root(), QStringLiteral("working"), true);
+    ResolveConnector connector(test::bridgePaths(root(), {root() + QStringLiteral("/missing"),
+                                                          notExecutable, failing, working}),
+                               root(), test::shortLimits());
+    EXPECT_FALSE(connector.pythonPath());
+
+    connector.findInterpreter(QString());
+    EXPECT_EQ(connector.pythonPath(), working);
+
+    // None passes any more: the earlier choice stays.
+    writeCandidate(root(), QStringLiteral("working"), false);
+    connector.findInterpreter(QString());
+    EXPECT_EQ(connector.pythonPath(), working);
+}
+
+TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {
+    ResolveConnector connector(test::bridgePaths(root(), {}), root(), test::shortLimits());
+    const QString lib = root() + QStringLiteral("/fusionscript.so");
+    const std::function<std::optional<ResolveError>()> operations[] = {
+        [&] { return connector.connect(lib); },
+        [&] { return connector.enableNode(QStringLiteral("HALD"), lib, 1); },
+        [&] { return connector.captureWithAutoDisable(QStringLiteral("x"), lib); },
+        [&]() -> std::optional<ResolveError> {
+            const auto result = connector.preflightScan(lib, 1);
+            return result.ok() ? std::nullopt : std::optional(result.error());
+        },
+        [&]() -> std::optional<ResolveError> {
+            const auto result = connector.exportDrx(root(), QStringLiteral("f"), lib);
+            return result.ok() ? std::nullopt : std::optional(result.error());
+        },
+    };
+    for (const auto& operation : operations) {
+        const auto failure = operation();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), Kind::pythonNotFound);
+        EXPECT_TRUE(failure->errorDescription().startsWith(QStringLiteral("Python 3 not found.")));
+    }
+    connector.disableNode(QStringLiteral("HALD"), lib, 1);
+    connector.refreshLutList(lib);
+    EXPECT_FALSE(connector.isConnected());
+}
+
+TEST_F(ResolveConnectorTest, ALibraryThatCannotLoadIsReportedAsSuch) {
+    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    const QString broken = test::writeFile(root(), QStringLiteral("libs/Fusion/fusionscript.so"),
+                                           "not a shared object");
+    for (const QString& lib : {broken, root() + QStringLiteral("/nowhere/fusionscript.so")}) {
+        const auto failure = connector.connect(lib);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), Kind::fusionscriptLoadFailed);
+        EXPECT_TRUE(failure->errorDescription().contains(QStringLiteral("\n\nDetails: ")));
+        EXPECT_TRUE(failure->payload().contains(lib));
+    }
+    EXPECT_FALSE(connector.isConnected());
+}
+
+// The scripting library finds its API through the environment; inherited values are replaced.
+TEST_F(ResolveConnectorTest, ProgramsSeeTheScriptingEnvironment) {
+    qputenv("PYTHONPATH", "/inherited/modules");
+    const QString seen = root() + QStringLiteral("/environment");
+    const QString lib = test::writeFakeLibrary(
+        root(), QStringLiteral("import os\n"
+                               "with open(%1, 'w') as out:\n"
+                               "    for name in ('RESOLVE_SCRIPT_API', 'RESOLVE_SCRIPT_LIB', "
+                               "'PYTHONPATH'):\n"
+                               "        out.write(os.environ.get(name, '') + '\\n')\n"
+                               "def scriptapp(name):\n"
+                               "    return None\n")
+                    .arg(QStringLiteral("'") + seen + QStringLiteral("'"))
+                    .toUtf8());
+    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    const auto failure = connector.connect(lib);
+    qunsetenv("PYTHONPATH");
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->errorDescription(),
+              QStringLiteral("Resolve not running or scripting disabled"));
+    QFile file(seen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), root() + QStringLiteral("/api\n") + lib +
+                                                     QLatin1Char('\n') + root() +
+                                                     QStringLiteral("/api/Modules\n"));
+}
+
+// Every program, run for real, says so when Resolve is not there; the tidy-up ones stay quiet.
+TEST_F(ResolveConnectorTest, EveryProgramHandlesResolveNotRunning) {
+    const QString lib = test::writeFakeLibrary(root(), "def scriptapp(name):\n    return None\n");
+    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    connector.findInterpreter(QString());
+
+    const auto notRunning = [](const std::optional<ResolveError>& failure) {
+        return failure ? failure->errorDescription() : QStringLiteral("(success)");
+    };
+    EXPECT_EQ(notRunning(connector.connect(lib)),
+              QStringLiteral("Resolve not running or scripting disabled"));
+    EXPECT_EQ(notRunning(connector.enableNode(QStringLiteral("HALD"), lib, 1)),
+              QStringLiteral("Resolve not running"));
+    EXPECT_EQ(notRunning(connector.captureWithAutoDisable(QStringLiteral("x"), lib)),
+              QStringLiteral("Resolve not running"));
+    const auto scan = connector.preflightScan(lib, 1);
+    ASSERT_FALSE(scan.ok());
+    EXPECT_EQ(scan.error().errorDescription(), QStringLiteral("Resolve not running"));
+    const auto drx = connector.exportDrx(root(), QStringLiteral("f"), lib);
+    ASSERT_FALSE(drx.ok());
+    EXPECT_EQ(drx.error().errorDescription(), QStringLiteral("Resolve not running"));
+    connector.disableNode(QStringLiteral("HALD"), lib, 1);
+    connector.refreshLutList(lib);
+    EXPECT_FALSE(connector.isConnected());
+}
+
+// Operations run on worker threads without an event loop, several at once.
+TEST_F(ResolveConnectorTest, WorksFromSeveralThreadsAtOnce) {
+    const QString lib =
+        test::writeFakeLibrary(root(), "class Resolve:\n"
+                                       "    def GetVersion(self): return [19, 1, 4]\n"
+                                       "    def GetProjectManager(self): return self\n"
+                                       "    def GetCurrentProject(self): return self\n"
+                                       "def scriptapp(name):\n    return Resolve()\n");
+    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    QSignalSpy connected(&connector, &ResolveConnector::isConnectedChanged);
+
+    static QAtomicInt warnings;
+    const auto previousHandler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.ref();
+        });
+    std::vector<std::optional<ResolveError>> failures(4);
+    std::vector<std::thread> threads;
+    for (auto& failure : failures)
+        threads.emplace_back([&] { failure = connector.connect(lib); });
+    for (auto& thread : threads)
+        thread.join();
+    qInstallMessageHandler(previousHandler);
+
+    for (const auto& failure : failures)
+        EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
+    EXPECT_EQ(connector.pythonPath(), test::kPython);
+    EXPECT_TRUE(connector.isConnected());
+    EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(warnings.loadRelaxed(), 0);
+}
+
+} // namespace
+} // namespace zv
