@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/capture/PreflightChoice.h"
+#include "app/resolve/PreflightWarning.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the capture's two alerts say and offer, apart from how they are shown, so the words, the
+// button order and the meaning of each button are tested without a display.
+namespace zv {
+
+struct AlertContent {
+    QString messageText;
+    QString informativeText;
+    // Left to right as read; the first is the default.
+    QStringList buttons;
+    // The suppression checkbox's title; none: no checkbox.
+    std::optional<QString> checkboxTitle;
+
+    bool operator==(const AlertContent&) const = default;
+};
+
+// Before an existing file is overwritten; filename includes ".cube".
+AlertContent overwriteAlertContent(const QString& filename);
+// Only the first button ("Overwrite") overwrites; any other answer, or none (-1), cancels.
+bool overwriteChosen(int buttonIndex);
+
+// The preflight scan's findings, grouped by tier. "Auto-Disable & Capture" is offered only when no
+// finding comes from the label check, which cannot tell which node to switch off.
+AlertContent preflightAlertContent(const QList<PreflightWarning>& warnings);
+// What a button of preflightAlertContent(warnings) means; any other answer, or none (-1), cancels.
+PreflightChoice preflightChoiceForButton(const QList<PreflightWarning>& warnings, int buttonIndex);
+
+} // namespace zv

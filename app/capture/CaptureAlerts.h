@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/capture/PreflightChoice.h"
+#include "app/resolve/PreflightWarning.h"
+
+#include <QList>
+#include <QString>
+
+// The two questions a capture may put to the user. An interface so that tests answer them
+// without a display; the application shows them as modal message boxes.
+namespace zv {
+
+struct PreflightAnswer {
+    PreflightChoice choice = PreflightChoice::cancel;
+    // "Don't warn again this session" was ticked, whichever button closed the alert.
+    bool dontWarnAgain = false;
+
+    bool operator==(const PreflightAnswer&) const = default;
+};
+
+class CaptureAlerts {
+public:
+    virtual ~CaptureAlerts() = default;
+
+    // filename includes ".cube". True to overwrite.
+    virtual bool showOverwriteConfirmation(const QString& filename) = 0;
+    // warnings is the scan's non-empty list.
+    virtual PreflightAnswer showPreflightWarning(const QList<PreflightWarning>& warnings) = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,21 @@
+#include "app/capture/CaptureError.h"
+
+namespace zv {
+
+QString errorDescription(CaptureError error) {
+    switch (error) {
+    case CaptureError::noOutputDirectory:
+        return QStringLiteral("No output directory configured");
+    case CaptureError::invalidFilename:
+        return QStringLiteral("Enter a valid filename");
+    case CaptureError::noDrxOutputDirectory:
+        return QStringLiteral("No DRX output directory configured");
+    case CaptureError::timeout:
+        return QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain");
+    case CaptureError::noLutWritten:
+        return QStringLiteral("No LUT was written - check the LUT Generator node's status");
+    }
+    return {};
+}
+
+} // namespace zv

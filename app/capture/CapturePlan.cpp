@@ -1,0 +1,72 @@
+#include "app/capture/CapturePlan.h"
+
+#include "app/capture/CaptureSettings.h"
+
+#include <QUrl>
+
+namespace zv {
+namespace {
+
+std::optional<qint64> sizeSent(LutQualityOption quality) {
+    if (quality == LutQualityOption::useResolve)
+        return std::nullopt;
+    return rawValue(quality);
+}
+
+QString cubePath(const QString& folder, const QString& name) {
+    return folder + u'/' + name + QStringLiteral(".cube");
+}
+
+} // namespace
+
+QString normalizedCustomFilename(const QString& name) {
+    QString text = name.trimmed();
+    if (text.toLower().endsWith(QStringLiteral(".cube")))
+        text.chop(5);
+    return text.trimmed();
+}
+
+bool isValidCustomFilename(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u':');
+}
+
+std::variant<CapturePlan, CaptureError>
+planCapture(const CaptureSettings& settings,
+            const std::optional<CaptureExportOverride>& exportOverride) {
+    CapturePlan plan;
+    if (exportOverride) {
+        if (exportOverride->outputDirectory.isEmpty())
+            return CaptureError::noOutputDirectory;
+        plan.filename = normalizedCustomFilename(exportOverride->filename);
+        if (!isValidCustomFilename(plan.filename))
+            return CaptureError::invalidFilename;
+        if (exportOverride->exportDrx && settings.drxOutputDirectory().isEmpty())
+            return CaptureError::noDrxOutputDirectory;
+        plan.outputPath = cubePath(exportOverride->outputDirectory, plan.filename);
+        plan.askBeforeOverwrite = true;
+        plan.exportDrx = exportOverride->exportDrx;
+        plan.incrementIndex = false;
+        plan.content.lutQuality = sizeSent(exportOverride->lutQuality);
+        plan.content.decimalPrecision = exportOverride->decimalPrecision;
+        plan.content.clampOutput01 = exportOverride->clampOutput01;
+    } else {
+        const std::optional<QUrl> folder = settings.outputDirectoryURL();
+        if (!folder)
+            return CaptureError::noOutputDirectory;
+        plan.filename = settings.generateFilename();
+        plan.outputPath = cubePath(folder->toLocalFile(), plan.filename);
+        plan.askBeforeOverwrite = settings.warnBeforeOverwrite();
+        plan.content.lutQuality = sizeSent(settings.lutQuality());
+        if (settings.useCustomPrecision())
+            plan.content.decimalPrecision = settings.decimalPrecision();
+        plan.content.clampOutput01 = settings.clampOutput01();
+    }
+    plan.content.outputPath = plan.outputPath;
+    if (!settings.lutTitle().isEmpty())
+        plan.content.lutTitle = settings.lutTitle();
+    if (!settings.lutDescription().isEmpty())
+        plan.content.lutDescription = settings.generateDescription();
+    return plan;
+}
+
+} // namespace zv

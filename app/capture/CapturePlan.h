@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/capture/CaptureError.h"
+#include "app/capture/CaptureExportOverride.h"
+#include "app/capture/TriggerContent.h"
+
+#include <QString>
+#include <optional>
+#include <variant>
+
+// The first steps of a capture, before anything is touched: where the LUT goes and what the
+// request asks for, from the settings or from a custom export's choices.
+namespace zv {
+
+class CaptureSettings;
+
+struct CapturePlan {
+    QString filename;   // without extension
+    QString outputPath; // folder/filename.cube
+    // Ask before replacing a file at outputPath: always for a custom export, else as set.
+    bool askBeforeOverwrite = false;
+    TriggerContent content;
+    // A custom export's DRX choice; none for a normal capture, which reads the setting when the
+    // LUT is written.
+    std::optional<bool> exportDrx;
+    // Normal captures bump the version; custom exports never do.
+    bool incrementIndex = true;
+
+    bool operator==(const CapturePlan&) const = default;
+};
+
+std::variant<CapturePlan, CaptureError>
+planCapture(const CaptureSettings& settings,
+            const std::optional<CaptureExportOverride>& exportOverride);
+
+// A custom export's name: white space trimmed at both ends, then one ".cube" ending (in any
+// case) dropped, then trimmed again.
+QString normalizedCustomFilename(const QString& name);
+// Not empty and holding no "/" or ":".
+bool isValidCustomFilename(const QString& name);
+
+} // namespace zv

@@ -1,0 +1,197 @@
+#include "app/capture/CaptureService.h"
+
+#include "app/capture/CapturePlan.h"
+#include "app/capture/CaptureSettings.h"
+#include "app/capture/FileStamp.h"
+#include "app/capture/RunOffThread.h"
+#include "app/platform/Notifier.h"
+#include "app/resolve/ResolveConnector.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+#include <variant>
+
+namespace zv {
+
+CaptureService::CaptureService(ResolveConnector& connector, TriggerFileManager triggerFiles,
+                               CaptureAlerts& alerts, Notifier& notifier,
+                               std::chrono::milliseconds consumptionTimeout, QObject* parent)
+    : QObject(parent), m_connector(connector), m_triggerFiles(std::move(triggerFiles)),
+      m_alerts(alerts), m_notifier(notifier), m_consumptionTimeout(consumptionTimeout) {}
+
+CaptureService::~CaptureService() = default;
+
+void CaptureService::setState(const CaptureState& state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(m_state);
+}
+
+void CaptureService::setLastCapturedFile(const std::optional<QString>& path) {
+    if (m_lastCapturedFile == path)
+        return;
+    m_lastCapturedFile = path;
+    emit lastCapturedFileChanged();
+}
+
+void CaptureService::capture(CaptureSettings& settings,
+                             const std::optional<CaptureExportOverride>& exportOverride) {
+    // The views keep running during a capture and may ask again (or set the state back to idle),
+    // so the guard does not rest on the state alone.
+    if (m_running || m_state.kind() == CaptureState::Kind::capturing)
+        return;
+    m_running = true;
+    setState(CaptureState::capturing());
+    const Outcome outcome = run(settings, exportOverride);
+    setState(outcome.state);
+    m_running = false;
+    if (!outcome.notificationTitle.isEmpty())
+        m_notifier.notify(outcome.notificationTitle, outcome.state.message());
+}
+
+CaptureService::Outcome CaptureService::failure(const QString& description) {
+    return {CaptureState::error(description), QStringLiteral("Capture Failed")};
+}
+
+CaptureService::Outcome
+CaptureService::run(CaptureSettings& settings,
+                    const std::optional<CaptureExportOverride>& exportOverride) {
+    const std::variant<CapturePlan, CaptureError> planned = planCapture(settings, exportOverride);
+    if (const CaptureError* error = std::get_if<CaptureError>(&planned))
+        return failure(errorDescription(*error));
+    const CapturePlan& plan = std::get<CapturePlan>(planned);
+
+    if (plan.askBeforeOverwrite && QFileInfo::exists(plan.outputPath) &&
+        !m_alerts.showOverwriteConfirmation(plan.filename + QStringLiteral(".cube")))
+        return {CaptureState::idle(), {}};
+
+    // Read once: the settings may change while the capture runs, and the node switched on must
+    // be the one switched off.
+    const Bridge bridge{settings.resolveScriptLibPath(), settings.haldNodeLabel(),
+                        rawValue(settings.nodeGraphType())};
+    const QString appPath = settings.resolveAppPath();
+    runOffThread([&] { m_connector.findInterpreter(appPath); });
+    if (const auto failed =
+            runOffThread([&] { return m_connector.connect(bridge.libPath, appPath); }))
+        return failure(failed->errorDescription());
+
+    bool autoDisable = false;
+    if (settings.preflightScanEnabled() && !m_suppressPreflightWarning) {
+        const auto scan = runOffThread(
+            [&] { return m_connector.preflightScan(bridge.libPath, bridge.graphType); });
+        if (!scan.ok())
+            return failure(scan.error().errorDescription());
+        if (!scan.value().isEmpty()) {
+            const PreflightAnswer answer = m_alerts.showPreflightWarning(scan.value());
+            if (answer.dontWarnAgain)
+                m_suppressPreflightWarning = true;
+            switch (answer.choice) {
+            case PreflightChoice::cancel:
+                return {CaptureState::idle(), {}};
+            case PreflightChoice::continueAnyway:
+                break;
+            case PreflightChoice::autoDisable:
+                autoDisable = true;
+                break;
+            }
+        }
+    }
+
+    // Told apart afterwards: a consumed request with no new file is a failed capture.
+    const FileStamp before = FileStamp::of(plan.outputPath);
+    // An answer left by an earlier capture (one given up after the time-out) must never be
+    // shown for this one.
+    m_triggerFiles.readAndDeleteResponseFile();
+
+    const std::optional<Outcome> notConsumed =
+        autoDisable ? captureWithAutoDisable(plan, bridge) : captureWithRequestFile(plan, bridge);
+    if (notConsumed)
+        return *notConsumed;
+
+    // The plug-in answers a failed capture as it answers warnings; what tells them apart is
+    // whether the LUT was published.
+    const FileStamp after = FileStamp::of(plan.outputPath);
+    if (!after.exists() || after == before) {
+        const std::optional<QString> reason = m_triggerFiles.readAndDeleteResponseFile();
+        return failure(reason && !reason->isEmpty() ? *reason
+                                                    : errorDescription(CaptureError::noLutWritten));
+    }
+    return finishWrittenLut(plan, settings, bridge.libPath);
+}
+
+std::optional<CaptureService::Outcome>
+CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge) {
+    const TriggerFileManager::FileStatus written = m_triggerFiles.writeTriggerFile(plan.content);
+    if (!written.ok())
+        return failure(written.error);
+    if (const auto failed = runOffThread([&] {
+            return m_connector.enableNode(bridge.haldLabel, bridge.libPath, bridge.graphType);
+        })) {
+        m_triggerFiles.deleteTriggerFile();
+        // Stopped at its time limit, the program may have switched the node on already.
+        if (failed->kind() == ResolveError::Kind::timeout)
+            switchHaldOff(bridge);
+        return failure(failed->errorDescription());
+    }
+
+    const double seconds = std::chrono::duration<double>(m_consumptionTimeout).count();
+    const bool consumed = runOffThread([&] { return m_triggerFiles.waitForDeletion(seconds); });
+    switchHaldOff(bridge);
+    if (!consumed) {
+        m_triggerFiles.deleteTriggerFile();
+        return failure(errorDescription(CaptureError::timeout));
+    }
+    return std::nullopt;
+}
+
+std::optional<CaptureService::Outcome>
+CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge) {
+    const QString requestText = TriggerFileManager::buildTriggerString(plan.content);
+    const auto failed = runOffThread(
+        [&] { return m_connector.captureWithAutoDisable(requestText, bridge.libPath); });
+    if (!failed)
+        return std::nullopt;
+    // The program puts everything back itself, also when stopped at the bridge's time limit;
+    // should it have been killed before it could, nothing of this capture may stay behind.
+    m_triggerFiles.deleteTriggerFile();
+    if (failed->kind() == ResolveError::Kind::timeout)
+        switchHaldOff(bridge);
+    return failure(failed->errorDescription());
+}
+
+void CaptureService::switchHaldOff(const Bridge& bridge) {
+    runOffThread(
+        [&] { m_connector.disableNode(bridge.haldLabel, bridge.libPath, bridge.graphType); });
+}
+
+CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan,
+                                                         CaptureSettings& settings,
+                                                         const QString& libPath) {
+    if (plan.incrementIndex && settings.autoIncrementVersion())
+        settings.incrementVersion();
+    setLastCapturedFile(plan.outputPath);
+    const std::optional<QString> response = m_triggerFiles.readAndDeleteResponseFile();
+
+    bool drxExported = false;
+    const QString drxFolder = settings.drxOutputDirectory();
+    if (plan.exportDrx.value_or(settings.exportDrx()) && !drxFolder.isEmpty()) {
+        const auto drx =
+            runOffThread([&] { return m_connector.exportDrx(drxFolder, plan.filename, libPath); });
+        if (!drx.ok())
+            QTextStream(stdout) << "DRX export failed: " << drx.error().errorDescription()
+                                << Qt::endl;
+        else
+            drxExported = drx.value().has_value();
+    }
+    if (settings.refreshLutListAfterCapture())
+        runOffThread([&] { m_connector.refreshLutList(libPath); });
+
+    if (response && settings.warnOnSpatialCorruption())
+        return {CaptureState::warning(*response), QStringLiteral("LUT Saved (Warning)")};
+    const QString message =
+        plan.filename + (drxExported ? QStringLiteral(".cube + DRX") : QStringLiteral(".cube"));
+    return {CaptureState::success(message), QStringLiteral("LUT Captured")};
+}
+
+} // namespace zv

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/capture/CaptureAlerts.h"
+#include "app/capture/CaptureExportOverride.h"
+#include "app/capture/CaptureState.h"
+#include "app/capture/TriggerFileManager.h"
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace zv {
+
+class CaptureSettings;
+class Notifier;
+class ResolveConnector;
+struct CapturePlan;
+
+// Runs one LUT capture from start to end: checks the destination, asks before overwriting,
+// connects to the colour application, optionally scans for spatial effects, writes the request,
+// switches the HALD node on, waits for the plug-in to consume the request, switches the node off
+// and finishes with the version bump, the optional DRX still and LUT-list refresh, the final
+// state and a notification.
+//
+// Everything happens on the thread that owns the service (the user interface's), in that order;
+// each bridge program and the wait run on a worker thread meanwhile, with this thread's events
+// still flowing, so the views stay live. A capture asked for while one runs does nothing.
+class CaptureService : public QObject {
+    Q_OBJECT
+
+public:
+    // How long the plug-in has to consume a request.
+    static constexpr std::chrono::milliseconds kConsumptionTimeout{5000};
+
+    // The collaborators must outlive the service. triggerFiles and the connector must look in
+    // the same request folder as the plug-in.
+    CaptureService(ResolveConnector& connector, TriggerFileManager triggerFiles,
+                   CaptureAlerts& alerts, Notifier& notifier,
+                   std::chrono::milliseconds consumptionTimeout = kConsumptionTimeout,
+                   QObject* parent = nullptr);
+    ~CaptureService() override;
+
+    // The application's instance: the shared bridge, the private temporary folder, message-box
+    // alerts and desktop notifications. Defined in zv_capture_alerts, which holds the parts that
+    // need QtWidgets.
+    static CaptureService& shared();
+
+    CaptureState state() const { return m_state; }
+    // The views set it back to idle (a banner's "Dismiss").
+    void setState(const CaptureState& state);
+    // The .cube file of the last capture that wrote one.
+    std::optional<QString> lastCapturedFile() const { return m_lastCapturedFile; }
+    void setLastCapturedFile(const std::optional<QString>& path);
+    // Set once the user ticks "Don't warn again this session": no preflight scan runs from then
+    // until the application quits.
+    bool suppressPreflightWarning() const { return m_suppressPreflightWarning; }
+    void setSuppressPreflightWarning(bool suppress) { m_suppressPreflightWarning = suppress; }
+
+    // Runs a capture with these settings; a custom export's choices replace the destination and
+    // LUT options for this capture only. Returns when the capture has ended and its notification
+    // has been handed over; every failure ends in the error state with a notification.
+    void capture(CaptureSettings& settings,
+                 const std::optional<CaptureExportOverride>& exportOverride = std::nullopt);
+
+signals:
+    void stateChanged(const zv::CaptureState& state);
+    void lastCapturedFileChanged();
+
+private:
+    // How a capture ended, before it is shown.
+    struct Outcome {
+        CaptureState state;
+        QString notificationTitle; // empty: no notification (cancelled)
+    };
+    // What every bridge call of one capture is given.
+    struct Bridge {
+        QString libPath;
+        QString haldLabel;
+        int graphType = 0;
+    };
+
+    Outcome run(CaptureSettings& settings,
+                const std::optional<CaptureExportOverride>& exportOverride);
+    // Each gets the request consumed, or ends the capture with what they return.
+    std::optional<Outcome> captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge);
+    std::optional<Outcome> captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge);
+    void switchHaldOff(const Bridge& bridge);
+    Outcome finishWrittenLut(const CapturePlan& plan, CaptureSettings& settings,
+                             const QString& libPath);
+    static Outcome failure(const QString& description);
+
+    ResolveConnector& m_connector;
+    const TriggerFileManager m_triggerFiles;
+    CaptureAlerts& m_alerts;
+    Notifier& m_notifier;
+    const std::chrono::milliseconds m_consumptionTimeout;
+
+    CaptureState m_state;
+    std::optional<QString> m_lastCapturedFile;
+    bool m_suppressPreflightWarning = false;
+    bool m_running = false;
+};
+
+} // namespace zv

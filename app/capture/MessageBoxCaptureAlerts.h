@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/capture/AlertContent.h"
+#include "app/capture/CaptureAlerts.h"
+
+// The capture's alerts as modal warning message boxes, brought to the front over every other
+// window. Needs a QApplication.
+namespace zv {
+
+class MessageBoxCaptureAlerts : public CaptureAlerts {
+public:
+    bool showOverwriteConfirmation(const QString& filename) override;
+    PreflightAnswer showPreflightWarning(const QList<PreflightWarning>& warnings) override;
+
+    // How one alert was closed: the button's index in content.buttons (-1 for none) and whether
+    // its checkbox was ticked.
+    struct Answer {
+        int buttonIndex = -1;
+        bool checked = false;
+    };
+    static Answer run(const AlertContent& content);
+};
+
+} // namespace zv

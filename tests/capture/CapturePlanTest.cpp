@@ -1,0 +1,146 @@
+#include "app/capture/CapturePlan.h"
+
+#include "SettingsStore.h"
+#include "app/capture/CaptureSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+CapturePlan planned(const CaptureSettings& settings,
+                    const std::optional<CaptureExportOverride>& exportOverride = std::nullopt) {
+    const auto plan = planCapture(settings, exportOverride);
+    EXPECT_TRUE(std::holds_alternative<CapturePlan>(plan));
+    return std::holds_alternative<CapturePlan>(plan) ? std::get<CapturePlan>(plan) : CapturePlan{};
+}
+
+std::optional<CaptureError> refusal(const CaptureSettings& settings,
+                                    const std::optional<CaptureExportOverride>& exportOverride) {
+    const auto plan = planCapture(settings, exportOverride);
+    if (const CaptureError* error = std::get_if<CaptureError>(&plan))
+        return *error;
+    return std::nullopt;
+}
+
+CaptureExportOverride customExport(QString filename) {
+    CaptureExportOverride choices;
+    choices.outputDirectory = QStringLiteral("/exports");
+    choices.filename = std::move(filename);
+    return choices;
+}
+
+} // namespace
+
+TEST(CustomFilename, IsNormalisedThenChecked) {
+    struct Case {
+        const char* given;
+        const char* normalised;
+        bool valid;
+    };
+    const Case cases[] = {
+        {" Grade.CUBE ", "Grade", true},
+        {"\tLook\n", "Look", true},
+        {"Look.cube.cube", "Look.cube", true},
+        {"Look .Cube", "Look", true},
+        {".cube", "", false},
+        {"  ", "", false},
+        {"shots/Look", "shots/Look", false},
+        {"C:Look", "C:Look", false},
+        {"Look.cub", "Look.cub", true},
+    };
+    for (const Case& c : cases) {
+        const QString name = normalizedCustomFilename(QString::fromUtf8(c.given));
+        EXPECT_EQ(name, QString::fromUtf8(c.normalised)) << c.given;
+        EXPECT_EQ(isValidCustomFilename(name), c.valid) << c.given;
+    }
+}
+
+TEST(CapturePlan, RefusesWhatCannotBeCapturedBeforeAnythingIsTouched) {
+    SettingsStore store;
+    const auto settings = store.open();
+    EXPECT_EQ(refusal(*settings, std::nullopt), CaptureError::noOutputDirectory);
+
+    CaptureExportOverride noFolder = customExport(QStringLiteral("Look"));
+    noFolder.outputDirectory.clear();
+    EXPECT_EQ(refusal(*settings, noFolder), CaptureError::noOutputDirectory);
+    EXPECT_EQ(refusal(*settings, customExport(QStringLiteral(" a/b.cube"))),
+              CaptureError::invalidFilename);
+    EXPECT_EQ(refusal(*settings, customExport(QStringLiteral(".CUBE"))),
+              CaptureError::invalidFilename);
+
+    CaptureExportOverride wantsDrx = customExport(QStringLiteral("Look"));
+    wantsDrx.exportDrx = true;
+    EXPECT_EQ(refusal(*settings, wantsDrx), CaptureError::noDrxOutputDirectory);
+    settings->setDrxOutputDirectory(QStringLiteral("/stills"));
+    EXPECT_EQ(refusal(*settings, wantsDrx), std::nullopt);
+}
+
+TEST(CapturePlan, NormalCaptureTakesEverythingFromTheSettings) {
+    SettingsStore store;
+    const auto settings = store.open();
+    settings->setOutputDirectory(QStringLiteral("/luts"));
+    settings->setShowName(QStringLiteral("Show"));
+    settings->setLutQuality(LutQualityOption::high65);
+    settings->setDecimalPrecision(6);
+    settings->setClampOutput01(false);
+    settings->setWarnBeforeOverwrite(false);
+
+    CapturePlan plan = planned(*settings);
+    EXPECT_EQ(plan.filename, settings->generateFilename());
+    EXPECT_EQ(plan.outputPath, QStringLiteral("/luts/") + plan.filename + QStringLiteral(".cube"));
+    EXPECT_FALSE(plan.askBeforeOverwrite);
+    EXPECT_EQ(plan.exportDrx, std::nullopt);
+    EXPECT_TRUE(plan.incrementIndex);
+    TriggerContent expected;
+    expected.outputPath = plan.outputPath;
+    expected.lutQuality = 65;
+    expected.clampOutput01 = false; // precision only with useCustomPrecision, no title or text
+    EXPECT_EQ(plan.content, expected);
+
+    settings->setUseCustomPrecision(true);
+    settings->setLutQuality(LutQualityOption::useResolve);
+    settings->setLutTitle(QStringLiteral("Warm"));
+    settings->setLutDescription(QStringLiteral("{show} {version}"));
+    settings->setWarnBeforeOverwrite(true);
+    plan = planned(*settings);
+    expected.lutQuality.reset();
+    expected.decimalPrecision = 6;
+    expected.lutTitle = QStringLiteral("Warm");
+    expected.lutDescription = settings->generateDescription();
+    EXPECT_EQ(expected.lutDescription, QStringLiteral("Show V001"));
+    EXPECT_EQ(plan.content, expected);
+    EXPECT_TRUE(plan.askBeforeOverwrite);
+}
+
+TEST(CapturePlan, CustomExportTakesItsOwnChoicesAndTheSettingsTitle) {
+    SettingsStore store;
+    const auto settings = store.open();
+    settings->setOutputDirectory(QStringLiteral("/luts"));
+    settings->setWarnBeforeOverwrite(false);
+    settings->setLutQuality(LutQualityOption::high64);
+    settings->setLutTitle(QStringLiteral("Warm"));
+
+    CaptureExportOverride choices = customExport(QStringLiteral(" Grade.CUBE "));
+    choices.lutQuality = LutQualityOption::fast17;
+    choices.decimalPrecision = 4;
+    choices.clampOutput01 = false;
+    choices.exportDrx = false;
+    const CapturePlan plan = planned(*settings, choices);
+    EXPECT_EQ(plan.filename, QStringLiteral("Grade"));
+    EXPECT_EQ(plan.outputPath, QStringLiteral("/exports/Grade.cube"));
+    EXPECT_TRUE(plan.askBeforeOverwrite);
+    EXPECT_EQ(plan.exportDrx, false);
+    EXPECT_FALSE(plan.incrementIndex);
+    TriggerContent expected;
+    expected.outputPath = plan.outputPath;
+    expected.lutQuality = 17;
+    expected.lutTitle = QStringLiteral("Warm");
+    expected.decimalPrecision = 4; // always sent
+    expected.clampOutput01 = false;
+    EXPECT_EQ(plan.content, expected);
+
+    choices.lutQuality = LutQualityOption::useResolve;
+    EXPECT_EQ(planned(*settings, choices).content.lutQuality, std::nullopt);
+}
