@@ -8,9 +8,11 @@
 #include "ScratchFolder.h"
 
 #include <OpenColorIO/OpenColorIO.h>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -160,17 +162,21 @@ protected:
     bool requestWaits() const { return std::filesystem::exists(requestPath()); }
 
     // A source with alpha 0.5 everywhere, so every opaque pixel of an output was drawn by the
-    // plug-in; its colour varies with x and y, so a misplaced pixel shows.
-    static std::shared_ptr<ofxhost::FloatImage> frameSource(OfxRectI bounds) {
-        auto image = std::make_shared<ofxhost::FloatImage>(bounds, 0, 0, 0, 0.5f);
-        for (int y = bounds.y1; y < bounds.y2; ++y)
-            for (int x = bounds.x1; x < bounds.x2; ++x) {
-                float* p = image->pixel(x, y);
-                p[0] = 0.25f + static_cast<float>(x % 97) / 400.0f;
-                p[1] = 0.5f + static_cast<float>(y % 89) / 400.0f;
-                p[2] = 0.75f;
-            }
-        return image;
+    // plug-in; its colour varies with x and y, so a misplaced pixel shows. One per frame size.
+    std::shared_ptr<const ofxhost::FloatImage> frameSource(OfxRectI bounds) {
+        auto& cached = sources[{bounds.x1, bounds.y1, bounds.x2, bounds.y2}];
+        if (!cached) {
+            auto image = std::make_shared<ofxhost::FloatImage>(bounds, 0, 0, 0, 0.5f);
+            float* p = image->pixels.data();
+            for (int y = bounds.y1; y < bounds.y2; ++y)
+                for (int x = bounds.x1; x < bounds.x2; ++x, p += 4) {
+                    p[0] = 0.25f + static_cast<float>(x % 97) / 400.0f;
+                    p[1] = 0.5f + static_cast<float>(y % 89) / 400.0f;
+                    p[2] = 0.75f;
+                }
+            cached = std::move(image);
+        }
+        return cached;
     }
 
     // A "HALD Generator" node over a source of the frame's size; renders the frame.
@@ -186,31 +192,39 @@ protected:
     // black without one) outside it, and describes the first.
     static std::string patternMismatches(const ofxhost::FloatImage& out, const Pattern& pattern,
                                          const ofxhost::FloatImage* source) {
+        static constexpr float black[4] = {0, 0, 0, 1};
         long bad = 0;
         std::string first;
-        for (int y = out.bounds.y1; y < out.bounds.y2; ++y)
-            for (int x = out.bounds.x1; x < out.bounds.x2; ++x) {
-                float want[4] = {0, 0, 0, 1};
+        const auto mismatch = [&](int x, int y, const float* got, const float* want) {
+            if (bad++ > 0)
+                return;
+            std::ostringstream text;
+            text << "(" << x << ", " << y << ") holds " << got[0] << " " << got[1] << " " << got[2]
+                 << " " << got[3] << ", expected " << want[0] << " " << want[1] << " " << want[2]
+                 << " " << want[3];
+            first = text.str();
+        };
+        for (int y = out.bounds.y1; y < out.bounds.y2; ++y) {
+            const float* got = out.pixel(out.bounds.x1, y);
+            for (int x = out.bounds.x1; x < out.bounds.x2; ++x, got += 4) {
+                float drawn[4] = {0, 0, 0, 1};
+                const float* want = black;
                 if (x >= 0 && y >= 0 && x < pattern.width && y < pattern.height) {
-                    pattern.colourAt(x, y, want);
+                    pattern.colourAt(x, y, drawn);
+                    want = drawn;
                 } else if (const float* s = source ? source->pixel(x, y) : nullptr) {
-                    std::copy(s, s + 4, want);
+                    want = s;
                 }
-                const float* got = out.pixel(x, y);
-                if (std::equal(want, want + 4, got))
-                    continue;
-                if (bad++ == 0) {
-                    std::ostringstream text;
-                    text << "(" << x << ", " << y << ") holds " << got[0] << " " << got[1] << " "
-                         << got[2] << " " << got[3] << ", expected " << want[0] << " " << want[1]
-                         << " " << want[2] << " " << want[3];
-                    first = text.str();
-                }
+                if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2] ||
+                    got[3] != want[3])
+                    mismatch(x, y, got, want);
             }
+        }
         return bad == 0 ? std::string() : std::to_string(bad) + " pixels differ; " + first;
     }
 
     Grade grade;
+    std::map<std::array<int, 4>, std::shared_ptr<const ofxhost::FloatImage>> sources;
 };
 
 } // namespace zv::test

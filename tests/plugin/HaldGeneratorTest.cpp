@@ -51,13 +51,13 @@ TEST_F(HaldGeneratorTest, DrawsEachFrameFitPresetAtTheOriginWithTheSourceAroundI
 }
 
 TEST_F(HaldGeneratorTest, DrawsSquareLevelsWhereTheyFitAndAdaptsTheOthersWithAWarning) {
-    for (int level = 4; level <= 10; ++level) {
+    // Each in a frame a little larger than the square, so the source shows right of and below it.
+    for (int level = 4; level <= 12; level += level < 10 ? 1 : 2) {
         SCOPED_TRACE(level);
-        expectDrawn({}, "HALD_LEVEL=" + std::to_string(level) + "\n", hd, Pattern::squareOf(level),
-                    "Ready");
+        const int side = level * level * level;
+        expectDrawn({}, "HALD_LEVEL=" + std::to_string(level) + "\n",
+                    OfxRectI{0, 0, side + 5, side + 3}, Pattern::squareOf(level), "Ready");
     }
-    SCOPED_TRACE("level 12 in its own size");
-    expectDrawn({}, "HALD_LEVEL=12\n", OfxRectI{0, 0, 1728, 1728}, Pattern::squareOf(12), "Ready");
 
     // Too large for the frame: the largest frame-fit grid of at most N (and 127), named in the
     // warning, and then extracted at its native size instead of the "lutSize" choice.
