@@ -18,7 +18,8 @@ std::vector<float> gridBuffer(float (*value)(int)) {
 const HaldLayoutSpec grid{HaldLayoutSpec::kFrameFit, 2, 4, 2, -1};
 
 TEST(CapturedLut, ClampsOnlyWhenAskedAndRefusesABufferSmallerThanTheLayout) {
-    const std::vector<float> buffer = gridBuffer([](int i) { return static_cast<float>(i) * 0.5f - 1.0f; });
+    const std::vector<float> buffer =
+        gridBuffer([](int i) { return static_cast<float>(i) * 0.5f - 1.0f; });
     CapturedLut lut;
     ASSERT_TRUE(extractCapturedLut(buffer, grid, 2, false, lut));
     EXPECT_EQ(lut.table.front(), -1.0f);

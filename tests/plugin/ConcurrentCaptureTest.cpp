@@ -29,15 +29,29 @@ class ConcurrentCaptureTest : public zv::test::CaptureFixture {
 protected:
     void SetUp() override {
         CaptureFixture::SetUp();
-        host.setCpuCount(4); // each render also splits its rows over four threads
-        hald = open();
-        for (auto& node : luts)
+        host.setCpuCount(4);              // each render also splits its rows over four threads
+        hald = open({{"lutQuality", 0}}); // the 17-point grid the requests ask for
+        graded = std::make_shared<FloatImage>(grade.applied(renderPattern(*hald, frame)));
+        for (auto& node : luts) {
             node = open({{"mode", 1}});
+            node->setSourceImage(graded);
+        }
     }
     void TearDown() override {
         hald.reset();
         for (auto& node : luts)
             node.reset();
+    }
+
+    // Writes request number `number` for a .cube file of that name; both LUT nodes start out
+    // showing "Ready". The request's id.
+    std::string newRequest(const std::string& name, int number, const std::string& more = "") {
+        const std::string id = requestIdFor(number);
+        writeRequest("OUTPUT_PATH=" + scratch.file(name) + "\nLUT_QUALITY=17\nREQUEST_ID=" + id +
+                     "\n" + more);
+        for (auto& node : luts)
+            node->setParam("status", std::string("Ready"));
+        return id;
     }
 
     // How many of the LUT nodes show each status.
@@ -60,21 +74,15 @@ protected:
     }
 
     std::unique_ptr<Instance> hald;
+    std::shared_ptr<FloatImage> graded; // the pattern drawn by hald, then graded
     std::array<std::unique_ptr<Instance>, 2> luts;
 };
 
 TEST_F(ConcurrentCaptureTest, TwoLutGeneratorsRenderingOneFrameAnswerItOnce) {
-    const auto graded = std::make_shared<FloatImage>(grade.applied(renderPattern(*hald, frame)));
-    for (auto& node : luts)
-        node->setSourceImage(graded);
-
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        const std::string path = scratch.file("round-" + std::to_string(round) + ".cube");
-        const std::string id = requestIdFor(round);
-        writeRequest("OUTPUT_PATH=" + path + "\nLUT_QUALITY=17\nREQUEST_ID=" + id + "\n");
-        for (auto& node : luts)
-            node->setParam("status", std::string("Ready"));
+        const std::string name = "round-" + std::to_string(round) + ".cube";
+        const std::string id = newRequest(name, round);
 
         std::latch start(2);
         std::array<OfxStatus, 2> results{};
@@ -91,7 +99,7 @@ TEST_F(ConcurrentCaptureTest, TwoLutGeneratorsRenderingOneFrameAnswerItOnce) {
 
         EXPECT_EQ(results[0], kOfxStatOK);
         EXPECT_EQ(results[1], kOfxStatOK);
-        expectAnsweredOnce(path, id);
+        expectAnsweredOnce(scratch.file(name), id);
         EXPECT_EQ(outputs[0].pixels, graded->pixels);
         EXPECT_EQ(outputs[1].pixels, graded->pixels);
     }
@@ -100,18 +108,10 @@ TEST_F(ConcurrentCaptureTest, TwoLutGeneratorsRenderingOneFrameAnswerItOnce) {
 // The HALD node records its frame while both LUT nodes keep rendering and looking it up; the
 // first render after the record captures, the other node finds the request gone.
 TEST_F(ConcurrentCaptureTest, RecordingAndLookingUpReadyFramesRunTogether) {
-    const auto graded = std::make_shared<FloatImage>(grade.applied(renderPattern(*hald, frame)));
-    for (auto& node : luts)
-        node->setSourceImage(graded);
-
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        const std::string path = scratch.file("ready-" + std::to_string(round) + ".cube");
-        const std::string id = requestIdFor(100 + round);
-        writeRequest("OUTPUT_PATH=" + path + "\nLUT_QUALITY=17\nREQUEST_ID=" + id +
-                     "\nREQUIRE_HALD_READY=1\n");
-        for (auto& node : luts)
-            node->setParam("status", std::string("Ready"));
+        const std::string name = "ready-" + std::to_string(round) + ".cube";
+        const std::string id = newRequest(name, 100 + round, "REQUIRE_HALD_READY=1\n");
 
         // The LUT nodes go on until the request is gone, and at most a few renders after the
         // HALD node has drawn its frames.
@@ -138,7 +138,7 @@ TEST_F(ConcurrentCaptureTest, RecordingAndLookingUpReadyFramesRunTogether) {
         for (auto& t : threads)
             t.join();
 
-        expectAnsweredOnce(path, id);
+        expectAnsweredOnce(scratch.file(name), id);
     }
 }
 
