@@ -18,4 +18,9 @@ struct HaldLayoutSpec {
     friend bool operator==(const HaldLayoutSpec&, const HaldLayoutSpec&) = default;
 };
 
+// Whether the pixel rectangle [x1, x2) × [y1, y2) holds the whole pattern, which starts at (0, 0).
+inline bool containsPattern(const HaldLayoutSpec& layout, int x1, int y1, int x2, int y2) {
+    return x1 <= 0 && y1 <= 0 && x2 >= layout.width && y2 >= layout.height;
+}
+
 } // namespace zv

@@ -1,11 +1,11 @@
 #include "plugin/MirethPlugin.h"
 
 #include "ofx/support/Exceptions.h"
+#include "ofx/support/HostExtensions.h"
+#include "plugin/LutOutputPath.h"
 #include "plugin/MirethFactory.h"
 #include "plugin/ParamNames.h"
-#include "plugin/PassthroughProcessor.h"
-
-#include <memory>
+#include "plugin/TriggerFile.h"
 
 namespace zv {
 
@@ -19,7 +19,7 @@ MirethPlugin::MirethPlugin(OfxImageEffectHandle handle, MirethFactory& owner)
       lutTitle(fetchStringParam(params::kLutTitle.name)),
       lutDescription(fetchStringParam(params::kLutDescription.name)),
       outputPath(fetchStringParam(params::kOutputPath.name)),
-      saveLut(fetchPushButtonParam(params::kSaveLut.name)),
+      saveLutButton(fetchPushButtonParam(params::kSaveLut.name)),
       status(fetchStringParam(params::kStatus.name)),
       decimalPrecision(fetchIntParam(params::kDecimalPrecision.name)),
       clampOutput01(fetchBooleanParam(params::kClampOutput01.name)), factory(owner) {
@@ -48,8 +48,9 @@ void MirethPlugin::updateUIForMode(int modeValue) {
     const bool lutGenerator = modeValue == params::kModeLutGenerator;
     lutQuality->setEnabled(true);
     lutSize->setEnabled(lutGenerator);
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{
-             lutTitle, lutDescription, outputPath, saveLut, decimalPrecision, clampOutput01}) {
+    for (OFX::Param* param :
+         std::initializer_list<OFX::Param*>{lutTitle, lutDescription, outputPath, saveLutButton,
+                                            decimalPrecision, clampOutput01}) {
         param->setEnabled(lutGenerator);
     }
     updateAdvancedVisibility(lutQuality->getValue());
@@ -62,12 +63,13 @@ void MirethPlugin::changedParam(const OFX::InstanceChangedArgs& args,
     if (args.reason != OFX::eChangeUserEdit) {
         return;
     }
-    if (paramName == params::kMode.name) {
+    if (paramName == params::kSaveLut.name) {
+        saveLut(TriggerSettings{}, nullptr, args.time);
+    } else if (paramName == params::kMode.name) {
         updateUIForMode(mode->getValue());
     } else if (paramName == params::kLutQuality.name) {
         updateAdvancedVisibility(lutQuality->getValue());
     }
-    // "saveLut" writes the LUT once the capture code is in place.
 }
 
 bool MirethPlugin::isIdentity(const OFX::IsIdentityArguments&, OFX::Clip*&, double&) {
@@ -78,24 +80,61 @@ bool MirethPlugin::getRegionOfDefinition(const OFX::RegionOfDefinitionArguments&
     return false;
 }
 
-// For now every render passes the source through, in both modes.
 void MirethPlugin::render(const OFX::RenderArguments& args) {
     if (outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
         outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
     }
-    std::unique_ptr<OFX::Image> output(outputClip->fetchImage(args.time));
-    if (!output) {
-        OFX::throwSuiteStatusException(kOfxStatFailed);
+    if (mode->getValueAtTime(args.time) == params::kModeHaldGenerator) {
+        generateHald(args);
+    } else {
+        captureLut(args);
     }
-    std::unique_ptr<OFX::Image> source(sourceClip->isConnected() ? sourceClip->fetchImage(args.time)
-                                                                 : nullptr);
+}
 
-    PassthroughProcessor processor(*this);
-    processor.setDstImg(output.get());
-    processor.setSrcImg(source.get());
-    processor.setRenderWindow(args.renderWindow);
-    processor.process();
+TriggerSettings MirethPlugin::readRequest() const {
+    TriggerSettings settings;
+    std::string error;
+    // A malformed request fails every render that reads it until it changes; the application
+    // then gives up waiting and removes it.
+    if (!parseTriggerFile(settings, error)) {
+        throw OFX::Exception::Suite(kOfxStatFailed, error);
+    }
+    return settings;
+}
+
+bool MirethPlugin::isThumbnailRender() const {
+    return sourceClip->getPropertySet().propGetInt(kOfxImageClipPropThumbnail, 0, false) != 0;
+}
+
+CaptureFrame MirethPlugin::captureFrameFor(const OFX::RenderArguments& args,
+                                           const HaldLayoutSpec& layout) {
+    CaptureFrame frame;
+    frame.time = args.time;
+    frame.renderScaleX = args.renderScale.x;
+    frame.renderScaleY = args.renderScale.y;
+    frame.field = static_cast<std::int32_t>(args.fieldToRender);
+    frame.view = args.renderView;
+    frame.renderWidth = args.renderWindow.x2 - args.renderWindow.x1;
+    frame.renderHeight = args.renderWindow.y2 - args.renderWindow.y1;
+    frame.layout = layout;
+    return frame;
+}
+
+OFX::Image* MirethPlugin::fetchSourceImage(double time) const {
+    return sourceClip->isConnected() ? sourceClip->fetchImage(time) : nullptr;
+}
+
+MirethPlugin::CubeTexts MirethPlugin::cubeTextsFor(const TriggerSettings& settings) const {
+    CubeTexts texts;
+    texts.path = normalizeLutOutputPath(settings.outputPath.empty() ? outputPath->getValue()
+                                                                    : settings.outputPath);
+    texts.title = settings.lutTitle.empty() ? lutTitle->getValue() : settings.lutTitle;
+    texts.description =
+        settings.lutDescription.empty() ? lutDescription->getValue() : settings.lutDescription;
+    texts.precision =
+        settings.decimalPrecision >= 1 ? settings.decimalPrecision : decimalPrecision->getValue();
+    return texts;
 }
 
 } // namespace zv

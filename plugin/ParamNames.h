@@ -99,5 +99,9 @@ inline constexpr ParamText kSaveLut{"saveLut", "Save LUT",
 
 inline constexpr ParamText kStatus{"status", "Status", "Status information"};
 inline constexpr const char* kStatusReady = "Ready";
+// What "status" shows after a capture or a "Save LUT" press, followed by the path or the reason.
+inline constexpr const char* kStatusSaved = "Saved: ";
+inline constexpr const char* kStatusWarning = "Warning: ";
+inline constexpr const char* kStatusError = "Error: ";
 
 } // namespace zv::params

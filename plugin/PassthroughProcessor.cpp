@@ -1,6 +1,18 @@
 #include "plugin/PassthroughProcessor.h"
 
+#include "plugin/ImageRow.h"
+#include "plugin/PixelRow.h"
+
+#include <cstddef>
+
 namespace zv {
+
+void PassthroughProcessor::setCaptureBuffer(float* buffer, int width, int height) {
+    const bool usable = buffer != nullptr && width > 0 && height > 0;
+    captureBuffer = usable ? buffer : nullptr;
+    captureWidth = usable ? width : 0;
+    captureHeight = usable ? height : 0;
+}
 
 void PassthroughProcessor::multiThreadProcessImages(OfxRectI procWindow) {
     for (int y = procWindow.y1; y < procWindow.y2; ++y) {
@@ -9,25 +21,14 @@ void PassthroughProcessor::multiThreadProcessImages(OfxRectI procWindow) {
             return;
         }
         auto* out = static_cast<float*>(_dstImg->getPixelAddress(procWindow.x1, y));
-        if (out == nullptr) {
+        if (out == nullptr)
             continue;
-        }
-        for (int x = procWindow.x1; x < procWindow.x2; ++x, out += 4) {
-            const auto* in = srcImg != nullptr
-                                 ? static_cast<const float*>(srcImg->getPixelAddress(x, y))
-                                 : nullptr;
-            if (in == nullptr) {
-                out[0] = 0.0f;
-                out[1] = 0.0f;
-                out[2] = 0.0f;
-                out[3] = 1.0f;
-            } else {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = in[3];
-            }
-        }
+        float* capture = nullptr;
+        if (captureBuffer != nullptr && y >= 0 && y < captureHeight)
+            capture = captureBuffer +
+                      static_cast<std::size_t>(captureWidth) * static_cast<std::size_t>(y) * 4;
+        passThroughRow(imageRow(srcImg, y), procWindow.x1, procWindow.x2, out, capture,
+                       captureWidth);
     }
 }
 

@@ -71,6 +71,9 @@ void Effect::setAbortBudget(long newBudget) {
 bool Effect::queryAbort() {
     const long limit = budget.load();
     const long asked = ++queries;
+    if (abortHook) {
+        abortHook(asked);
+    }
     return limit >= 0 && asked > limit;
 }
 

@@ -6,6 +6,7 @@
 #include "testing/ofxhost/PropertySet.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,8 @@ public:
     void setAbortBudget(long budget);
     // Never abort again, keeping the count of queries made so far.
     void stopAborting() { budget = -1; }
+    // Called with the query's number on every query; set only while no render runs.
+    void setAbortHook(std::function<void(long)> hook) { abortHook = std::move(hook); }
     bool queryAbort();
     long abortQueries() const { return queries.load(); }
 
@@ -55,6 +58,7 @@ private:
     std::vector<Message> messageList;
     std::atomic<long> budget{-1};
     std::atomic<long> queries{0};
+    std::function<void(long)> abortHook;
 };
 
 } // namespace zv::ofxhost

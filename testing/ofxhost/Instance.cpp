@@ -156,6 +156,9 @@ OfxStatus Instance::render(const RenderRequest& request, FloatImage& output) {
         }
     }
     node->setAbortBudget(request.abortAfterRows);
+    if (request.onAbortQuery) {
+        node->setAbortHook(request.onAbortQuery); // renders without a hook never touch it
+    }
 
     RenderContext context{node.get(), node->findClip(kOfxImageEffectOutputClipName), &output,
                           &request};
@@ -166,6 +169,9 @@ OfxStatus Instance::render(const RenderRequest& request, FloatImage& output) {
     currentRender() = previous;
 
     node->stopAborting();
+    if (request.onAbortQuery) {
+        node->setAbortHook(nullptr);
+    }
     if (request.thumbnail) {
         for (Clip* clip : inputs) {
             clip->properties().remove(kOfxImageClipPropThumbnail);

@@ -2,6 +2,7 @@
 
 #include "ofxImageEffect.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,11 @@ struct RenderRequest {
     // The host's abort() answers true once this many abort queries were answered during the
     // render (the processors ask once per row). Negative: never abort.
     long abortAfterRows = -1;
+    // Called on every abort query of the render with the query's number (1 for the first), on
+    // the querying thread, before the answer: lets a test act at a chosen moment of a render.
+    // Bands ask from several threads at once, so it must be thread-safe; an instance may run only
+    // one render with a hook at a time.
+    std::function<void(long query)> onAbortQuery;
     // When false the host refuses the output clip's image, as a host out of memory would.
     bool deliverOutput = true;
 };

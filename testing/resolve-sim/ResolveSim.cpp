@@ -62,7 +62,9 @@ ResolveSim::ResolveSim(SimScene scene, std::unique_ptr<PluginNodeRenderer> plugi
     : QObject(parent), scene_(std::move(scene)), plugins_(std::move(plugins)), renderer_(*plugins_),
       api_(scene_, *this), callLog_(callLogPath), requests_(requestFolder) {
     connect(&requests_, &RequestWatcher::requestArrived, this, &ResolveSim::onRequestArrived);
-    scheduleRender();
+    // The start picture is rendered before anyone can reach the stand-in: a request written as
+    // soon as it is ready must not meet a start render whose pattern is still off.
+    render();
 }
 
 ResolveSim::~ResolveSim() = default;

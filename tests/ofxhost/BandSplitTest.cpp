@@ -3,8 +3,11 @@
 
 #include "testing/ofxhost/OfxHost.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace zv::ofxhost;
 
@@ -12,13 +15,23 @@ namespace {
 
 class BandSplitTest : public ::testing::Test {
 protected:
+    // A "LUT Generator" node, which passes its source through; it looks for requests in a
+    // private folder of this test, where none ever appears.
     void SetUp() override {
+        std::string folder = (std::filesystem::temp_directory_path() / "zv-bands-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        tempFolder = folder;
+        ::setenv("TMPDIR", folder.c_str(), 1);
         bundle = host.loadBundle(ZV_PLUGIN_BUNDLE_DIR, error);
         ASSERT_TRUE(bundle) << error;
-        node = bundle->plugin(0).createInstance(kOfxImageEffectContextFilter, {}, error);
+        node = bundle->plugin(0).createInstance(kOfxImageEffectContextFilter, {{"mode", 1}}, error);
         ASSERT_TRUE(node) << error;
     }
-    void TearDown() override { node.reset(); }
+    void TearDown() override {
+        node.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(tempFolder, ignored);
+    }
 
     // A source whose pixel (x, y) holds (x, y, 0, 1), so any misplaced row shows.
     static std::shared_ptr<FloatImage> ramp(OfxRectI bounds) {
@@ -45,6 +58,7 @@ protected:
         return rows;
     }
 
+    std::filesystem::path tempFolder;
     Host host;
     std::string error;
     std::unique_ptr<Bundle> bundle;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ScratchFolder.h"
 #include "testing/ofxhost/OfxHost.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-// Loads the built bundle into a fresh test host for each test.
+// Loads the built bundle into a fresh test host for each test. The plug-in looks for capture
+// requests in the test's own scratch folder ($TMPDIR while the test runs).
 class BundleFixture : public ::testing::Test {
 protected:
     static constexpr const char* currentId = "com.orrinlabs.zelovantis";
@@ -33,6 +35,8 @@ protected:
         return instance;
     }
 
+    zv::test::ScratchFolder scratch;
+    zv::test::TempFolderOverride tempFolder{scratch.path().string()};
     zv::ofxhost::Host host;
     std::string error;
     std::unique_ptr<zv::ofxhost::Bundle> bundle;

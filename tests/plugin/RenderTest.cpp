@@ -1,5 +1,5 @@
-// What the effect answers about rendering, and the render itself, which for now passes the
-// source through.
+// What the effect answers about rendering, and the "LUT Generator" render without a request,
+// which passes the source through.
 
 #include "BundleFixture.h"
 
@@ -33,32 +33,28 @@ TEST_F(RenderTest, IsNeverAnIdentityAndLeavesTheRegionToTheHost) {
 }
 
 TEST_F(RenderTest, PassesTheSourceThroughAndFillsWhereThereIsNone) {
-    auto node = open();
+    auto node = open({{"mode", 1}});
     ASSERT_TRUE(node);
     auto source = std::make_shared<FloatImage>(OfxRectI{2, 0, 8, 4}, 0.25f, 0.5f, 0.75f, 0.5f);
     source->pixel(3, 1)[0] = 9.0f;
     node->setSourceImage(source);
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE(mode);
-        node->setParam("mode", mode);
-        FloatImage out(OfxRectI{0, 0, 10, 4}, -1, -1, -1, -1);
-        RenderRequest request;
-        request.renderWindow = OfxRectI{1, 0, 9, 3};
-        ASSERT_EQ(node->render(request, out), kOfxStatOK);
-        EXPECT_EQ(out.pixel(0, 0)[0], -1.0f); // outside the window
-        EXPECT_EQ(out.pixel(5, 3)[0], -1.0f);
-        EXPECT_EQ(out.pixel(1, 0)[3], 1.0f); // no source pixel: opaque black
-        EXPECT_EQ(out.pixel(1, 0)[0], 0.0f);
-        EXPECT_EQ(out.pixel(8, 2)[3], 1.0f);
-        EXPECT_EQ(out.pixel(3, 1)[0], 9.0f);
-        EXPECT_EQ(out.pixel(7, 2)[1], 0.5f);
-        EXPECT_EQ(out.pixel(7, 2)[3], 0.5f);
-    }
+    FloatImage out(OfxRectI{0, 0, 10, 4}, -1, -1, -1, -1);
+    RenderRequest request;
+    request.renderWindow = OfxRectI{1, 0, 9, 3};
+    ASSERT_EQ(node->render(request, out), kOfxStatOK);
+    EXPECT_EQ(out.pixel(0, 0)[0], -1.0f); // outside the window
+    EXPECT_EQ(out.pixel(5, 3)[0], -1.0f);
+    EXPECT_EQ(out.pixel(1, 0)[3], 1.0f); // no source pixel: opaque black
+    EXPECT_EQ(out.pixel(1, 0)[0], 0.0f);
+    EXPECT_EQ(out.pixel(8, 2)[3], 1.0f);
+    EXPECT_EQ(out.pixel(3, 1)[0], 9.0f);
+    EXPECT_EQ(out.pixel(7, 2)[1], 0.5f);
+    EXPECT_EQ(out.pixel(7, 2)[3], 0.5f);
     EXPECT_EQ(host.liveImages(), 0u);
 }
 
 TEST_F(RenderTest, WithoutASourceRendersOpaqueBlack) {
-    auto node = open();
+    auto node = open({{"mode", 1}});
     ASSERT_TRUE(node);
     FloatImage out(OfxRectI{0, 0, 4, 4}, -1, -1, -1, -1);
     ASSERT_EQ(node->render(RenderRequest{}, out), kOfxStatOK);
@@ -75,8 +71,12 @@ TEST_F(RenderTest, ReportsAnOutputItCannotUseAsAStatus) {
     node->setSourceImage(std::make_shared<FloatImage>(OfxRectI{0, 0, 4, 4}, 1, 1, 1, 1));
     FloatImage out(OfxRectI{0, 0, 4, 4}, -1, -1, -1, -1);
 
+    // Without an output image the "HALD Generator" has no handle to draw on; the "LUT
+    // Generator" simply fails.
     RenderRequest withheld;
     withheld.deliverOutput = false;
+    EXPECT_EQ(node->render(withheld, out), kOfxStatErrBadHandle);
+    node->setParam("mode", 1);
     EXPECT_EQ(node->render(withheld, out), kOfxStatFailed);
 
     node->clipProperties("Output").setString(kOfxImageEffectPropPixelDepth, kOfxBitDepthByte);

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace zv::sim {
@@ -65,13 +64,6 @@ TEST(CaptureThroughSim, TheHaldGeneratorDrawsItsPatternAtTheFramesOrigin) {
     const QJsonArray nodes = state.value("pluginNodes").toArray();
     ASSERT_EQ(nodes.size(), 1);
     EXPECT_FALSE(nodes[0]["status"].toString().isEmpty());
-
-    // Remove this skip once the plug-in's HALD Generator render has landed: until then it
-    // passes the source through, whose pixel (1, 0) is the gradient's.
-    const auto second = sim.pixel(1, 0);
-    ASSERT_TRUE(second);
-    if (std::abs((*second)[0] - 1.0f / 319.0f) < 1e-6f && (*second)[2] > 0.99f)
-        GTEST_SKIP() << "the plug-in's HALD Generator does not draw its pattern yet";
 
     const int columns = 253;
     for (int cell : {0, 1, 34, 1090, 33 * 33 * 33 - 1}) {
@@ -133,10 +125,7 @@ TEST(CaptureThroughSim, EnablingTheHaldNodeWithARequestWaitingWritesTheScenesGra
     waited.start();
     while (QFile::exists(request) && waited.elapsed() < 5000)
         QThread::msleep(20);
-    // Remove this skip once the plug-in's capture render has landed: from then on a request left
-    // waiting is a failure.
-    if (QFile::exists(request))
-        GTEST_SKIP() << "the plug-in does not consume capture requests yet";
+    ASSERT_FALSE(QFile::exists(request)) << "the request was left waiting";
 
     const Cube cube = readCube(output);
     ASSERT_EQ(cube.size, 33);

@@ -109,7 +109,7 @@ const QString kCaptureScene = QStringLiteral(R"({"version": "20.0.0", "project":
 // request is served without any further call.
 TEST(ResolveSim, ServesARequestOnlyWhileThePatternIsShown) {
     SimInProcess s(kCaptureScene);
-    ASSERT_TRUE(s.waitFor([&] { return s.sim->renderCount() == 1; }));
+    EXPECT_EQ(s.sim->renderCount(), 1); // the start picture, before any request can be written
     EXPECT_EQ(s.plugins->seen.join(", ").toStdString(), "LUT");
 
     s.writeRequest("OUTPUT_PATH=/tmp/a.cube");

@@ -1,0 +1,34 @@
+#include "plugin/LutOutputPath.h"
+
+#include <string_view>
+
+namespace zv {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+// From the last "." of the last path component on; a leading "." does not count.
+std::string_view extensionOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    return name.substr(dot);
+}
+
+} // namespace
+
+std::string normalizeLutOutputPath(const std::string& path) {
+    const std::size_t first = path.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = path.find_last_not_of(kBlanks);
+    std::string trimmed = path.substr(first, last - first + 1);
+    const std::string_view extension = extensionOf(trimmed);
+    if (extension != ".cube" && extension != ".CUBE")
+        trimmed += ".cube";
+    return trimmed;
+}
+
+} // namespace zv
