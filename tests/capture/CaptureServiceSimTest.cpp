@@ -1,0 +1,480 @@
+// Whole captures through the stand-in for the colour application, its scripting library and the
+// real plug-in bundle: nothing of the bridge or the plug-in is mocked. The user's part (alerts)
+// is scripted and notifications are recorded.
+
+#include "CaptureFakes.h"
+#include "SettingsStore.h"
+#include "app/capture/CaptureService.h"
+#include "app/resolve/ResolveConnector.h"
+#include "testing/resolve-sim/GradeNodeRenderer.h"
+#include "testing/resolve-sim/ResolveSimHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace zv;
+using namespace std::chrono_literals;
+using sim::ResolveSimHarness;
+using test::Notification;
+
+namespace {
+
+// HALD Generator, a Gaussian blur the preflight scan knows, the warm grade, LUT Generator.
+const char* const kBlurScene = R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+    "clips": [{"name": "A001", "source": {"width": 640, "height": 360},
+               "layers": [[{"label": "HALD", "enabled": false, "ofx": {"mode": 0}},
+                           {"label": "Soft", "tools": ["Blur"], "blur": {"radius": 1}},
+                           {"label": "Warm", "tools": ["Color Wheels"], "lut": "@DEMO@/warm-grade.cube"},
+                           {"label": "LUT Generator", "ofx": {"mode": 1}}]]}]}}})";
+
+// The HALD Generator and the grade, but nothing that reads the pattern back.
+const char* const kNoLutGeneratorScene = R"({"version": "20.2.0", "project": {"timeline": {
+    "currentItem": 0,
+    "clips": [{"name": "A001", "source": {"width": 640, "height": 360},
+               "layers": [[{"label": "HALD", "enabled": false, "ofx": {"mode": 0}},
+                           {"label": "Warm", "lut": "@DEMO@/warm-grade.cube"}]]}]}}})";
+
+QJsonObject scene(const char* text) {
+    const QString json =
+        QString::fromUtf8(text).replace(QStringLiteral("@DEMO@"), ResolveSimHarness::demoFolder());
+    return QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+// The platform table pointed at the stand-in's application folder and the test interpreter.
+PlatformPaths simPaths(const ResolveSimHarness& sim) {
+    PlatformPaths paths = linuxPlatformPaths();
+    paths.resolveAppCandidates = {sim.appPath()};
+    paths.defaultResolveAppPath = sim.appPath();
+    paths.scriptApiPath = sim.folder() + QStringLiteral("/api");
+    paths.scriptModulesPath = sim.folder() + QStringLiteral("/api/Modules");
+    paths.pythonCandidates = {ResolveSimHarness::pythonPath()};
+    return paths;
+}
+
+// One stand-in, settings of the test's own with an output folder, and a service that drives
+// them through the request folder the plug-in inside the stand-in watches.
+class SimCapture {
+public:
+    template <typename Scene>
+    explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 20s)
+        : sim(sceneSource), m_paths(simPaths(sim)),
+          m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
+          connector(m_paths, m_requestFolder), settings(store.open(m_paths)),
+          service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {
+        settings->setOutputDirectory(output.path());
+        settings->setShowName(QStringLiteral("Show"));
+        settings->setLutQuality(LutQualityOption::standard33);
+        QObject::connect(&service, &CaptureService::stateChanged,
+                         [this](const CaptureState& state) { states.append(state); });
+    }
+
+    bool ready() const { return sim.ok() && settings->resolveScriptLibPath() == sim.libraryPath(); }
+    QString request() const { return m_requestFolder + QStringLiteral("/mireth_request.tmp"); }
+    QString response() const { return m_requestFolder + QStringLiteral("/mireth_response.tmp"); }
+    QString cube(const QString& name) const { return output.filePath(name + ".cube"); }
+
+    // The current clip's version as the stand-in holds it now.
+    QJsonObject clip() const {
+        const QJsonObject project = sim.state()["scene"].toObject()["project"].toObject();
+        return project["timeline"].toObject()["clips"].toArray()[0].toObject();
+    }
+    // The switch of node `index` (from 0) in the clip's first version.
+    bool nodeEnabled(int index) const {
+        const QJsonArray versions = clip()["versions"].toArray();
+        const QJsonArray nodes = versions[0].toObject()["layers"].toArray()[0].toArray();
+        return nodes[index].toObject()["enabled"].toBool();
+    }
+    QStringList switches() const {
+        QStringList found;
+        for (const QJsonObject& entry : sim.calls()) {
+            if (entry.value("call").toString() == QLatin1String("NodeGraph.SetNodeEnabled"))
+                found.append(QString::fromUtf8(
+                    QJsonDocument(entry.value("args").toArray()).toJson(QJsonDocument::Compact)));
+        }
+        return found;
+    }
+
+    ResolveSimHarness sim;
+
+private:
+    PlatformPaths m_paths;
+    QString m_requestFolder;
+
+public:
+    ResolveConnector connector;
+    SettingsStore store;
+    std::unique_ptr<CaptureSettings> settings;
+    QTemporaryDir output;
+    test::ScriptedCaptureAlerts alerts;
+    test::RecordingNotifier notifier;
+    CaptureService service;
+    QList<CaptureState> states;
+};
+
+struct Cube {
+    int size = 0;
+    std::vector<std::array<float, 3>> entries;
+};
+
+Cube readCube(const QString& path) {
+    Cube cube;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return cube;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("LUT_3D_SIZE")))
+            cube.size = line.section(QLatin1Char(' '), 1).toInt();
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool numeric = fields.size() == 3;
+        std::array<float, 3> rgb{};
+        for (int c = 0; numeric && c < 3; ++c)
+            rgb[c] = fields[c].toFloat(&numeric);
+        if (numeric)
+            cube.entries.push_back(rgb);
+    }
+    return cube;
+}
+
+// The cube of the given size holds the demo scene's warm grade at every lattice point, as the
+// stand-in's own LUT node renders it.
+void expectWarmGrade(const QString& path, int size, float tolerance = 1e-5f) {
+    const Cube cube = readCube(path);
+    ASSERT_EQ(cube.size, size) << path.toStdString();
+    ASSERT_EQ(cube.entries.size(), static_cast<std::size_t>(size * size * size));
+    sim::Image lattice(static_cast<int>(cube.entries.size()), 1);
+    const auto scale = static_cast<float>(size - 1);
+    for (int i = 0; i < lattice.width; ++i) {
+        float* p = lattice.pixel(i, 0);
+        p[0] = static_cast<float>(i % size) / scale;
+        p[1] = static_cast<float>(i / size % size) / scale;
+        p[2] = static_cast<float>(i / (size * size)) / scale;
+    }
+    sim::NodeEffect grade;
+    grade.kind = sim::NodeEffect::Kind::Lut;
+    grade.lutPath = ResolveSimHarness::demoFolder() + QStringLiteral("/warm-grade.cube");
+    sim::GradeNodeRenderer renderer;
+    ASSERT_TRUE(renderer.apply(grade, lattice).isEmpty());
+    for (int i = 0; i < lattice.width; ++i)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(cube.entries[i][c], lattice.pixel(i, 0)[c], tolerance)
+                << "entry " << i << " channel " << c;
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The digits after the point in the file's last number.
+qsizetype lastDecimals(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray last = file.readAll().trimmed().split('\n').last().split(' ').last();
+    return last.size() - last.indexOf('.') - 1;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The switches a capture on the request file makes: the HALD node on, then off again.
+const QStringList kHaldOnAndOff = {QStringLiteral("[1,true]"), QStringLiteral("[1,false]")};
+
+} // namespace
+
+// A leftover answer from an earlier capture is removed before the request goes out, so it is
+// never shown for this one.
+TEST(CaptureServiceSim, NormalCaptureWritesTheScenesGradeAndBumpsTheVersion) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    put(run.response(), "Failed to write LUT file: an old capture");
+    const QString name = run.settings->generateFilename();
+
+    run.service.capture(*run.settings);
+
+    const QString message = name + QStringLiteral(".cube");
+    EXPECT_EQ(run.states,
+              QList<CaptureState>({CaptureState::capturing(), CaptureState::success(message)}));
+    EXPECT_EQ(run.notifier.shown, QList<Notification>({{QStringLiteral("LUT Captured"), message}}));
+    expectWarmGrade(run.cube(name), 33);
+    EXPECT_EQ(run.settings->versionNumber(), 2);
+    EXPECT_EQ(run.service.lastCapturedFile(), run.cube(name));
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_FALSE(QFile::exists(run.response()));
+    EXPECT_EQ(run.switches(), kHaldOnAndOff);
+    EXPECT_FALSE(run.nodeEnabled(0));
+    EXPECT_EQ(run.sim.state()["lutListRefreshCount"].toInt(), 0);
+    EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList({name + ".cube"}));
+}
+
+TEST(CaptureServiceSim, DrxStillAndLutListRefreshFollowTheSettings) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    QTemporaryDir stills;
+    run.settings->setDrxOutputDirectory(stills.path());
+    run.settings->setExportDrx(true);
+    run.settings->setRefreshLutListAfterCapture(true);
+    const QString first = run.settings->generateFilename();
+
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.service.state(), CaptureState::success(first + QStringLiteral(".cube + DRX")));
+    EXPECT_TRUE(QFile::exists(stills.filePath(first + ".drx")));
+    EXPECT_EQ(run.sim.state()["lutListRefreshCount"].toInt(), 1);
+
+    run.settings->setExportDrx(false);
+    run.settings->setRefreshLutListAfterCapture(false);
+    const QString second = run.settings->generateFilename();
+    ASSERT_NE(second, first);
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.service.state(), CaptureState::success(second + QStringLiteral(".cube")));
+    EXPECT_TRUE(QFile::exists(run.cube(second)));
+    EXPECT_EQ(QDir(stills.path()).entryList(QDir::Files), QStringList({first + ".drx"}));
+    EXPECT_EQ(run.sim.state()["lutListRefreshCount"].toInt(), 1);
+}
+
+// A blur between the two plug-in nodes makes the plug-in warn about the LUT it wrote. The warning
+// is shown when asked for; either way the LUT counts and the answer is removed.
+TEST(CaptureServiceSim, PlugInWarningsEndInWarningWhenAskedFor) {
+    SimCapture run(scene(kBlurScene));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    const QString first = run.settings->generateFilename();
+
+    run.service.capture(*run.settings);
+    ASSERT_EQ(run.service.state().kind(), CaptureState::Kind::warning)
+        << run.service.state().message().toStdString();
+    const QString warning = run.service.state().message();
+    EXPECT_TRUE(warning.contains(QStringLiteral("spatial"))) << warning.toStdString();
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), warning}}));
+    EXPECT_EQ(readCube(run.cube(first)).size, 33);
+    EXPECT_EQ(run.service.lastCapturedFile(), run.cube(first));
+    EXPECT_EQ(run.settings->versionNumber(), 2);
+    EXPECT_FALSE(QFile::exists(run.response()));
+
+    run.settings->setWarnOnSpatialCorruption(false);
+    const QString second = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.service.state(), CaptureState::success(second + QStringLiteral(".cube")));
+    EXPECT_EQ(run.notifier.shown.last(),
+              (Notification{QStringLiteral("LUT Captured"), second + QStringLiteral(".cube")}));
+    EXPECT_FALSE(QFile::exists(run.response()));
+}
+
+// Nothing reads the pattern back: the capture gives up, the request is removed and the HALD node
+// is off again.
+TEST(CaptureServiceSim, TimesOutWhenNothingConsumesTheRequest) {
+    SimCapture run(scene(kNoLutGeneratorScene), 1500ms);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.service.capture(*run.settings);
+
+    const QString timeout =
+        QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain");
+    EXPECT_EQ(run.states,
+              QList<CaptureState>({CaptureState::capturing(), CaptureState::error(timeout)}));
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Capture Failed"), timeout}}));
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_EQ(run.switches(), kHaldOnAndOff);
+    EXPECT_FALSE(run.nodeEnabled(0));
+    EXPECT_EQ(run.settings->versionNumber(), 1);
+    EXPECT_EQ(run.service.lastCapturedFile(), std::nullopt);
+    EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList());
+}
+
+// The plug-in takes the request but cannot publish the LUT (its writer refuses 20 decimals) and
+// says why in its answer. That is a failure with the plug-in's reason, not a success: the older
+// file at the path is no proof of a capture.
+TEST(CaptureServiceSim, AConsumedRequestWithoutALutIsAFailureWithThePlugInsReason) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QString path = run.cube(QStringLiteral("Look"));
+    put(path, "an older LUT");
+    CaptureExportOverride choices;
+    choices.outputDirectory = run.output.path();
+    choices.filename = QStringLiteral("Look");
+    choices.decimalPrecision = 20;
+    run.alerts.answerOverwrite(true);
+
+    run.service.capture(*run.settings, choices);
+
+    const QString reason = QStringLiteral("Failed to write LUT file: ") + path;
+    EXPECT_EQ(run.service.state(), CaptureState::error(reason));
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Capture Failed"), reason}}));
+    EXPECT_EQ(contents(path), QByteArray("an older LUT"));
+    EXPECT_EQ(run.service.lastCapturedFile(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_FALSE(QFile::exists(run.response()));
+    EXPECT_FALSE(run.nodeEnabled(0));
+}
+
+TEST(CaptureServiceSim, OverwriteQuestionAnsweredBothWays) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QString name = run.settings->generateFilename();
+    put(run.cube(name), "an older LUT");
+
+    run.alerts.answerOverwrite(false);
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.service.state(), CaptureState::idle());
+    EXPECT_EQ(contents(run.cube(name)), QByteArray("an older LUT"));
+    EXPECT_TRUE(run.switches().isEmpty());
+    EXPECT_TRUE(run.notifier.shown.isEmpty());
+
+    run.alerts.answerOverwrite(true);
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.alerts.overwriteQuestions, QStringList({name + ".cube", name + ".cube"}));
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    expectWarmGrade(run.cube(name), 33);
+    EXPECT_EQ(run.settings->versionNumber(), 2);
+}
+
+// The scan finds the blur; each of the alert's buttons, on a stand-in of its own.
+TEST(CaptureServiceSim, PreflightAlertCancel) {
+    SimCapture run(scene(kBlurScene));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.alerts.answerPreflight({PreflightChoice::cancel, true});
+    run.service.capture(*run.settings);
+
+    ASSERT_EQ(run.alerts.preflightWarnings.size(), 1);
+    ASSERT_EQ(run.alerts.preflightWarnings[0].size(), 1);
+    EXPECT_EQ(run.alerts.preflightWarnings[0][0].tier, QStringLiteral("blocklist"));
+    EXPECT_EQ(run.alerts.preflightWarnings[0][0].toolName, QStringLiteral("Blur"));
+    EXPECT_EQ(run.states, QList<CaptureState>({CaptureState::capturing(), CaptureState::idle()}));
+    EXPECT_TRUE(run.notifier.shown.isEmpty());
+    EXPECT_TRUE(run.switches().isEmpty());
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_EQ(run.settings->versionNumber(), 1);
+
+    // The box was ticked: no scan and no alert for the rest of the session.
+    EXPECT_TRUE(run.service.suppressPreflightWarning());
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.alerts.preflightWarnings.size(), 1);
+    EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::warning);
+}
+
+TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
+    SimCapture run(scene(kBlurScene));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.alerts.answerPreflight({PreflightChoice::continueAnyway, false});
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    EXPECT_EQ(run.alerts.preflightWarnings.size(), 1);
+    EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::warning);
+    EXPECT_EQ(readCube(run.cube(name)).size, 33);
+    EXPECT_EQ(run.switches(), kHaldOnAndOff);
+    EXPECT_FALSE(run.service.suppressPreflightWarning());
+}
+
+// The capture runs on a temporary version with the blur off: the LUT is the grade alone, and the
+// clip is left on its own version with its nodes as they were.
+TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
+    SimCapture run(scene(kBlurScene));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QJsonObject clipBefore = run.clip();
+    run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    EXPECT_EQ(run.notifier.shown.size(), 1);
+    expectWarmGrade(run.cube(name), 33);
+    EXPECT_EQ(run.settings->versionNumber(), 2);
+    EXPECT_EQ(run.clip(), clipBefore);
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
+// A custom export writes where and how it was asked, and leaves every stored setting as it was.
+TEST(CaptureServiceSim, CustomExportLeavesTheMainSettingsUnchanged) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const auto snapshot = [&run] {
+        const auto raw = run.store.raw();
+        QStringList entries;
+        for (const QString& key : raw->allKeys())
+            entries << key + u'=' + raw->value(key).toString();
+        return entries;
+    };
+    const QStringList before = snapshot();
+    QTemporaryDir exports;
+    CaptureExportOverride choices;
+    choices.outputDirectory = exports.path();
+    choices.filename = QStringLiteral(" Client Look.cube ");
+    choices.lutQuality = LutQualityOption::fast17;
+    choices.decimalPrecision = 4;
+    choices.clampOutput01 = true;
+
+    run.service.capture(*run.settings, choices);
+
+    EXPECT_EQ(run.service.state(), CaptureState::success(QStringLiteral("Client Look.cube")));
+    const QString path = exports.filePath(QStringLiteral("Client Look.cube"));
+    EXPECT_EQ(run.service.lastCapturedFile(), path);
+    expectWarmGrade(path, 17, 1e-4f);
+    EXPECT_EQ(lastDecimals(path), 4);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList());
+}
+
+namespace {
+
+// Whether one of this process's children is a Python interpreter: a bridge program is running.
+bool bridgeProgramRunning() {
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().split(' ')) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+            if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) &&
+                comm.readAll().startsWith("python"))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A timer on the service's thread keeps firing throughout a capture: while bridge programs run
+// and while the service waits for the plug-in.
+TEST(CaptureServiceSim, TheEventLoopKeepsRunningDuringACapture) {
+    if (!QFile::exists(QStringLiteral("/proc/self/task/%1/children").arg(gettid())))
+        GTEST_SKIP() << "this kernel does not list child processes";
+    SimCapture run(scene(kNoLutGeneratorScene), 1500ms);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    int ticksDuringPrograms = 0;
+    int ticksWhileWaiting = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (bridgeProgramRunning())
+            ++ticksDuringPrograms;
+        if (QFile::exists(run.request()))
+            ++ticksWhileWaiting;
+    });
+    timer.start();
+    run.service.capture(*run.settings);
+    timer.stop();
+
+    EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::error);
+    // The interpreter search, connect, scan, switching on and off each run a program; the wait
+    // lasts 1.5 s. Blocked, the timer would fire at most once after each.
+    EXPECT_GT(ticksDuringPrograms, 20);
+    EXPECT_GT(ticksWhileWaiting, 20);
+}
