@@ -294,6 +294,25 @@ TEST(CaptureServiceSim, TimesOutWhenNothingConsumesTheRequest) {
     EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList());
 }
 
+// No HALD node to switch on: the capture fails with the bridge's text and takes its request back.
+TEST(CaptureServiceSim, NoHaldNodeFailsAndRemovesTheRequest) {
+    SimCapture run(scene(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Warm", "lut": "@DEMO@/warm-grade.cube"}]]}]}}})"));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    run.service.capture(*run.settings);
+
+    const QString text = QStringLiteral("No Zelo Vantis node found in any graph. Add a Zelo Vantis "
+                                        "node in Resolve's Color page.");
+    EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::error);
+    EXPECT_TRUE(run.service.state().message().contains(text))
+        << run.service.state().message().toStdString();
+    EXPECT_EQ(run.notifier.shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_TRUE(run.switches().isEmpty());
+    EXPECT_EQ(run.settings->versionNumber(), 1);
+}
+
 // The plug-in takes the request but cannot publish the LUT (its writer refuses 20 decimals) and
 // says why in its answer. That is a failure with the plug-in's reason, not a success: the older
 // file at the path is no proof of a capture.
