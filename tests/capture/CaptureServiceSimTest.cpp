@@ -119,54 +119,50 @@ public:
     QList<CaptureState> states;
 };
 
-struct Cube {
-    int size = 0;
-    std::vector<std::array<float, 3>> entries;
-};
-
-Cube readCube(const QString& path) {
-    Cube cube;
+// The edge size the file declares; 0 when it declares none.
+int cubeSize(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return cube;
+        return 0;
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QStringLiteral("LUT_3D_SIZE")))
-            cube.size = line.section(QLatin1Char(' '), 1).toInt();
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        bool numeric = fields.size() == 3;
-        std::array<float, 3> rgb{};
-        for (int c = 0; numeric && c < 3; ++c)
-            rgb[c] = fields[c].toFloat(&numeric);
-        if (numeric)
-            cube.entries.push_back(rgb);
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith("LUT_3D_SIZE"))
+            return line.mid(11).trimmed().toInt();
     }
-    return cube;
+    return 0;
 }
 
-// The cube of the given size holds the demo scene's warm grade at every lattice point, as the
-// stand-in's own LUT node renders it.
-void expectWarmGrade(const QString& path, int size, float tolerance = 1e-5f) {
-    const Cube cube = readCube(path);
-    ASSERT_EQ(cube.size, size) << path.toStdString();
-    ASSERT_EQ(cube.entries.size(), static_cast<std::size_t>(size * size * size));
-    sim::Image lattice(static_cast<int>(cube.entries.size()), 1);
+// The lattice of a cube with this edge size, one pixel per point, red fastest.
+sim::Image lattice(int size) {
+    sim::Image image(size * size * size, 1);
     const auto scale = static_cast<float>(size - 1);
-    for (int i = 0; i < lattice.width; ++i) {
-        float* p = lattice.pixel(i, 0);
+    for (int i = 0; i < image.width; ++i) {
+        float* p = image.pixel(i, 0);
         p[0] = static_cast<float>(i % size) / scale;
         p[1] = static_cast<float>(i / size % size) / scale;
         p[2] = static_cast<float>(i / (size * size)) / scale;
     }
+    return image;
+}
+
+sim::Image graded(sim::Image image, const QString& lutPath) {
     sim::NodeEffect grade;
     grade.kind = sim::NodeEffect::Kind::Lut;
-    grade.lutPath = ResolveSimHarness::demoFolder() + QStringLiteral("/warm-grade.cube");
+    grade.lutPath = lutPath;
     sim::GradeNodeRenderer renderer;
-    ASSERT_TRUE(renderer.apply(grade, lattice).isEmpty());
-    for (int i = 0; i < lattice.width; ++i)
-        for (int c = 0; c < 3; ++c)
-            ASSERT_NEAR(cube.entries[i][c], lattice.pixel(i, 0)[c], tolerance)
-                << "entry " << i << " channel " << c;
+    EXPECT_EQ(renderer.apply(grade, image), QString()) << lutPath.toStdString();
+    return image;
+}
+
+// The cube of the given size holds the demo scene's warm grade at every one of its lattice points:
+// applied as a LUT node, it grades its own lattice as the stand-in's warm grade does.
+void expectWarmGrade(const QString& path, int size, float tolerance = 1e-5f) {
+    ASSERT_EQ(cubeSize(path), size) << path.toStdString();
+    const sim::Image captured = graded(lattice(size), path);
+    const sim::Image expected =
+        graded(lattice(size), ResolveSimHarness::demoFolder() + QStringLiteral("/warm-grade.cube"));
+    for (std::size_t i = 0; i < captured.rgba.size(); ++i)
+        ASSERT_NEAR(captured.rgba[i], expected.rgba[i], tolerance) << "value " << i;
 }
 
 void put(const QString& path, const QByteArray& bytes) {
@@ -259,7 +255,7 @@ TEST(CaptureServiceSim, PlugInWarningsEndInWarningWhenAskedFor) {
     EXPECT_TRUE(warning.contains(QStringLiteral("spatial"))) << warning.toStdString();
     EXPECT_EQ(run.notifier.shown,
               QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), warning}}));
-    EXPECT_EQ(readCube(run.cube(first)).size, 33);
+    EXPECT_EQ(cubeSize(run.cube(first)), 33);
     EXPECT_EQ(run.service.lastCapturedFile(), run.cube(first));
     EXPECT_EQ(run.settings->versionNumber(), 2);
     EXPECT_FALSE(QFile::exists(run.response()));
@@ -394,7 +390,7 @@ TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
 
     EXPECT_EQ(run.alerts.preflightWarnings.size(), 1);
     EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::warning);
-    EXPECT_EQ(readCube(run.cube(name)).size, 33);
+    EXPECT_EQ(cubeSize(run.cube(name)), 33);
     EXPECT_EQ(run.switches(), kHaldOnAndOff);
     EXPECT_FALSE(run.service.suppressPreflightWarning());
 }
