@@ -26,6 +26,11 @@ struct CapturePlan;
 // Everything happens on the thread that owns the service (the user interface's), in that order;
 // each bridge program and the wait run on a worker thread meanwhile, with this thread's events
 // still flowing, so the views stay live. A capture asked for while one runs does nothing.
+//
+// The plug-in's response file carries warnings and failure reasons alike, so a consumed request
+// counts as a capture only when the .cube file was published during it; otherwise the capture
+// fails with the plug-in's reason. A response left from an earlier capture is removed before a
+// new request goes out. Every way out leaves the HALD node off and no request behind.
 class CaptureService : public QObject {
     Q_OBJECT
 
