@@ -137,11 +137,15 @@ CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& br
 
     const double seconds = std::chrono::duration<double>(m_consumptionTimeout).count();
     const bool consumed = runOffThread([&] { return m_triggerFiles.waitForDeletion(seconds); });
-    switchHaldOff(bridge);
     if (!consumed) {
+        // Taken back before the node goes off: switching it off makes the host render again, and
+        // a LUT Generator that found the request then would capture a frame without the pattern
+        // and publish a wrong LUT over the output file.
         m_triggerFiles.deleteTriggerFile();
+        switchHaldOff(bridge);
         return failure(errorDescription(CaptureError::timeout));
     }
+    switchHaldOff(bridge);
     return std::nullopt;
 }
 
