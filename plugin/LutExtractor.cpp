@@ -1,5 +1,6 @@
 #include "plugin/LutExtractor.h"
 
+#include "plugin/LutExtractorInternal.h"
 #include "plugin/LutTable.h"
 
 #include <cmath>
@@ -119,27 +120,32 @@ bool LutExtractor::extractFromHaldRegion(const float* data, int imageWidth, int 
             return true;
         }
 
-        out.resize(static_cast<std::size_t>(s) * s * s * 3);
-        const auto step = static_cast<float>(s - 1);
-        for (int b = 0; b < s; ++b) {
-            for (int g = 0; g < s; ++g) {
-                for (int r = 0; r < s; ++r) {
-                    float* entry = out.data() + lutEntryIndex(s, r, g, b) * 3;
-                    tetrahedralInterpolate(
-                        native, n, static_cast<float>(r) / step, static_cast<float>(g) / step,
-                        static_cast<float>(b) / step, entry[0], entry[1], entry[2]);
-                    if (!finite(entry[0]) || !finite(entry[1]) || !finite(entry[2])) {
-                        out.clear();
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
+        return resampleLutTable(native, n, s, out);
     } catch (const std::bad_alloc&) {
         out.clear();
         return false;
     }
+}
+
+bool resampleLutTable(const std::vector<float>& native, int n, int s, std::vector<float>& out) {
+    out.resize(static_cast<std::size_t>(s) * s * s * 3);
+    const LutExtractor extractor({}, s);
+    const auto step = static_cast<float>(s - 1);
+    for (int b = 0; b < s; ++b) {
+        for (int g = 0; g < s; ++g) {
+            for (int r = 0; r < s; ++r) {
+                float* entry = out.data() + lutEntryIndex(s, r, g, b) * 3;
+                extractor.tetrahedralInterpolate(
+                    native, n, static_cast<float>(r) / step, static_cast<float>(g) / step,
+                    static_cast<float>(b) / step, entry[0], entry[1], entry[2]);
+                if (!finite(entry[0]) || !finite(entry[1]) || !finite(entry[2])) {
+                    out.clear();
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void LutExtractor::tetrahedralInterpolate(const std::vector<float>& table, int size, float r,

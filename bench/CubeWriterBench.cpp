@@ -1,0 +1,156 @@
+// .cube writing at precision 10, one thread: CubeWriter::write (compose, temporary file, rename)
+// against writing its bytes with one write call, and against OpenColorIO baking a .cube of the
+// same size from the same table. All files go to one private folder under the system's
+// temporary folder; the table and the expected bytes are made before timing.
+
+#include "GradedTable.h"
+#include "PairedTiming.h"
+#include "plugin/CubeWriter.h"
+#include "tests/plugin/ScratchFolder.h"
+
+#include <OpenColorIO/OpenColorIO.h>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace OCIO = OCIO_NAMESPACE;
+
+constexpr int kPrecision = 10;
+
+bool writeCube(const std::string& path, const std::vector<float>& table, int size) {
+    return zv::CubeWriter::write(path, "Benchmark", "", size, table, kPrecision, {});
+}
+
+// The bytes in one write call into a file created or truncated for it.
+bool writeOnce(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && written == static_cast<ssize_t>(bytes.size());
+}
+
+void BM_CubeWriteVsSingleWrite(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const std::vector<float> table = zv::bench::gradedTable(size);
+    zv::test::ScratchFolder scratch;
+    const std::string cube = scratch.file("written.cube");
+    if (!writeCube(cube, table, size)) {
+        state.SkipWithError("CubeWriter::write failed");
+        return;
+    }
+    const std::string bytes = zv::test::readFile(cube).value_or("");
+    const std::string plain = scratch.file("plain.cube");
+    bool failed = false;
+    zv::bench::runPaired(
+        state, [&] { failed |= !writeCube(cube, table, size); },
+        [&] { failed |= !writeOnce(plain, bytes); });
+    if (failed)
+        state.SkipWithError("a write failed");
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+BENCHMARK(BM_CubeWriteVsSingleWrite)
+    ->Arg(33)
+    ->Arg(65)
+    ->Arg(127)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+// What the machine charges for memory the process has not touched before: filling a new buffer
+// of the .cube's byte count (as composing the text does) against filling a buffer of that size
+// that was filled before. The writer's text is new memory on every call.
+void BM_NewMemoryVsWarm(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    zv::test::ScratchFolder scratch;
+    const std::string cube = scratch.file("written.cube");
+    if (!writeCube(cube, zv::bench::gradedTable(size), size)) {
+        state.SkipWithError("CubeWriter::write failed");
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(cube));
+    std::vector<char> warm(bytes);
+    zv::bench::runPaired(
+        state,
+        [&] {
+            std::unique_ptr<char[]> fresh(new char[bytes]);
+            std::memset(fresh.get(), '0', bytes);
+            benchmark::DoNotOptimize(fresh.get());
+        },
+        [&] {
+            std::memset(warm.data(), '0', bytes);
+            benchmark::DoNotOptimize(warm.data());
+        });
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+BENCHMARK(BM_NewMemoryVsWarm)
+    ->Arg(65)
+    ->Arg(127)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+// A config in which the colour space "graded" is the table applied to "linear".
+OCIO::ConstConfigRcPtr gradedConfig(const std::vector<float>& table, int size) {
+    auto lut = OCIO::Lut3DTransform::Create(static_cast<unsigned long>(size));
+    lut->setInterpolation(OCIO::INTERP_TETRAHEDRAL);
+    for (int b = 0; b < size; ++b)
+        for (int g = 0; g < size; ++g)
+            for (int r = 0; r < size; ++r) {
+                const float* e = table.data() + zv::lutEntryIndex(size, r, g, b) * 3;
+                lut->setValue(static_cast<unsigned long>(r), static_cast<unsigned long>(g),
+                              static_cast<unsigned long>(b), e[0], e[1], e[2]);
+            }
+    OCIO::ConfigRcPtr config = OCIO::Config::CreateRaw()->createEditableCopy();
+    auto linear = OCIO::ColorSpace::Create();
+    linear->setName("linear");
+    config->addColorSpace(linear);
+    auto graded = OCIO::ColorSpace::Create();
+    graded->setName("graded");
+    graded->setTransform(lut, OCIO::COLORSPACE_DIR_FROM_REFERENCE);
+    config->addColorSpace(graded);
+    return config;
+}
+
+void BM_CubeWriteVsOcio(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const std::vector<float> table = zv::bench::gradedTable(size);
+    zv::test::ScratchFolder scratch;
+    const std::string cube = scratch.file("written.cube");
+    const std::string baked = scratch.file("baked.cube");
+    auto baker = OCIO::Baker::Create();
+    baker->setConfig(gradedConfig(table, size));
+    baker->setFormat("resolve_cube");
+    baker->setInputSpace("linear");
+    baker->setTargetSpace("graded");
+    baker->setCubeSize(size);
+    bool failed = false;
+    zv::bench::runPaired(
+        state, [&] { failed |= !writeCube(cube, table, size); },
+        [&] {
+            std::ofstream out(baked, std::ios::binary | std::ios::trunc);
+            baker->bake(out);
+            out.close();
+            failed |= !out;
+        });
+    if (failed)
+        state.SkipWithError("a write failed");
+}
+
+BENCHMARK(BM_CubeWriteVsOcio)
+    ->Arg(33)
+    ->Arg(65)
+    ->Arg(127)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
