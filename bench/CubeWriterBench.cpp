@@ -62,7 +62,6 @@ BENCHMARK(BM_CubeWriteVsSingleWrite)
     ->Arg(65)
     ->Arg(127)
     ->UseManualTime()
-    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 // What the machine charges for memory the process has not touched before: filling a new buffer
@@ -96,7 +95,6 @@ BENCHMARK(BM_NewMemoryVsWarm)
     ->Arg(65)
     ->Arg(127)
     ->UseManualTime()
-    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 // A config in which the colour space "graded" is the table applied to "linear".
