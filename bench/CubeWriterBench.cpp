@@ -11,10 +11,10 @@
 #include <OpenColorIO/OpenColorIO.h>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +29,7 @@ bool writeCube(const std::string& path, const std::vector<float>& table, int siz
 }
 
 // The bytes in one write call into a file created or truncated for it.
-bool writeOnce(const std::string& path, const std::string& bytes) {
+bool writeOnce(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -64,10 +64,11 @@ BENCHMARK(BM_CubeWriteVsSingleWrite)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// What the machine charges for memory the process has not touched before: filling a new buffer
-// of the .cube's byte count (as composing the text does) against filling a buffer of that size
-// that was filled before. The writer's text is new memory on every call.
-void BM_NewMemoryVsWarm(benchmark::State& state) {
+// The floor for any writer that composes its text in memory it has just allocated, as
+// CubeWriter::write does on every call: the .cube's bytes copied into a new buffer and written
+// from there with one write call, against the same write from a buffer written before. On a
+// machine where first touches of a page are cheap the ratio is near 1.
+void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     zv::test::ScratchFolder scratch;
     const std::string cube = scratch.file("written.cube");
@@ -75,23 +76,24 @@ void BM_NewMemoryVsWarm(benchmark::State& state) {
         state.SkipWithError("CubeWriter::write failed");
         return;
     }
-    const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(cube));
-    std::vector<char> warm(bytes);
+    const std::string bytes = zv::test::readFile(cube).value_or("");
+    const std::string fromNew = scratch.file("new.cube");
+    const std::string plain = scratch.file("plain.cube");
+    bool failed = false;
     zv::bench::runPaired(
         state,
         [&] {
-            std::unique_ptr<char[]> fresh(new char[bytes]);
-            std::memset(fresh.get(), '0', bytes);
-            benchmark::DoNotOptimize(fresh.get());
+            const std::unique_ptr<char[]> text(new char[bytes.size()]);
+            std::memcpy(text.get(), bytes.data(), bytes.size());
+            failed |= !writeOnce(fromNew, std::string_view(text.get(), bytes.size()));
         },
-        [&] {
-            std::memset(warm.data(), '0', bytes);
-            benchmark::DoNotOptimize(warm.data());
-        });
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+        [&] { failed |= !writeOnce(plain, bytes); });
+    if (failed)
+        state.SkipWithError("a write failed");
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-BENCHMARK(BM_NewMemoryVsWarm)
+BENCHMARK(BM_NewBufferWriteVsSingleWrite)
     ->Arg(65)
     ->Arg(127)
     ->UseManualTime()
