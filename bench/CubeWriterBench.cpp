@@ -4,11 +4,11 @@
 // temporary folder; the table and the expected bytes are made before timing.
 
 #include "GradedTable.h"
+#include "OcioLut.h"
 #include "PairedTiming.h"
 #include "plugin/CubeWriter.h"
 #include "tests/plugin/ScratchFolder.h"
 
-#include <OpenColorIO/OpenColorIO.h>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -37,16 +37,23 @@ bool writeOnce(const std::string& path, std::string_view bytes) {
     return ::close(fd) == 0 && written == static_cast<ssize_t>(bytes.size());
 }
 
+// The bytes CubeWriter::write gives for the table; empty when it fails.
+std::string writtenBytes(const zv::test::ScratchFolder& scratch, const std::vector<float>& table,
+                         int size) {
+    const std::string path = scratch.file("first.cube");
+    return writeCube(path, table, size) ? zv::test::readFile(path).value_or("") : std::string();
+}
+
 void BM_CubeWriteVsSingleWrite(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::vector<float> table = zv::bench::gradedTable(size);
     zv::test::ScratchFolder scratch;
-    const std::string cube = scratch.file("written.cube");
-    if (!writeCube(cube, table, size)) {
+    const std::string bytes = writtenBytes(scratch, table, size);
+    if (bytes.empty()) {
         state.SkipWithError("CubeWriter::write failed");
         return;
     }
-    const std::string bytes = zv::test::readFile(cube).value_or("");
+    const std::string cube = scratch.file("written.cube");
     const std::string plain = scratch.file("plain.cube");
     bool failed = false;
     zv::bench::runPaired(
@@ -71,12 +78,11 @@ BENCHMARK(BM_CubeWriteVsSingleWrite)
 void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     zv::test::ScratchFolder scratch;
-    const std::string cube = scratch.file("written.cube");
-    if (!writeCube(cube, zv::bench::gradedTable(size), size)) {
+    const std::string bytes = writtenBytes(scratch, zv::bench::gradedTable(size), size);
+    if (bytes.empty()) {
         state.SkipWithError("CubeWriter::write failed");
         return;
     }
-    const std::string bytes = zv::test::readFile(cube).value_or("");
     const std::string fromNew = scratch.file("new.cube");
     const std::string plain = scratch.file("plain.cube");
     bool failed = false;
@@ -101,22 +107,13 @@ BENCHMARK(BM_NewBufferWriteVsSingleWrite)
 
 // A config in which the colour space "graded" is the table applied to "linear".
 OCIO::ConstConfigRcPtr gradedConfig(const std::vector<float>& table, int size) {
-    auto lut = OCIO::Lut3DTransform::Create(static_cast<unsigned long>(size));
-    lut->setInterpolation(OCIO::INTERP_TETRAHEDRAL);
-    for (int b = 0; b < size; ++b)
-        for (int g = 0; g < size; ++g)
-            for (int r = 0; r < size; ++r) {
-                const float* e = table.data() + zv::lutEntryIndex(size, r, g, b) * 3;
-                lut->setValue(static_cast<unsigned long>(r), static_cast<unsigned long>(g),
-                              static_cast<unsigned long>(b), e[0], e[1], e[2]);
-            }
     OCIO::ConfigRcPtr config = OCIO::Config::CreateRaw()->createEditableCopy();
     auto linear = OCIO::ColorSpace::Create();
     linear->setName("linear");
     config->addColorSpace(linear);
     auto graded = OCIO::ColorSpace::Create();
     graded->setName("graded");
-    graded->setTransform(lut, OCIO::COLORSPACE_DIR_FROM_REFERENCE);
+    graded->setTransform(zv::bench::ocioLut(table, size), OCIO::COLORSPACE_DIR_FROM_REFERENCE);
     config->addColorSpace(graded);
     return config;
 }

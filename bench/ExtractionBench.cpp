@@ -5,12 +5,12 @@
 // timing.
 
 #include "GradedTable.h"
+#include "OcioLut.h"
 #include "PairedTiming.h"
 #include "plugin/HaldLayoutSpec.h"
 #include "plugin/LutExtractor.h"
 #include "plugin/LutExtractorInternal.h"
 
-#include <OpenColorIO/OpenColorIO.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -75,16 +75,9 @@ std::vector<float> latticePoints(int s) {
 }
 
 OCIO::ConstCPUProcessorRcPtr ocioProcessor(const std::vector<float>& table, int n) {
-    auto lut = OCIO::Lut3DTransform::Create(static_cast<unsigned long>(n));
-    lut->setInterpolation(OCIO::INTERP_TETRAHEDRAL);
-    for (int b = 0; b < n; ++b)
-        for (int g = 0; g < n; ++g)
-            for (int r = 0; r < n; ++r) {
-                const float* e = table.data() + zv::lutEntryIndex(n, r, g, b) * 3;
-                lut->setValue(static_cast<unsigned long>(r), static_cast<unsigned long>(g),
-                              static_cast<unsigned long>(b), e[0], e[1], e[2]);
-            }
-    return OCIO::Config::CreateRaw()->getProcessor(lut)->getDefaultCPUProcessor();
+    return OCIO::Config::CreateRaw()
+        ->getProcessor(zv::bench::ocioLut(table, n))
+        ->getDefaultCPUProcessor();
 }
 
 // Every entry as the public per-point interpolation gives it.
