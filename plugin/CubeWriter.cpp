@@ -3,6 +3,7 @@
 #include "plugin/FixedDecimal.h"
 #include "plugin/TemporaryCubeFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -77,7 +78,7 @@ template <int P> void appendEntries(std::string& text, const std::vector<float>&
     text.resize(end + lut.size() / 3 * (3 * (P + 3)) + kLineMax);
     for (std::size_t i = 0; i < lut.size(); i += 3) {
         if (text.size() - end < kLineMax)
-            text.resize(text.size() + text.size() / 2);
+            text.resize(text.size() + std::max(text.size() / 2, kLineMax));
         char* const start = text.data() + end;
         char* out = writeFixedDecimal<P>(start, lut[i]);
         *out++ = ' ';
