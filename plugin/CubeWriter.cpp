@@ -1,14 +1,17 @@
 #include "plugin/CubeWriter.h"
 
+#include "plugin/FixedDecimal.h"
 #include "plugin/TemporaryCubeFile.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 
 // The .cube text as written:
 //   TITLE "<title>"              only for a non-empty title; quotes and line breaks become blanks
@@ -20,7 +23,7 @@
 //   <empty line>
 //   <R> <G> <B>                  N³ lines, red index fastest, then green, then blue
 // Every line ends with one line feed. Numbers are fixed-point with exactly `precision` digits,
-// correctly rounded, and never depend on the process locale (std::to_chars).
+// correctly rounded, and never depend on the process locale (see FixedDecimal.h).
 namespace zv {
 namespace {
 
@@ -67,16 +70,36 @@ bool appendCreated(std::string& text) {
     return true;
 }
 
-bool appendNumber(std::string& text, float value, int precision) {
-    // Enough for the widest float in fixed notation (39 integer digits) plus sign and fraction.
-    char digits[80];
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                      std::chars_format::fixed, precision);
-    if (result.ec != std::errc())
-        return false;
-    text.append(digits, result.ptr);
-    return true;
+// Appends one line per entry of the table, its numbers with P digits after the point.
+template <int P> void appendEntries(std::string& text, const std::vector<float>& lut) {
+    constexpr std::size_t kLineMax = 3 * kFixedDecimalMaxChars + 3;
+    // Sized for graded colours (one integer digit, no sign); wider numbers make the text grow.
+    std::size_t end = text.size();
+    text.resize(end + lut.size() / 3 * (3 * (P + 3)) + kLineMax);
+    for (std::size_t i = 0; i < lut.size(); i += 3) {
+        if (text.size() - end < kLineMax)
+            text.resize(text.size() + std::max(text.size() / 2, kLineMax));
+        char* const start = text.data() + end;
+        char* out = writeFixedDecimal<P>(start, lut[i]);
+        *out++ = ' ';
+        out = writeFixedDecimal<P>(out, lut[i + 1]);
+        *out++ = ' ';
+        out = writeFixedDecimal<P>(out, lut[i + 2]);
+        *out++ = '\n';
+        end += static_cast<std::size_t>(out - start);
+    }
+    text.resize(end);
 }
+
+using EntryWriter = void (*)(std::string&, const std::vector<float>&);
+
+template <int... P>
+constexpr std::array<EntryWriter, sizeof...(P)> entryWriters(std::integer_sequence<int, P...>) {
+    return {&appendEntries<P + kMinPrecision>...};
+}
+
+constexpr std::array<EntryWriter, kMaxPrecision - kMinPrecision + 1> kEntryWriters =
+    entryWriters(std::make_integer_sequence<int, kMaxPrecision - kMinPrecision + 1>{});
 
 bool compose(std::string& text, const std::string& title, const std::string& description, int size,
              const std::vector<float>& lut, int precision) {
@@ -87,19 +110,7 @@ bool compose(std::string& text, const std::string& title, const std::string& des
     text += "# Generator: Mireth OpenFX Plugin by Orrin Labs\n\nLUT_3D_SIZE ";
     text += std::to_string(size);
     text += "\n\n";
-    // Per entry: three numbers of at most a few integer digits for graded colours.
-    text.reserve(text.size() + lut.size() / 3 * (3 * (static_cast<std::size_t>(precision) + 4)));
-    for (std::size_t i = 0; i < lut.size(); i += 3) {
-        if (!appendNumber(text, lut[i], precision))
-            return false;
-        text += ' ';
-        if (!appendNumber(text, lut[i + 1], precision))
-            return false;
-        text += ' ';
-        if (!appendNumber(text, lut[i + 2], precision))
-            return false;
-        text += '\n';
-    }
+    kEntryWriters[static_cast<std::size_t>(precision - kMinPrecision)](text, lut);
     return true;
 }
 

@@ -22,7 +22,14 @@ void putPixel(float* out, float r, float g, float b) {
 
 HaldRowPainter::HaldRowPainter(const HaldLayoutSpec& layout)
     : layout_(layout), generator_(generatorLevel(layout)) {
-    if (layout_.layoutType != HaldLayoutSpec::kSquare && layout_.cubeSize >= 2) {
+    if (layout_.layoutType == HaldLayoutSpec::kSquare) {
+        // The generator's own values; a square of another size than L³ is drawn pixel by pixel.
+        if (layout_.width == generator_.imageSize && layout_.height == generator_.imageSize) {
+            levels_.resize(static_cast<std::size_t>(generator_.cubeSize));
+            for (int i = 0; i < generator_.cubeSize; ++i)
+                levels_[static_cast<std::size_t>(i)] = static_cast<float>(i) / generator_.scale;
+        }
+    } else if (layout_.cubeSize >= 2) {
         const auto scale = static_cast<float>(layout_.cubeSize - 1);
         levels_.resize(static_cast<std::size_t>(layout_.cubeSize));
         for (int i = 0; i < layout_.cubeSize; ++i)
@@ -50,13 +57,32 @@ std::uint64_t HaldRowPainter::drawRow(int y, int x1, int x2, const PixelRow& sou
     return cells;
 }
 
+// Pixel (x, y) of the square holds r = x mod N, g = (y mod L)·L + x div N, b = y div L: along a
+// row b stays, and r and g are carried instead of divided out per pixel.
 std::uint64_t HaldRowPainter::drawSquare(int y, int x1, int x2, float* out) const {
-    for (int x = x1; x < x2; ++x, out += 4) {
-        float r = 0.0f, g = 0.0f, b = 0.0f;
-        generator_.pixelToRGB(x, y, r, g, b);
-        putPixel(out, r, g, b);
+    if (x2 <= x1)
+        return 0;
+    if (levels_.empty()) {
+        for (int x = x1; x < x2; ++x, out += 4) {
+            float r = 0.0f, g = 0.0f, b = 0.0f;
+            generator_.pixelToRGB(x, y, r, g, b);
+            putPixel(out, r, g, b);
+        }
+        return static_cast<std::uint64_t>(x2 - x1);
     }
-    return x2 > x1 ? static_cast<std::uint64_t>(x2 - x1) : 0;
+    const int n = generator_.cubeSize;
+    const int l = generator_.level;
+    const float blue = levels_[static_cast<std::size_t>(y / l)];
+    int r = x1 % n;
+    auto g = static_cast<std::size_t>((y % l) * l + x1 / n);
+    for (int x = x1; x < x2; ++x, out += 4) {
+        putPixel(out, levels_[static_cast<std::size_t>(r)], levels_[g], blue);
+        if (++r == n) {
+            r = 0;
+            ++g;
+        }
+    }
+    return static_cast<std::uint64_t>(x2 - x1);
 }
 
 // Cell i = width · y + x holds lattice point (i mod N, (i div N) mod N, i div N²) while i < N³;

@@ -27,7 +27,7 @@ private:
 
     HaldLayoutSpec layout_;
     HaldGenerator generator_;
-    std::vector<float> levels_; // index / (N - 1) for every lattice index of a frame-fit grid
+    std::vector<float> levels_; // index / (N - 1) for every lattice index N allows
 };
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "plugin/LutExtractor.h"
 
+#include "plugin/LutExtractorInternal.h"
 #include "plugin/LutTable.h"
 
 #include <cmath>
@@ -13,16 +14,37 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb entryAt(const std::vector<float>& table, int size, int r, int g, int b) {
-    const std::size_t i = lutEntryIndex(size, r, g, b) * 3;
-    return {table[i], table[i + 1], table[i + 2]};
+// The four corners of one tetrahedron, weighted and summed as w0·c0 + w1·c1, then + w2·c2, then
+// + w3·c3: the order is part of the result.
+Rgb weighted(float w0, const float* c0, float w1, const float* c1, float w2, const float* c2,
+             float w3, const float* c3) {
+    return {w0 * c0[0] + w1 * c1[0] + w2 * c2[0] + w3 * c3[0],
+            w0 * c0[1] + w1 * c1[1] + w2 * c2[1] + w3 * c3[1],
+            w0 * c0[2] + w1 * c1[2] + w2 * c2[2] + w3 * c3[2]};
 }
 
-// w0·c0 + w1·c1, then + w2·c2, then + w3·c3: the order is part of the result.
-Rgb weighted(float w0, Rgb c0, float w1, Rgb c1, float w2, Rgb c2, float w3, Rgb c3) {
-    return {w0 * c0.r + w1 * c1.r + w2 * c2.r + w3 * c3.r,
-            w0 * c0.g + w1 * c1.g + w2 * c2.g + w3 * c3.g,
-            w0 * c0.b + w1 * c1.b + w2 * c2.b + w3 * c3.b};
+// The colour at fractions (dr, dg, db) of the cell whose base corner c000 points into a table of
+// size n (entries of three floats, red fastest).
+Rgb interpolateInCell(const float* c000, std::size_t n, float dr, float dg, float db) {
+    const std::size_t red = 3;
+    const std::size_t green = 3 * n;
+    const std::size_t blue = 3 * n * n;
+    const float* c111 = c000 + red + green + blue;
+    if (dr > dg) {
+        if (dg > db)
+            return weighted(1 - dr, c000, dr - dg, c000 + red, dg - db, c000 + red + green, db,
+                            c111);
+        if (dr > db)
+            return weighted(1 - dr, c000, dr - db, c000 + red, db - dg, c000 + red + blue, dg,
+                            c111);
+        return weighted(1 - db, c000, db - dr, c000 + blue, dr - dg, c000 + red + blue, dg, c111);
+    }
+    if (db > dg)
+        return weighted(1 - db, c000, db - dg, c000 + blue, dg - dr, c000 + green + blue, dr, c111);
+    if (db > dr)
+        return weighted(1 - dg, c000, dg - db, c000 + green, db - dr, c000 + green + blue, dr,
+                        c111);
+    return weighted(1 - dg, c000, dg - dr, c000 + green, dr - db, c000 + red + green, db, c111);
 }
 
 // The lower corner of the cell holding coordinate c and the fraction beyond it. The base stays
@@ -43,6 +65,11 @@ void cellOf(float c, int size, int& base, float& fraction) {
 bool finite(float v) {
     return std::isfinite(v);
 }
+
+struct Cell {
+    int base = 0;
+    float fraction = 0.0f;
+};
 
 } // namespace
 
@@ -97,19 +124,25 @@ bool LutExtractor::extractFromHaldRegion(const float* data, int imageWidth, int 
     const std::size_t rowFloats = static_cast<std::size_t>(rowStrideBytes) / 4;
     try {
         std::vector<float> native(static_cast<std::size_t>(n) * n * n * 3);
+        float* entry = native.data();
+        // Lattice order; the red points of one (g, b) follow each other in the layout, so only
+        // the first one's pixel is looked up.
         for (int b = 0; b < n; ++b) {
             for (int g = 0; g < n; ++g) {
-                for (int r = 0; r < n; ++r) {
-                    int x = 0;
-                    int y = 0;
-                    rgbIndexToPixel(r, g, b, x, y);
+                int x = 0;
+                int y = 0;
+                rgbIndexToPixel(0, g, b, x, y);
+                for (int r = 0; r < n; ++r, entry += 3) {
                     const float* pixel = data + static_cast<std::size_t>(y) * rowFloats +
                                          static_cast<std::size_t>(x) * 4;
-                    float* entry = native.data() + lutEntryIndex(n, r, g, b) * 3;
-                    for (int c = 0; c < 3; ++c) {
-                        if (!finite(pixel[c]))
-                            return false;
-                        entry[c] = pixel[c];
+                    if (!finite(pixel[0]) || !finite(pixel[1]) || !finite(pixel[2]))
+                        return false;
+                    entry[0] = pixel[0];
+                    entry[1] = pixel[1];
+                    entry[2] = pixel[2];
+                    if (++x == layout_.width) { // a grid's cells run on into the next row
+                        x = 0;
+                        ++y;
                     }
                 }
             }
@@ -119,61 +152,55 @@ bool LutExtractor::extractFromHaldRegion(const float* data, int imageWidth, int 
             return true;
         }
 
-        out.resize(static_cast<std::size_t>(s) * s * s * 3);
-        const auto step = static_cast<float>(s - 1);
-        for (int b = 0; b < s; ++b) {
-            for (int g = 0; g < s; ++g) {
-                for (int r = 0; r < s; ++r) {
-                    float* entry = out.data() + lutEntryIndex(s, r, g, b) * 3;
-                    tetrahedralInterpolate(
-                        native, n, static_cast<float>(r) / step, static_cast<float>(g) / step,
-                        static_cast<float>(b) / step, entry[0], entry[1], entry[2]);
-                    if (!finite(entry[0]) || !finite(entry[1]) || !finite(entry[2])) {
-                        out.clear();
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
+        return resampleLutTable(native, n, s, out);
     } catch (const std::bad_alloc&) {
         out.clear();
         return false;
     }
 }
 
+bool resampleLutTable(const std::vector<float>& native, int n, int s, std::vector<float>& out) {
+    out.resize(static_cast<std::size_t>(s) * s * s * 3);
+    // Every axis samples the same coordinates i / (s - 1), so their cells are found once.
+    std::vector<Cell> axis(static_cast<std::size_t>(s));
+    const auto step = static_cast<float>(s - 1);
+    for (int i = 0; i < s; ++i)
+        cellOf(static_cast<float>(i) / step, n, axis[i].base, axis[i].fraction);
+
+    float* entry = out.data();
+    for (const Cell& cb : axis) {
+        for (const Cell& cg : axis) {
+            const float* row = native.data() + lutEntryIndex(n, 0, cg.base, cb.base) * 3;
+            for (const Cell& cr : axis) {
+                const Rgb v = interpolateInCell(row + static_cast<std::size_t>(cr.base) * 3,
+                                                static_cast<std::size_t>(n), cr.fraction,
+                                                cg.fraction, cb.fraction);
+                if (!finite(v.r) || !finite(v.g) || !finite(v.b)) {
+                    out.clear();
+                    return false;
+                }
+                entry[0] = v.r;
+                entry[1] = v.g;
+                entry[2] = v.b;
+                entry += 3;
+            }
+        }
+    }
+    return true;
+}
+
 void LutExtractor::tetrahedralInterpolate(const std::vector<float>& table, int size, float r,
                                           float g, float b, float& outR, float& outG,
                                           float& outB) const {
-    int br = 0, bg = 0, bb = 0;
-    float dr = 0.0f, dg = 0.0f, db = 0.0f;
-    cellOf(r, size, br, dr);
-    cellOf(g, size, bg, dg);
-    cellOf(b, size, bb, db);
-    const auto corner = [&](int x, int y, int z) {
-        return entryAt(table, size, br + x, bg + y, bb + z);
-    };
-    const Rgb c000 = corner(0, 0, 0);
-    const Rgb c111 = corner(1, 1, 1);
-
-    Rgb v;
-    if (dr > dg) {
-        if (dg > db)
-            v = weighted(1 - dr, c000, dr - dg, corner(1, 0, 0), dg - db, corner(1, 1, 0), db,
-                         c111);
-        else if (dr > db)
-            v = weighted(1 - dr, c000, dr - db, corner(1, 0, 0), db - dg, corner(1, 0, 1), dg,
-                         c111);
-        else
-            v = weighted(1 - db, c000, db - dr, corner(0, 0, 1), dr - dg, corner(1, 0, 1), dg,
-                         c111);
-    } else if (db > dg) {
-        v = weighted(1 - db, c000, db - dg, corner(0, 0, 1), dg - dr, corner(0, 1, 1), dr, c111);
-    } else if (db > dr) {
-        v = weighted(1 - dg, c000, dg - db, corner(0, 1, 0), db - dr, corner(0, 1, 1), dr, c111);
-    } else {
-        v = weighted(1 - dg, c000, dg - dr, corner(0, 1, 0), dr - db, corner(1, 1, 0), db, c111);
-    }
+    Cell r1;
+    Cell g1;
+    Cell b1;
+    cellOf(r, size, r1.base, r1.fraction);
+    cellOf(g, size, g1.base, g1.fraction);
+    cellOf(b, size, b1.base, b1.fraction);
+    const Rgb v =
+        interpolateInCell(table.data() + lutEntryIndex(size, r1.base, g1.base, b1.base) * 3,
+                          static_cast<std::size_t>(size), r1.fraction, g1.fraction, b1.fraction);
     outR = v.r;
     outG = v.g;
     outB = v.b;

@@ -136,6 +136,40 @@ TEST(LutExtractor, ResamplingReproducesAnAffineGrade) {
     }
 }
 
+// Each resampled entry is the interpolation at (r, g, b) / (S - 1), bit for bit, also for a grade
+// that interpolation does not reproduce.
+TEST(LutExtractor, ResamplingIsTheInterpolationAtEveryPointExactly) {
+    const auto curve = [](float& r, float& g, float& b) {
+        const float nr = r * r * 0.9f + 0.1f * b;
+        const float ng = std::sqrt(g) * 0.8f + 0.15f * r * b;
+        const float nb = b * b * b + 0.05f * g;
+        r = nr;
+        g = ng;
+        b = nb;
+    };
+    const HaldLayoutSpec layout{1, 17, 94, 53, -1};
+    Block block = drawPattern(layout, curve);
+    std::vector<float> native;
+    ASSERT_TRUE(extract(layout, 17, block, native));
+    for (int s : {33, 9}) {
+        std::vector<float> table;
+        ASSERT_TRUE(extract(layout, s, block, table));
+        const LutExtractor extractor(layout, s);
+        const auto step = static_cast<float>(s - 1);
+        for (int b = 0; b < s; ++b)
+            for (int g = 0; g < s; ++g)
+                for (int r = 0; r < s; ++r) {
+                    float want[3];
+                    extractor.tetrahedralInterpolate(
+                        native, 17, static_cast<float>(r) / step, static_cast<float>(g) / step,
+                        static_cast<float>(b) / step, want[0], want[1], want[2]);
+                    const float* e = table.data() + lutEntryIndex(s, r, g, b) * 3;
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(e[c], want[c]) << s << ": " << r << "," << g << "," << b;
+                }
+    }
+}
+
 TEST(LutExtractor, FailuresLeaveAnEmptyTable) {
     const HaldLayoutSpec fit{1, 17, 94, 53, -1};
     const HaldLayoutSpec square8{0, 64, 512, 512, 8};

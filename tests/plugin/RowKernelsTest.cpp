@@ -73,5 +73,20 @@ TEST(RowKernels, AGridRowDrawsItsLatticeCellsThenPaddingWithTheSourceAround) {
     EXPECT_EQ(pixelOf(out, 1), (Pixel{0, 0, 0.5f, 1})); // cell 9
 }
 
+TEST(RowKernels, ASquareRowDrawsWhatTheGeneratorGivesFromWhereverItStarts) {
+    // Level 2: N = 4 on a square of 8 pixels; row 5 holds b = 2 and g = 2 + x div 4.
+    const HaldRowPainter painter({HaldLayoutSpec::kSquare, 4, 8, 8, 2});
+    const HaldGenerator generator(2);
+    const SourceRow source;
+    std::vector<float> out(8 * 4, -1.0f); // x = 3 … 10
+    EXPECT_EQ(painter.drawRow(5, 3, 11, source.row(), out.data()), 5u);
+    for (int x = 3; x < 8; ++x) {
+        float r = 0, g = 0, b = 0;
+        generator.pixelToRGB(x, 5, r, g, b);
+        EXPECT_EQ(pixelOf(out, x - 3), (Pixel{r, g, b, 1})) << x;
+    }
+    EXPECT_EQ(pixelOf(out, 5), black); // right of the square and of the source
+}
+
 } // namespace
 } // namespace zv

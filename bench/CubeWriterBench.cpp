@@ -1,0 +1,153 @@
+// .cube writing at precision 10, one thread: CubeWriter::write (compose, temporary file, rename)
+// against writing its bytes with one write call, and against OpenColorIO baking a .cube of the
+// same size from the same table. All files go to one private folder under the system's
+// temporary folder; the table and the expected bytes are made before timing.
+
+#include "GradedTable.h"
+#include "OcioLut.h"
+#include "PairedTiming.h"
+#include "plugin/CubeWriter.h"
+#include "tests/plugin/ScratchFolder.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace OCIO = OCIO_NAMESPACE;
+
+constexpr int kPrecision = 10;
+
+bool writeCube(const std::string& path, const std::vector<float>& table, int size) {
+    return zv::CubeWriter::write(path, "Benchmark", "", size, table, kPrecision, {});
+}
+
+// The bytes in one write call into a file created or truncated for it.
+bool writeOnce(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && written == static_cast<ssize_t>(bytes.size());
+}
+
+// The bytes CubeWriter::write gives for the table; empty when it fails.
+std::string writtenBytes(const zv::test::ScratchFolder& scratch, const std::vector<float>& table,
+                         int size) {
+    const std::string path = scratch.file("first.cube");
+    return writeCube(path, table, size) ? zv::test::readFile(path).value_or("") : std::string();
+}
+
+void BM_CubeWriteVsSingleWrite(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const std::vector<float> table = zv::bench::gradedTable(size);
+    zv::test::ScratchFolder scratch;
+    const std::string bytes = writtenBytes(scratch, table, size);
+    if (bytes.empty()) {
+        state.SkipWithError("CubeWriter::write failed");
+        return;
+    }
+    const std::string cube = scratch.file("written.cube");
+    const std::string plain = scratch.file("plain.cube");
+    bool failed = false;
+    zv::bench::runPaired(
+        state, [&] { failed |= !writeCube(cube, table, size); },
+        [&] { failed |= !writeOnce(plain, bytes); });
+    if (failed)
+        state.SkipWithError("a write failed");
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+BENCHMARK(BM_CubeWriteVsSingleWrite)
+    ->Arg(33)
+    ->Arg(65)
+    ->Arg(127)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The floor for any writer that composes its text in memory it has just allocated, as
+// CubeWriter::write does on every call: the .cube's bytes copied into a new buffer and written
+// from there with one write call, against the same write from a buffer written before. On a
+// machine where first touches of a page are cheap the ratio is near 1.
+void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    zv::test::ScratchFolder scratch;
+    const std::string bytes = writtenBytes(scratch, zv::bench::gradedTable(size), size);
+    if (bytes.empty()) {
+        state.SkipWithError("CubeWriter::write failed");
+        return;
+    }
+    const std::string fromNew = scratch.file("new.cube");
+    const std::string plain = scratch.file("plain.cube");
+    bool failed = false;
+    zv::bench::runPaired(
+        state,
+        [&] {
+            const std::unique_ptr<char[]> text(new char[bytes.size()]);
+            std::memcpy(text.get(), bytes.data(), bytes.size());
+            failed |= !writeOnce(fromNew, std::string_view(text.get(), bytes.size()));
+        },
+        [&] { failed |= !writeOnce(plain, bytes); });
+    if (failed)
+        state.SkipWithError("a write failed");
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+BENCHMARK(BM_NewBufferWriteVsSingleWrite)
+    ->Arg(65)
+    ->Arg(127)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A config in which the colour space "graded" is the table applied to "linear".
+OCIO::ConstConfigRcPtr gradedConfig(const std::vector<float>& table, int size) {
+    OCIO::ConfigRcPtr config = OCIO::Config::CreateRaw()->createEditableCopy();
+    auto linear = OCIO::ColorSpace::Create();
+    linear->setName("linear");
+    config->addColorSpace(linear);
+    auto graded = OCIO::ColorSpace::Create();
+    graded->setName("graded");
+    graded->setTransform(zv::bench::ocioLut(table, size), OCIO::COLORSPACE_DIR_FROM_REFERENCE);
+    config->addColorSpace(graded);
+    return config;
+}
+
+void BM_CubeWriteVsOcio(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const std::vector<float> table = zv::bench::gradedTable(size);
+    zv::test::ScratchFolder scratch;
+    const std::string cube = scratch.file("written.cube");
+    const std::string baked = scratch.file("baked.cube");
+    auto baker = OCIO::Baker::Create();
+    baker->setConfig(gradedConfig(table, size));
+    baker->setFormat("resolve_cube");
+    baker->setInputSpace("linear");
+    baker->setTargetSpace("graded");
+    baker->setCubeSize(size);
+    bool failed = false;
+    zv::bench::runPaired(
+        state, [&] { failed |= !writeCube(cube, table, size); },
+        [&] {
+            std::ofstream out(baked, std::ios::binary | std::ios::trunc);
+            baker->bake(out);
+            out.close();
+            failed |= !out;
+        });
+    if (failed)
+        state.SkipWithError("a write failed");
+}
+
+BENCHMARK(BM_CubeWriteVsOcio)
+    ->Arg(33)
+    ->Arg(65)
+    ->Arg(127)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

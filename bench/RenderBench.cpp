@@ -1,0 +1,179 @@
+// Whole-frame renders through the real bundle in the test host, whose multi-thread suite runs the
+// processors' bands on real worker threads (one new thread per band and call), against memcpy of
+// the same output bytes cut into the same bands, each on a new thread of its own. Images are
+// allocated and touched before timing; both sides write the same output image.
+//
+// Also the capture's extra cost: a "LUT Generator" render that captures a 65 grid in 1920 × 1080
+// and writes its .cube file, against the same render without a request.
+
+#include "PairedTiming.h"
+#include "testing/ofxhost/OfxHost.h"
+#include "tests/plugin/ScratchFolder.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace zv::ofxhost;
+
+struct Frame {
+    int width;
+    int height;
+    int lutQuality; // option index: 1 is 33, 3 is 65, 5 is "Advanced..."
+    int haldLevel;  // option index: 4 is level 16, 5 is auto native
+    int lutSize;    // option index: 1 is 33, 5 is native
+};
+
+constexpr Frame kGrid33{1920, 1080, 1, 1, 1};
+constexpr Frame kGrid127{1920, 1080, 5, 5, 5}; // auto native: 127 in 1909 × 1074
+constexpr Frame kSquare16{4096, 4096, 5, 4, 1};
+constexpr Frame kGrid65{1920, 1080, 3, 1, 1};
+
+// The test host with the bundle loaded and one instance of the current effect reading requests
+// from a private folder of its own.
+class RenderStand {
+public:
+    RenderStand(const Frame& frame, int mode)
+        : source(std::make_shared<FloatImage>(OfxRectI{0, 0, frame.width, frame.height}, 0.25f,
+                                              0.5f, 0.75f, 1.0f)),
+          output(OfxRectI{0, 0, frame.width, frame.height}, 0.0f, 0.0f, 0.0f, 0.0f) {
+        bundle = host.loadBundle(ZV_PLUGIN_BUNDLE_DIR, error);
+        Plugin* plugin = bundle ? bundle->findPlugin("com.orrinlabs.zelovantis") : nullptr;
+        if (plugin == nullptr) {
+            error = "cannot load the bundle: " + error;
+            return;
+        }
+        node = plugin->createInstance(kOfxImageEffectContextFilter,
+                                      {{"mode", mode},
+                                       {"lutQuality", frame.lutQuality},
+                                       {"haldLevel", frame.haldLevel},
+                                       {"lutSize", frame.lutSize}},
+                                      error);
+        if (node)
+            node->setSourceImage(source);
+    }
+
+    bool ready() const { return node != nullptr; }
+
+    bool render() { return node->render(RenderRequest{}, output) == kOfxStatOK; }
+
+    // The bands of the latest render: what the processor asked the multi-thread suite for, 1
+    // when it ran on the calling thread.
+    unsigned latestBands() {
+        const std::vector<Host::ThreadRun> runs = host.threadRuns();
+        host.clearThreadRuns();
+        return runs.empty() ? 1 : runs.back().requested;
+    }
+
+    zv::test::ScratchFolder scratch;
+    zv::test::TempFolderOverride tempFolder{scratch.path().string()};
+    Host host;
+    std::string error;
+    std::unique_ptr<Bundle> bundle;
+    std::unique_ptr<Instance> node;
+    std::shared_ptr<FloatImage> source;
+    FloatImage output;
+};
+
+// memcpy of every row of from into to, the rows cut into bands of ceil(rows / bands) rows as the
+// processors cut them, each band on a new thread (on this thread when there is one band).
+void copyInBands(const FloatImage& from, FloatImage& to, unsigned bands) {
+    const std::size_t rowFloats = static_cast<std::size_t>(from.width()) * 4;
+    const auto rows = static_cast<std::size_t>(from.height());
+    const std::size_t perBand = (rows + bands - 1) / bands;
+    const auto copyBand = [&](std::size_t band) {
+        const std::size_t first = band * perBand;
+        if (first >= rows)
+            return;
+        const std::size_t count = std::min(perBand, rows - first);
+        std::memcpy(to.pixels.data() + first * rowFloats, from.pixels.data() + first * rowFloats,
+                    count * rowFloats * sizeof(float));
+    };
+    if (bands <= 1) {
+        copyBand(0);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(bands);
+    for (unsigned i = 0; i < bands; ++i)
+        threads.emplace_back(copyBand, i);
+    for (auto& thread : threads)
+        thread.join();
+}
+
+// mode 0 draws the pattern ("HALD Generator"); mode 1 passes the frame through ("LUT Generator"
+// without a request).
+void BM_RenderVsMemcpy(benchmark::State& state, Frame frame, int mode) {
+    RenderStand stand(frame, mode);
+    if (!stand.ready() || !stand.render()) {
+        state.SkipWithError(("render failed: " + stand.error).c_str());
+        return;
+    }
+    const unsigned bands = stand.latestBands();
+    if (stand.node->stringParam("status").rfind("Error: ", 0) == 0) {
+        state.SkipWithError(stand.node->stringParam("status").c_str());
+        return;
+    }
+    bool failed = false;
+    zv::bench::runPaired(
+        state, [&] { failed |= !stand.render(); },
+        [&] { copyInBands(*stand.source, stand.output, bands); });
+    if (failed)
+        state.SkipWithError("a render failed");
+    state.counters["bands"] = bands;
+    state.counters["MB"] = static_cast<double>(stand.output.pixels.size() * sizeof(float)) / 1e6;
+}
+
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_1920x1080_N33, kGrid33, 0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_1920x1080_N127, kGrid127, 0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_4096x4096_L16, kSquare16, 0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, passthrough_1920x1080_N33, kGrid33, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, passthrough_1920x1080_N127, kGrid127, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, passthrough_4096x4096_L16, kSquare16, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A capture of the 65 grid (the pattern drawn by the plug-in itself, precision 10) against the
+// plain pass-through render of the same frame. Writing the request is not timed.
+void BM_CaptureVsPassThrough(benchmark::State& state) {
+    RenderStand stand(kGrid65, 0);
+    if (!stand.ready() || !stand.render()) {
+        state.SkipWithError(("HALD render failed: " + stand.error).c_str());
+        return;
+    }
+    stand.node->setSourceImage(std::make_shared<FloatImage>(stand.output));
+    stand.node->editParam("mode", 1);
+
+    const std::string request = stand.scratch.file("mireth_request.tmp");
+    const std::string cube = stand.scratch.file("capture.cube");
+    bool failed = false;
+    zv::bench::runPaired(
+        state,
+        [&] {
+            failed |= std::filesystem::exists(request); // the last capture did not consume it
+            zv::test::writeFile(request, "OUTPUT_PATH=" + cube + "\n");
+        },
+        [&] { failed |= !stand.render(); }, [&] { failed |= !stand.render(); });
+    if (failed || stand.node->stringParam("status") != "Saved: " + cube)
+        state.SkipWithError(("capture failed: " + stand.node->stringParam("status")).c_str());
+    state.counters["cube_MB"] = static_cast<double>(std::filesystem::file_size(cube)) / 1e6;
+}
+
+BENCHMARK(BM_CaptureVsPassThrough)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
