@@ -13,7 +13,7 @@
 #include "app/platform/PlatformPaths.h"
 #include "app/resolve/ResolveConnector.h"
 #include "common/PrivateTempFolder.h"
-#include "testing/demo/CubeFile.h"
+#include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 
 #include <QCommandLineParser>
@@ -127,7 +127,7 @@ zv::PlatformPaths standInPaths(const ResolveSimHarness& sim) {
     return paths;
 }
 
-QString triple(const std::array<double, 3>& v, int decimals) {
+template <typename T> QString triple(const std::array<T, 3>& v, int decimals) {
     return QStringLiteral("%1 %2 %3")
         .arg(v[0], 0, 'f', decimals)
         .arg(v[1], 0, 'f', decimals)
@@ -137,10 +137,11 @@ QString triple(const std::array<double, 3>& v, int decimals) {
 // Prints a few entries of the captured LUT beside the grade's at the same inputs and the largest
 // difference over every lattice point the two share; true when they match.
 bool compareWithGrade(const QString& capturedPath, const QString& gradePath) {
-    const zv::demo::CubeFile captured = zv::demo::CubeFile::read(capturedPath);
-    const zv::demo::CubeFile grade = zv::demo::CubeFile::read(gradePath);
+    const zv::test::CubeFile captured = zv::test::CubeFile::read(capturedPath.toStdString());
+    const zv::test::CubeFile grade = zv::test::CubeFile::read(gradePath.toStdString());
     if (!captured.ok() || !grade.ok()) {
-        say(field(QStringLiteral("Comparison"), captured.ok() ? grade.error : captured.error));
+        say(field(QStringLiteral("Comparison"),
+                  QString::fromStdString(captured.ok() ? grade.error : captured.error)));
         return false;
     }
     if ((captured.size - 1) % (grade.size - 1) != 0) {
@@ -181,9 +182,9 @@ bool compareWithGrade(const QString& capturedPath, const QString& gradePath) {
         for (int g = 0; g <= last; ++g)
             for (int r = 0; r <= last; ++r)
                 for (std::size_t c = 0; c < 3; ++c)
-                    largest =
-                        std::max(largest, std::abs(captured.at(r * step, g * step, b * step)[c] -
-                                                   grade.at(r, g, b)[c]));
+                    largest = std::max(
+                        largest, double(std::abs(captured.at(r * step, g * step, b * step)[c] -
+                                                 grade.at(r, g, b)[c])));
     const bool match = largest <= kMatchTolerance;
     say(QStringLiteral("  Largest difference over the %1 lattice points both share: %2 (%3)")
             .arg(grade.entries.size())

@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "app/capture/CaptureService.h"
 #include "app/resolve/ResolveConnector.h"
+#include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/GradeNodeRenderer.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 
@@ -119,17 +120,10 @@ public:
     QList<CaptureState> states;
 };
 
-// The edge size the file declares; 0 when it declares none.
+// The edge size of the cube file; 0 when it is missing or not a well-formed cube.
 int cubeSize(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.startsWith("LUT_3D_SIZE"))
-            return line.mid(11).trimmed().toInt();
-    }
-    return 0;
+    const test::CubeFile cube = test::CubeFile::read(path.toStdString());
+    return cube.ok() ? cube.size : 0;
 }
 
 // The lattice of a cube with this edge size, one pixel per point, red fastest.

@@ -6,6 +6,7 @@
 
 #include "BundleFixture.h"
 #include "ScratchFolder.h"
+#include "testing/cubefile/CubeFile.h"
 
 #include <OpenColorIO/OpenColorIO.h>
 #include <array>
@@ -69,33 +70,25 @@ struct Pattern {
     }
 };
 
-// A written .cube file as a reader sees it.
-struct CubeFile {
+// A written .cube file as the tests check it: its text, its size and its entries as one table,
+// red fastest, as in the file. None when the file is missing or not a well-formed cube.
+struct WrittenCube {
     std::string text;
     int size = 0;
-    std::vector<float> table; // red fastest, as in the file
+    std::vector<float> table;
 };
 
-inline std::optional<CubeFile> readCube(const std::string& path) {
+inline std::optional<WrittenCube> readCube(const std::string& path) {
     const std::optional<std::string> text = readFile(path);
     if (!text)
         return std::nullopt;
-    CubeFile cube;
-    cube.text = *text;
-    std::istringstream in(*text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("LUT_3D_SIZE ", 0) == 0) {
-            cube.size = std::stoi(line.substr(12));
-            break;
-        }
-    }
-    const auto entries = static_cast<std::size_t>(cube.size) * cube.size * cube.size;
-    for (float v = 0; cube.table.size() < entries * 3 && in >> v;)
-        cube.table.push_back(v);
-    if (cube.size < 2 || cube.table.size() != entries * 3)
+    const CubeFile cube = CubeFile::parse(*text, path);
+    if (!cube.ok())
         return std::nullopt;
-    return cube;
+    WrittenCube written{*text, cube.size, {}};
+    for (const auto& entry : cube.entries)
+        written.table.insert(written.table.end(), entry.begin(), entry.end());
+    return written;
 }
 
 // The grade between the HALD node and the LUT node: an ASC CDL with a different slope, offset

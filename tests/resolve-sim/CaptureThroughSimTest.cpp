@@ -3,6 +3,7 @@
 
 #include "PythonRun.h"
 #include "common/CaptureFiles.h"
+#include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/GradeNodeRenderer.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 
@@ -79,31 +80,6 @@ TEST(CaptureThroughSim, TheHaldGeneratorDrawsItsPatternAtTheFramesOrigin) {
     EXPECT_NEAR((*outside)[1], 10.0f / 179.0f, 1e-6f);
 }
 
-struct Cube {
-    int size = 0;
-    std::vector<std::array<float, 3>> entries;
-};
-
-Cube readCube(const QString& path) {
-    Cube cube;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return cube;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QStringLiteral("LUT_3D_SIZE")))
-            cube.size = line.section(QLatin1Char(' '), 1).toInt();
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        bool numeric = fields.size() == 3;
-        std::array<float, 3> rgb{};
-        for (int c = 0; numeric && c < 3; ++c)
-            rgb[c] = fields[c].toFloat(&numeric);
-        if (numeric)
-            cube.entries.push_back(rgb);
-    }
-    return cube;
-}
-
 TEST(CaptureThroughSim, EnablingTheHaldNodeWithARequestWaitingWritesTheScenesGrade) {
     if (!ResolveSimHarness::rendersPluginNodes())
         GTEST_SKIP() << kNoPlugins;
@@ -127,7 +103,8 @@ TEST(CaptureThroughSim, EnablingTheHaldNodeWithARequestWaitingWritesTheScenesGra
         QThread::msleep(20);
     ASSERT_FALSE(QFile::exists(request)) << "the request was left waiting";
 
-    const Cube cube = readCube(output);
+    const test::CubeFile cube = test::CubeFile::read(output.toStdString());
+    ASSERT_TRUE(cube.ok()) << cube.error;
     ASSERT_EQ(cube.size, 33);
     ASSERT_EQ(cube.entries.size(), 33u * 33u * 33u);
     // The scene's grade at every lattice point, through the same LUT node the stand-in renders.
