@@ -68,7 +68,7 @@ public:
     explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 20s)
         : sim(sceneSource), m_paths(simPaths(sim)),
           m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
-          connector(m_paths, m_requestFolder), settings(store.open(m_paths)),
+          connector(m_paths), settings(store.open(m_paths)),
           service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {
         settings->setOutputDirectory(output.path());
         settings->setShowName(QStringLiteral("Show"));

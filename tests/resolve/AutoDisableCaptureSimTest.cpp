@@ -84,7 +84,8 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
             received = request.readAll();
         request.remove();
     });
-    const auto failure = bridge.connector.captureWithAutoDisable(requestText, bridge.lib());
+    const auto failure =
+        bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib());
     plugin.join();
 
     EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
@@ -95,7 +96,8 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
 
 TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsRemoved) {
     SimBridge bridge(kScene);
-    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
+    const auto failure = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->errorDescription(),
               QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain"));
@@ -107,7 +109,8 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsRemoved) {
 // what it switched, restores the version, deletes the temporary one and removes the request.
 TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
     SimBridge bridge(kScene, test::shortLimits(3500ms));
-    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
+    const auto failure = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::timeout);
     EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
@@ -118,7 +121,8 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     SimBridge single(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
                                {"label": "Soft", "tools": ["Blur"]}]]}]}}})");
-    EXPECT_EQ(single.connector.captureWithAutoDisable(QStringLiteral("x"), single.lib())
+    EXPECT_EQ(single.connector
+                  .captureWithAutoDisable(QStringLiteral("x"), single.requestPath(), single.lib())
                   ->errorDescription(),
               QStringLiteral("Need at least 2 Zelo Vantis nodes (HALD Generator + LUT Generator) "
                              "for auto-disable capture"));
@@ -127,16 +131,19 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     QString refusingAdd = QString::fromUtf8(kScene);
     refusingAdd.insert(1, QStringLiteral(R"("failing": ["TimelineItem.AddVersion"], )"));
     SimBridge noVersion(refusingAdd.toUtf8().constData());
-    EXPECT_EQ(noVersion.connector.captureWithAutoDisable(QStringLiteral("x"), noVersion.lib())
-                  ->errorDescription(),
-              QStringLiteral("Failed to create temporary version"));
+    EXPECT_EQ(
+        noVersion.connector
+            .captureWithAutoDisable(QStringLiteral("x"), noVersion.requestPath(), noVersion.lib())
+            ->errorDescription(),
+        QStringLiteral("Failed to create temporary version"));
     EXPECT_EQ(versionCalls(noVersion), QStringList({R"(AddVersion ["TEMP",0])"}));
     EXPECT_FALSE(QFile::exists(noVersion.requestPath()));
 
     QString refusingLoad = QString::fromUtf8(kScene);
     refusingLoad.insert(1, QStringLiteral(R"("failing": ["TimelineItem.LoadVersionByName"], )"));
     SimBridge noLoad(refusingLoad.toUtf8().constData());
-    const auto failure = noLoad.connector.captureWithAutoDisable(QStringLiteral("x"), noLoad.lib());
+    const auto failure = noLoad.connector.captureWithAutoDisable(
+        QStringLiteral("x"), noLoad.requestPath(), noLoad.lib());
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::scriptError);
     EXPECT_TRUE(
