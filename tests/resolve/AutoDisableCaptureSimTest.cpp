@@ -2,12 +2,14 @@
 // consumes the request by removing it.
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/PythonStringLiteral.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -94,15 +96,69 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
     expectClipRestored(bridge);
 }
 
-TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsRemoved) {
+// The stand-in's scripting library behind a recorder that notes, at each node switch, whether a
+// request was waiting at that moment. Loads the real library by its path, as the programs do.
+QString writeSwitchRecorder(const QString& root, const SimBridge& bridge, const QString& log) {
+    const QByteArray body = "import importlib.util, os\n"
+                            "REAL = " +
+                            pythonStringLiteral(bridge.lib()).toUtf8() +
+                            "\n"
+                            "LOG = " +
+                            pythonStringLiteral(log).toUtf8() +
+                            "\n"
+                            "REQUEST = " +
+                            pythonStringLiteral(bridge.requestPath()).toUtf8() + R"(
+_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
+_real = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_real)
+
+def _wrap(value):
+    if value is None or isinstance(value, (bool, int, float, str, bytes)):
+        return value
+    if isinstance(value, dict):
+        return {key: _wrap(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [_wrap(item) for item in value]
+    return _Recorder(value)
+
+class _Recorder:
+    def __init__(self, target):
+        self._target = target
+    def __getattr__(self, name):
+        method = getattr(self._target, name)
+        def call(*args):
+            if name == "SetNodeEnabled":
+                with open(LOG, "a") as log:
+                    log.write("%d %s request %s\n" % (args[0], args[1], os.path.exists(REQUEST)))
+            return _wrap(method(*args))
+        return call
+
+def scriptapp(name):
+    return _wrap(_real.scriptapp(name))
+)";
+    return test::writeFakeLibrary(root, body);
+}
+
+// Nothing consumes the request: it is taken back before the pattern goes off (switching it off
+// renders again, and a LUT Generator must not find the request then), and the program fails.
+TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePatternGoesOff) {
     SimBridge bridge(kScene);
-    const auto failure = bridge.connector.captureWithAutoDisable(
-        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
+    QTemporaryDir root;
+    const QString log = root.filePath(QStringLiteral("switches.txt"));
+    const QString recorder = writeSwitchRecorder(root.path(), bridge, log);
+    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
+                                                                 bridge.requestPath(), recorder);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->errorDescription(),
               QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain"));
     EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
     expectClipRestored(bridge);
+
+    QFile switches(log);
+    ASSERT_TRUE(switches.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(switches.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({"2 False request False", "1 True request False", "1 False request False",
+                           "2 True request False"}));
 }
 
 // Stopped by the bridge's time limit in the middle of its wait, the program still switches back
