@@ -142,7 +142,9 @@ def scriptapp(name):
 // Nothing consumes the request: it is taken back before the pattern goes off (switching it off
 // renders again, and a LUT Generator must not find the request then), and the program fails.
 TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePatternGoesOff) {
-    SimBridge bridge(kScene);
+    // The program's own five-second wait must end well inside the bridge's limit, also on a busy
+    // machine.
+    SimBridge bridge(kScene, test::shortLimits(30s));
     QTemporaryDir root;
     const QString log = root.filePath(QStringLiteral("switches.txt"));
     const QString recorder = writeSwitchRecorder(root.path(), bridge, log);
