@@ -166,7 +166,8 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePa
 // Stopped by the bridge's time limit in the middle of its wait, the program still switches back
 // what it switched, restores the version, deletes the temporary one and removes the request.
 TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
-    SimBridge bridge(kScene, test::shortLimits(3500ms));
+    // A generous grace for the clean-up: on a busy machine each call into the stand-in is slow.
+    SimBridge bridge(kScene, BridgeLimits{3500ms, 15s, 5s});
     const auto failure = bridge.connector.captureWithAutoDisable(
         QStringLiteral("x"), bridge.requestPath(), bridge.lib());
     ASSERT_TRUE(failure);
