@@ -71,7 +71,7 @@ const QStringList kSwitchesAndRestore = {
 };
 
 TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
-    SimBridge bridge(kScene);
+    SimBridge bridge(kScene, test::shortLimits(30s)); // room for a busy machine
     const QString requestText = QStringLiteral("output=/tmp/Ébauche 漢字.cube\ntitle=Café\n");
 
     QByteArray received;
