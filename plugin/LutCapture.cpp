@@ -67,8 +67,10 @@ void LutCapture::render(const OFX::RenderArguments& args) {
         const OfxRectI& bounds = source->getBounds();
         const int quality = controls.lutQuality->getValueAtTime(args.time);
         int unusedLutSize = 0;
-        if (settings.requestId.empty() ? settings.requireHaldReady
-                                       : !isCaptureRequestId(settings.requestId)) {
+        if (!settings.refusal.empty()) {
+            message = settings.refusal;
+        } else if (settings.requestId.empty() ? settings.requireHaldReady
+                                              : !isCaptureRequestId(settings.requestId)) {
             message = kInvalidRequestId;
         } else if (!resolvePresetLayout(settings, quality, controls.haldLevel->getValue(),
                                         controls.lutSize->getValue(), window.x2 - window.x1,

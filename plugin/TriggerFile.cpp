@@ -134,7 +134,12 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
     // A first line without "=" is the old form: the whole request is an output path.
     const std::string firstLine = trimString(std::string(content.substr(0, content.find('\n'))));
     if (firstLine.find('=') == std::string::npos) {
-        settings.outputPath = firstLine;
+        if (firstLine.find('\0') != std::string::npos)
+            settings.refusal = "Request file " + source +
+                               ", line 1: the output path holds a NUL "
+                               "byte; request refused";
+        else
+            settings.outputPath = firstLine;
         return true;
     }
 
@@ -151,6 +156,14 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
             continue;
         const std::string key = trimString(line.substr(0, equals));
         const std::string value = trimString(line.substr(equals + 1));
+        // A path or text cut at a NUL byte would be used as something the writer never meant.
+        if (line.find('\0') != std::string::npos) {
+            if (settings.refusal.empty())
+                settings.refusal = "Request file " + source + ", line " +
+                                   std::to_string(lineNumber) + ": " + key +
+                                   " holds a NUL byte; request refused";
+            continue;
+        }
         if (!applyLine(key, value, settings,
                        "Request file " + source + ", line " + std::to_string(lineNumber), error))
             return false;

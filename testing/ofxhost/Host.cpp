@@ -30,7 +30,7 @@ Host::Host() : cpus(std::max(1u, std::thread::hardware_concurrency())) {
     props.setInts(kOfxPropVersion, {1, 0, 0});
     props.setString(kOfxPropVersionLabel, "1.0");
     props.setInt(kOfxImageEffectHostPropIsBackground, 0);
-    props.setInt(kOfxImageEffectHostPropSupportsOverlays, 0);
+    props.setInt(kOfxImageEffectPropSupportsOverlays, 0);
     props.setInt(kOfxImageEffectPropSupportsMultiResolution, 1);
     props.setInt(kOfxImageEffectPropSupportsTiles, 1);
     props.setInt(kOfxImageEffectPropTemporalClipAccess, 0);

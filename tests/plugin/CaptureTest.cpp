@@ -268,6 +268,13 @@ TEST_F(CaptureTest, FailuresAreShownAnsweredAndConsumedAsTheyMustBe) {
          {},
          Answered,
          "Failed to write LUT file: " + blocked},
+        {"NUL byte in a value",
+         "OUTPUT_PATH=" + out + std::string(1, '\0') + "x\nLUT_QUALITY=17\n",
+         {},
+         Answered,
+         "Request file " + requestPath() +
+             ", line 1: OUTPUT_PATH holds a NUL byte; request "
+             "refused"},
         {"precision the writer refuses",
          base + "DECIMAL_PRECISION=20\n",
          {},
