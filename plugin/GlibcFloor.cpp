@@ -59,6 +59,11 @@ __attribute__((visibility("hidden"))) int __wrap_fstat64(int fd, struct stat* ou
     return statThroughStatx(fd, "", AT_EMPTY_PATH, out);
 }
 
+__attribute__((visibility("hidden"))) int __wrap_fstatat(int dirfd, const char* path,
+                                                         struct stat* out, int flags) {
+    return statThroughStatx(dirfd, path, flags, out);
+}
+
 __attribute__((visibility("hidden"))) int __wrap_pthread_once(pthread_once_t* once,
                                                               void (*init)()) {
     return zvPthreadOnceBase(once, init);

@@ -35,15 +35,6 @@ constexpr const char* kIncompletePattern =
     "HALD capture is incomplete or contains invalid values. Keep the clip selected and retry.";
 constexpr const char* kWriteFailed = "Failed to write LUT file: ";
 
-std::string requestFilePath() {
-    std::string path;
-    std::string error;
-    if (!getTriggerFilePath(path, error)) {
-        throw OFX::Exception::Suite(kOfxStatFailed, error);
-    }
-    return path;
-}
-
 } // namespace
 
 void LutCapture::render(const OFX::RenderArguments& args) {
@@ -99,6 +90,10 @@ void LutCapture::render(const OFX::RenderArguments& args) {
         processor.setCaptureBuffer(buffer.data(), layout.width, layout.height);
     }
     processor.process();
+    // A refused folder stops captures, never the picture: say which folder and why.
+    if (!request.folder.ok() && !thumbnail) {
+        status.show(params::kStatusError + request.folder.error);
+    }
     if (!capturing) {
         return;
     }
@@ -109,19 +104,18 @@ void LutCapture::render(const OFX::RenderArguments& args) {
         // One commit at a time in the process: only the render that still finds the request it
         // read answers and deletes it.
         std::lock_guard lock(captureCommitMutex);
-        if (!captureRequestMatches(requestFilePath(), settings.rawContent)) {
+        if (!captureRequestMatches(request.folder, settings.rawContent)) {
             return;
         }
         if (processor.wasInterrupted() || effect.abort()) {
             message = kInterrupted;
         }
         if (message.empty()) {
-            success = saveLutFromBuffer(settings, buffer, layout, warning, cubePath, message);
+            success = saveLutFromBuffer(request.folder, settings, buffer, layout, warning, cubePath,
+                                        message);
         }
-        std::string error;
-        if (!finishCapture(settings, success, message, success ? cubePath : std::string(), error)) {
-            throw OFX::Exception::Suite(kOfxStatFailed, error);
-        }
+        finishCapture(request.folder, settings, success, message,
+                      success ? cubePath : std::string());
     }
     if (!success) {
         status.show(params::kStatusError + message);
@@ -130,7 +124,7 @@ void LutCapture::render(const OFX::RenderArguments& args) {
     }
 }
 
-bool LutCapture::saveLutFromBuffer(const TriggerSettings& settings,
+bool LutCapture::saveLutFromBuffer(const TempFolder& folder, const TriggerSettings& settings,
                                    const std::vector<float>& buffer, const HaldLayoutSpec& layout,
                                    const std::string& warning, std::string& cubePath,
                                    std::string& message) {
@@ -158,10 +152,7 @@ bool LutCapture::saveLutFromBuffer(const TriggerSettings& settings,
     // Asked just before the rename: an abort or a request replaced meanwhile leaves the target
     // as it was.
     const auto commitCheck = [&] {
-        std::string requestPath;
-        std::string error;
-        return !effect.abort() && getTriggerFilePath(requestPath, error) &&
-               captureRequestMatches(requestPath, settings.rawContent);
+        return !effect.abort() && captureRequestMatches(folder, settings.rawContent);
     };
     if (!CubeWriter::write(cubePath, texts.title, texts.description, size, lut.table,
                            texts.precision, commitCheck)) {
@@ -173,7 +164,7 @@ bool LutCapture::saveLutFromBuffer(const TriggerSettings& settings,
     if (!warnings.empty()) {
         message = warnings;
         if (settings.requestId.empty()) {
-            writeWarningFile(message);
+            writeWarningFile(folder, message);
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PrivateTempFolder.h"
 #include "ofx/support/ImageEffect.h"
 #include "plugin/HaldLayoutSpec.h"
 #include "plugin/MirethControls.h"
@@ -28,13 +29,14 @@ public:
     void saveLut(const TriggerSettings& settings, OFX::Image* image, double time);
 
 private:
-    // The capture's extraction and writing step, run under the commit lock: writes the LUT held
+    // The capture's extraction and writing step, run under the commit lock with the request's
+    // open folder: writes the LUT held
     // in buffer (layout width × height RGBA floats) to the request's or the parameter's path.
     // True when the .cube file was published; cubePath is then its path and message its
     // warnings (empty without). False with the reason in message.
-    bool saveLutFromBuffer(const TriggerSettings& settings, const std::vector<float>& buffer,
-                           const HaldLayoutSpec& layout, const std::string& warning,
-                           std::string& cubePath, std::string& message);
+    bool saveLutFromBuffer(const TempFolder& folder, const TriggerSettings& settings,
+                           const std::vector<float>& buffer, const HaldLayoutSpec& layout,
+                           const std::string& warning, std::string& cubePath, std::string& message);
 
     // The .cube file's path, title, description and precision: the request's when it gives them,
     // else the parameters'.

@@ -122,8 +122,10 @@ void MirethPlugin::generateHald(const OFX::RenderArguments& args) {
     }
 
     if (!thumbnail) {
-        status.show(warning.empty() ? std::string(params::kStatusReady)
-                                    : params::kStatusWarning + warning);
+        // A refused folder stops captures, never the picture: say which folder and why.
+        status.show(!request.folder.ok() ? params::kStatusError + request.folder.error
+                    : warning.empty()    ? std::string(params::kStatusReady)
+                                         : params::kStatusWarning + warning);
     }
     HaldOverlayProcessor processor(*this, layout);
     processor.setDstImg(output.get());
@@ -146,11 +148,7 @@ void MirethPlugin::generateHald(const OFX::RenderArguments& args) {
         !isCaptureRequestId(settings.requestId)) {
         return;
     }
-    std::string requestPath;
-    if (!getTriggerFilePath(requestPath, error)) {
-        throw OFX::Exception::Suite(kOfxStatFailed, error);
-    }
-    if (captureRequestMatches(requestPath, settings.rawContent)) {
+    if (captureRequestMatches(request.folder, settings.rawContent)) {
         captureReadiness.record(settings.requestId, renderedFrame(args, layout));
     }
 }

@@ -6,12 +6,11 @@
 namespace zv {
 
 PendingRequest readPendingRequest() {
-    PendingRequest request;
-    std::string path;
-    if (!getTriggerFilePath(path, request.folderError))
+    PendingRequest request{privateTempFolder(), {}};
+    if (!request.folder.ok())
         return request;
     std::string error;
-    if (!parseTriggerFile(path, request.settings, error))
+    if (!parseTriggerFile(request.folder, request.settings, error))
         throw OFX::Exception::Suite(kOfxStatFailed, error);
     return request;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "common/PrivateTempFolder.h"
 #include "plugin/TriggerSettings.h"
-
-#include <string>
 
 namespace zv {
 
-// The request as one render sees it, read afresh from the private temporary folder.
+// The request as one render sees it, read afresh from the private temporary folder, and that
+// folder, open, for every later step of the capture.
 struct PendingRequest {
+    TempFolder folder;        // refused: folder.error says which folder and why
     TriggerSettings settings; // found is false when none waits or the folder was refused
-    std::string folderError;  // why the folder was refused, naming it; empty when usable
 };
 
 // Reads the waiting request. A folder that cannot be used is no failure of the render (drawing
