@@ -13,6 +13,7 @@
 #include "plugin/TriggerFile.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 namespace zv {
@@ -27,9 +28,14 @@ MirethPlugin::MirethPlugin(OfxImageEffectHandle handle, MirethFactory& owner)
     if (controls.lutQuality->getValue() == params::kLutQualityDefault &&
         (controls.haldLevel->getValue() != params::kHaldLevelDefault ||
          controls.lutSize->getValue() != params::kLutSizeDefault)) {
-        controls.lutQuality->setValue(params::kLutQualityAdvanced);
-        controls.haldLevel->setIsSecret(false);
-        controls.lutSize->setIsSecret(false);
+        // Best-effort: some hosts refuse parameter writes while an instance is created, and the
+        // node must still be made; it then opens with the preset it was saved with.
+        try {
+            controls.lutQuality->setValue(params::kLutQualityAdvanced);
+            controls.haldLevel->setIsSecret(false);
+            controls.lutSize->setIsSecret(false);
+        } catch (const std::exception&) {
+        }
     }
 }
 
