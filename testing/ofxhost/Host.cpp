@@ -53,6 +53,16 @@ Host::Host() : cpus(std::max(1u, std::thread::hardware_concurrency())) {
     props.setInts(kOfxParamHostPropPageRowColumnCount, {0, 0});
 }
 
+void Host::setStrictness(Strictness newRules) {
+    std::lock_guard lock(mutex);
+    rules = std::move(newRules);
+}
+
+Strictness Host::strictness() const {
+    std::lock_guard lock(mutex);
+    return rules;
+}
+
 Host::~Host() {
     theHost = nullptr;
 }
