@@ -1,5 +1,6 @@
 #include "plugin/LutCapture.h"
 
+#include "common/LutOutputPath.h"
 #include "ofx/support/Exceptions.h"
 #include "plugin/CaptureAnswers.h"
 #include "plugin/CaptureCommit.h"
@@ -8,7 +9,6 @@
 #include "plugin/CapturedLut.h"
 #include "plugin/CubeWriter.h"
 #include "plugin/LayoutResolution.h"
-#include "plugin/LutOutputPath.h"
 #include "plugin/ParamNames.h"
 #include "plugin/PassthroughProcessor.h"
 #include "plugin/PendingRequest.h"

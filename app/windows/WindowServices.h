@@ -1,0 +1,21 @@
+#pragma once
+
+// The shared services a window is built over. The shell's composition root fills it once; tests
+// fill it with their own settings store and fakes. Windows hold references, never copies.
+namespace zv {
+
+class CaptureSettings;
+class GlobalShortcuts;
+class OpenPanels;
+class PluginManager;
+class UpdateControls;
+
+struct WindowServices {
+    CaptureSettings& settings;
+    GlobalShortcuts& shortcuts;
+    UpdateControls& updates;
+    OpenPanels& panels;
+    PluginManager& pluginManager;
+};
+
+} // namespace zv
