@@ -92,7 +92,7 @@ void AppShell::connectPanel() {
         [this] { m_services.pluginManager.openPluginsFolder(); }, Qt::QueuedConnection);
     connect(
         view, &MenuBarView::showLastCaptureRequested, this,
-        [this](const QString& file) { m_services.revealer.revealFolder(QFileInfo(file).path()); },
+        [this](const QString& file) { m_services.revealer.revealFile(file); },
         Qt::QueuedConnection);
     connect(view, &MenuBarView::quitRequested, this, &AppShell::quit, Qt::QueuedConnection);
 }

@@ -57,7 +57,7 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
                           QStringLiteral("customExport"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(makeHeader());

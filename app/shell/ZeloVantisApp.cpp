@@ -5,8 +5,6 @@
 #include "app/capture/MessageBoxCaptureAlerts.h"
 #include "app/platform/DesktopNotifier.h"
 #include "app/platform/GlobalShortcuts.h"
-#include "app/platform/PlatformPaths.h"
-#include "app/platform/SystemAdminRunner.h"
 #include "app/platform/SystemFileRevealer.h"
 #include "app/platform/TrayNotifier.h"
 #include "app/resolve/PluginManager.h"
@@ -17,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace zv {
@@ -42,33 +39,19 @@ public:
     void setAutomaticallyChecksForUpdates(bool) override {}
 };
 
-// The bundle the application carries: beside an installed bin/ under share/zelovantis, else the
-// build tree's.
-QString carriedBundle() {
-    const QString installed =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                        QStringLiteral("/../share/zelovantis/") + PluginManager::pluginName);
-    if (QFileInfo(installed).isDir())
-        return installed;
-    return QStringLiteral(ZV_BUILD_TREE_PLUGIN_BUNDLE);
-}
-
 } // namespace
 
 struct ZeloVantisApp::Parts {
-    SystemAdminRunner adminRunner;
     SystemFileRevealer revealer;
     FileDialogOpenPanels panels;
     NoUpdates updates;
     GlobalShortcuts shortcuts{CaptureSettings::openUserStore()};
-    PluginManager pluginManager{platformPaths().ofxPluginsPath, carriedBundle(), adminRunner,
-                                revealer};
     std::unique_ptr<AppShell> shell;
 };
 
 ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
     ShellServices services{CaptureSettings::shared(), CaptureService::shared(),
-                           m_parts->pluginManager,    m_parts->shortcuts,
+                           PluginManager::shared(),   m_parts->shortcuts,
                            m_parts->updates,          m_parts->panels,
                            m_parts->revealer,         {}};
     m_parts->shell = std::make_unique<AppShell>(

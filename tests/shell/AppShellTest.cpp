@@ -181,7 +181,8 @@ TEST_F(AppShellTest, ShowInFilesAppearsOnceALutWasWritten) {
     ASSERT_FALSE(panel.showLastCaptureButton()->isHidden());
     EXPECT_EQ(panel.showLastCaptureButton()->text(), QStringLiteral("Show in Files"));
     panel.showLastCaptureButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(f.revealer.revealed.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.revealer.revealed,
+                              QStringList{f.dir.filePath(QStringLiteral("luts/A.cube"))}, 2000);
 }
 
 TEST_F(AppShellTest, QuitEndsTheApplicationAfterARunningCapture) {

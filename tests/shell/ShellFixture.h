@@ -48,6 +48,7 @@ public:
 class RecordingRevealer : public FileRevealer {
 public:
     void revealFolder(const QString& folder) override { revealed << folder; }
+    void revealFile(const QString& file) override { revealed << file; }
     QStringList revealed;
 };
 
