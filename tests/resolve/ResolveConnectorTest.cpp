@@ -47,6 +47,33 @@ TEST_F(ResolveConnectorTest, SearchPicksTheFirstWorkingCandidateAndKeepsIt) {
     EXPECT_EQ(connector.pythonPath(), working);
 }
 
+// Each candidate is started once; a changed file is asked again.
+TEST_F(ResolveConnectorTest, SearchAsksEachInterpreterOnceUntilItChanges) {
+    const QString runs = root() + QStringLiteral("/runs");
+    const auto write = [&](const QByteArray& last) {
+        return test::writeFile(root(), QStringLiteral("counted"),
+                               "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\n" + last, true);
+    };
+    const auto count = [&] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    const QString failing = write("exit 1\n");
+    const QString working = writeCandidate(root(), QStringLiteral("working"), true);
+    ResolveConnector connector(test::bridgePaths(root(), {failing, working}), root(),
+                               test::shortLimits());
+    connector.findInterpreter(QString());
+    connector.findInterpreter(QString());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(connector.pythonPath(), working);
+
+    write("exec /usr/bin/python3 \"$@\"\n"); // repaired: a longer file
+    connector.findInterpreter(QString());
+    connector.findInterpreter(QString());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(connector.pythonPath(), failing);
+}
+
 TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {
     ResolveConnector connector(test::bridgePaths(root(), {}), test::shortLimits());
     const QString lib = root() + QStringLiteral("/fusionscript.so");
