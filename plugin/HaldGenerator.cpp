@@ -1,5 +1,7 @@
 #include "plugin/HaldGenerator.h"
 
+#include "plugin/LutTable.h"
+
 namespace zv {
 
 HaldGenerator::HaldGenerator(int lvl)
@@ -7,12 +9,10 @@ HaldGenerator::HaldGenerator(int lvl)
       scale(static_cast<float>(lvl * lvl - 1)) {}
 
 void HaldGenerator::pixelToRGB(int x, int y, float& r, float& g, float& b) const {
-    const int ri = x % cubeSize;
-    const int gi = (y % level) * level + x / cubeSize;
-    const int bi = y / level;
-    r = static_cast<float>(ri) / scale;
-    g = static_cast<float>(gi) / scale;
-    b = static_cast<float>(bi) / scale;
+    const LatticePoint point = squareHaldPointAt(level, x, y);
+    r = static_cast<float>(point.r) / scale;
+    g = static_cast<float>(point.g) / scale;
+    b = static_cast<float>(point.b) / scale;
 }
 
 } // namespace zv

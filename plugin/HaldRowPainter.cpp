@@ -1,5 +1,7 @@
 #include "plugin/HaldRowPainter.h"
 
+#include "plugin/LutTable.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -71,10 +73,10 @@ std::uint64_t HaldRowPainter::drawSquare(int y, int x1, int x2, float* out) cons
         return static_cast<std::uint64_t>(x2 - x1);
     }
     const int n = generator_.cubeSize;
-    const int l = generator_.level;
-    const float blue = levels_[static_cast<std::size_t>(y / l)];
-    int r = x1 % n;
-    auto g = static_cast<std::size_t>((y % l) * l + x1 / n);
+    const LatticePoint first = squareHaldPointAt(generator_.level, x1, y);
+    const float blue = levels_[static_cast<std::size_t>(first.b)];
+    int r = first.r;
+    auto g = static_cast<std::size_t>(first.g);
     for (int x = x1; x < x2; ++x, out += 4) {
         putPixel(out, levels_[static_cast<std::size_t>(r)], levels_[g], blue);
         if (++r == n) {
@@ -99,9 +101,10 @@ std::uint64_t HaldRowPainter::drawFrameFit(int y, int x1, int x2, float* out) co
 
     std::size_t r = 0, g = 0, b = 0;
     if (cell < drawnEnd) {
-        r = static_cast<std::size_t>(cell % n);
-        g = static_cast<std::size_t>((cell / n) % n);
-        b = static_cast<std::size_t>(cell / (n * n));
+        const LatticePoint first = lutEntryAt(layout_.cubeSize, cell);
+        r = static_cast<std::size_t>(first.r);
+        g = static_cast<std::size_t>(first.g);
+        b = static_cast<std::size_t>(first.b);
     }
     for (std::uint64_t i = cell; i < drawnEnd; ++i, out += 4) {
         putPixel(out, levels_[r], levels_[g], levels_[b]);

@@ -2,6 +2,7 @@
 
 #include "plugin/FrameFitLayout.h"
 #include "plugin/HaldLayoutLabel.h"
+#include "plugin/ParamNames.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +10,12 @@
 namespace zv {
 namespace {
 
-constexpr int kNative = -1;
-constexpr int kAutoNativeChoice = 5;
-
-// Indexed by the choices' option index.
-constexpr std::array<int, 5> kQualitySizes = {17, 33, 64, 65, 100};
-constexpr std::array<int, 5> kHaldLevels = {4, 8, 10, 12, 16};
-constexpr std::array<int, 6> kLutSizes = {17, 33, 64, 65, 100, kNative};
-
-bool isIndexOf(int index, std::size_t count) {
-    return index >= 0 && static_cast<std::size_t>(index) < count;
+// The meaning of a choice's option index, or fallback for an index the choice does not have.
+template <std::size_t N>
+int optionValue(const std::array<params::SizeOption, N>& options, int index, int fallback) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
+        return fallback;
+    return options[static_cast<std::size_t>(index)].value;
 }
 
 // The largest frame-fit grid of at most maxSize points per axis that fits, trying down to 2.
@@ -44,9 +41,8 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
     int preset = 0;
     if (settings.lutQuality > 0)
         preset = settings.lutQuality;
-    else if (isIndexOf(qualityIndex, kQualitySizes.size()) && settings.haldLevel < 0 &&
-             settings.lutSize < 1)
-        preset = kQualitySizes[static_cast<std::size_t>(qualityIndex)];
+    else if (settings.haldLevel < 0 && settings.lutSize < 1)
+        preset = std::max(0, optionValue(params::kLutQualityOptions, qualityIndex, 0));
 
     if (preset > kMaxLutSize || settings.lutSize > kMaxLutSize) {
         error = "LUT size exceeds the supported maximum of 127.";
@@ -65,7 +61,8 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
     }
 
     HaldLayoutSpec found = layout;
-    if (haldLevelIndex == kAutoNativeChoice || settings.haldLevel == 0) {
+    const int levelChoice = optionValue(params::kHaldLevelOptions, haldLevelIndex, 8);
+    if (levelChoice == params::kSizeAutoNative || settings.haldLevel == 0) {
         if (!largestFrameFit(kMaxLutSize, width, height, found)) {
             error = "Frame is too small for Auto Native HALD.";
             return false;
@@ -79,9 +76,7 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
                 return false;
             }
         } else {
-            level = isIndexOf(haldLevelIndex, kHaldLevels.size())
-                        ? kHaldLevels[static_cast<std::size_t>(haldLevelIndex)]
-                        : 8;
+            level = levelChoice;
         }
         const int n = level * level;
         const int side = n * level;
@@ -110,12 +105,9 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
 
 int resolveLutSizeForLayout(const TriggerSettings& settings, int lutSizeIndex,
                             const HaldLayoutSpec& layout, std::string& message) {
-    int requested = 33;
-    if (settings.lutSize >= 1)
-        requested = settings.lutSize;
-    else if (isIndexOf(lutSizeIndex, kLutSizes.size()))
-        requested = kLutSizes[static_cast<std::size_t>(lutSizeIndex)];
-    if (requested < 1)
+    int requested = settings.lutSize >= 1 ? settings.lutSize
+                                          : optionValue(params::kLutSizeOptions, lutSizeIndex, 33);
+    if (requested == params::kSizeNative)
         requested = layout.cubeSize;
 
     if (layout.layoutType == HaldLayoutSpec::kSquare || requested == layout.cubeSize)

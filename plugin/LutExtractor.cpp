@@ -95,21 +95,22 @@ Lattice tableLattice(const float* table, int n) {
 bool blockLattice(const HaldLayoutSpec& layout, const float* data, std::size_t rowFloats,
                   Lattice& lattice) {
     const int n = layout.cubeSize;
-    const auto n64 = static_cast<std::size_t>(n);
     lattice = Lattice{data, n, 4, {}, {}};
     if (layout.layoutType == HaldLayoutSpec::kSquare) {
-        const auto level = static_cast<std::size_t>(layout.level);
-        for (std::size_t i = 0; i < n64; ++i) {
-            lattice.green.push_back(i / level * rowFloats + i % level * n64 * 4);
-            lattice.blue.push_back(i * level * rowFloats);
+        const auto at = [&](PixelPosition p) {
+            return static_cast<std::size_t>(p.y) * rowFloats + static_cast<std::size_t>(p.x) * 4;
+        };
+        for (int i = 0; i < n; ++i) {
+            lattice.green.push_back(at(squareHaldPixelOf(layout.level, 0, i, 0)));
+            lattice.blue.push_back(at(squareHaldPixelOf(layout.level, 0, 0, i)));
         }
         return true;
     }
     if (rowFloats != static_cast<std::size_t>(layout.width) * 4)
         return false;
-    for (std::size_t i = 0; i < n64; ++i) {
-        lattice.green.push_back(i * n64 * 4);
-        lattice.blue.push_back(i * n64 * n64 * 4);
+    for (int i = 0; i < n; ++i) {
+        lattice.green.push_back(lutEntryIndex(n, 0, i, 0) * 4);
+        lattice.blue.push_back(lutEntryIndex(n, 0, 0, i) * 4);
     }
     return true;
 }
@@ -181,17 +182,13 @@ LutExtractor::LutExtractor(const HaldLayoutSpec& layout, int outputSize)
     : layout_(layout), outputSize_(outputSize) {}
 
 void LutExtractor::rgbIndexToPixel(int r, int g, int b, int& x, int& y) const {
-    const int n = layout_.cubeSize;
     if (layout_.layoutType == HaldLayoutSpec::kSquare) {
-        const int l = layout_.level;
-        x = (g % l) * n + r;
-        y = g / l + b * l;
+        const PixelPosition p = squareHaldPixelOf(layout_.level, r, g, b);
+        x = p.x;
+        y = p.y;
         return;
     }
-    const auto cell = (static_cast<std::uint64_t>(b) * static_cast<std::uint64_t>(n) +
-                       static_cast<std::uint64_t>(g)) *
-                          static_cast<std::uint64_t>(n) +
-                      static_cast<std::uint64_t>(r);
+    const auto cell = static_cast<std::uint64_t>(lutEntryIndex(layout_.cubeSize, r, g, b));
     const auto w = static_cast<std::uint64_t>(layout_.width);
     x = static_cast<int>(cell % w);
     y = static_cast<int>(cell / w);

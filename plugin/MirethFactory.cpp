@@ -14,14 +14,21 @@ template <class Descriptor> void setTexts(Descriptor& param, const ParamText& te
     param.setHint(text.hint);
 }
 
-template <std::size_t N>
+const char* optionLabel(const char* option) {
+    return option;
+}
+
+const char* optionLabel(const params::SizeOption& option) {
+    return option.label;
+}
+
+template <class Option, std::size_t N>
 OFX::ChoiceParamDescriptor* defineChoice(OFX::ImageEffectDescriptor& desc, const ParamText& text,
-                                         const std::array<const char*, N>& options,
-                                         int defaultIndex) {
+                                         const std::array<Option, N>& options, int defaultIndex) {
     OFX::ChoiceParamDescriptor* param = desc.defineChoiceParam(text.name);
     setTexts(*param, text);
-    for (const char* option : options) {
-        param->appendOption(option);
+    for (const Option& option : options) {
+        param->appendOption(optionLabel(option));
     }
     param->setDefault(defaultIndex);
     param->setAnimates(false);

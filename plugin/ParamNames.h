@@ -5,6 +5,7 @@
 // fetch use the same constants, so the two can never disagree.
 
 #include <array>
+#include <cstddef>
 
 namespace zv::params {
 
@@ -49,29 +50,59 @@ inline constexpr ParamText kLutQuality{
     "LUT cube size. In HALD Generator mode, creates the matching native HALD pattern.\nIn LUT "
     "Generator mode, extracts the LUT at this size.\nEach preset ensures zero interpolation "
     "error."};
-// Indices 0 to 4 are the sizes 17, 33, 64, 65 and 100; the order is read by index elsewhere.
-inline constexpr std::array<const char*, 6> kLutQualityOptions{
-    "17x17x17 (Fast)", "33x33x33", "64x64x64", "65x65x65", "100x100x100", "Advanced..."};
-inline constexpr int kLutQualityDefault = 1;
-inline constexpr int kLutQualityAdvanced = 5;
+// Each size choice's options with what they mean, in option order: the host stores the index, and
+// LayoutResolution reads the meaning from the same row, so reordering rows cannot change sizes.
+struct SizeOption {
+    const char* label;
+    int value;
+};
+// Values that are not a size or a level.
+inline constexpr int kSizeAdvanced = -1;  // "lutQuality": leave the presets for the two below
+inline constexpr int kSizeAutoNative = 0; // "haldLevel": the largest pattern the frame holds
+inline constexpr int kSizeNative = -1;    // "lutSize": the pattern's own N
+
+// The index of the first option with value, or -1.
+template <std::size_t N>
+constexpr int optionIndex(const std::array<SizeOption, N>& options, int value) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (options[i].value == value)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+inline constexpr std::array<SizeOption, 6> kLutQualityOptions{{{"17x17x17 (Fast)", 17},
+                                                               {"33x33x33", 33},
+                                                               {"64x64x64", 64},
+                                                               {"65x65x65", 65},
+                                                               {"100x100x100", 100},
+                                                               {"Advanced...", kSizeAdvanced}}};
+inline constexpr int kLutQualityDefault = optionIndex(kLutQualityOptions, 33);
+inline constexpr int kLutQualityAdvanced = optionIndex(kLutQualityOptions, kSizeAdvanced);
 
 inline constexpr ParamText kHaldLevel{
     "haldLevel", "HALD Level",
     "HALD image resolution level (Advanced mode)\nHigher levels = more precision but larger "
     "images\nAuto Native fits the highest native HALD into the current frame (max 127 cube)."};
-// Indices 0 to 4 are the levels 4, 8, 10, 12 and 16; 5 fits the frame.
-inline constexpr std::array<const char*, 6> kHaldLevelOptions{
-    "Level 4 (64x64)",      "Level 8 (512x512)",    "Level 10 (1000x1000)",
-    "Level 12 (1728x1728)", "Level 16 (4096x4096)", "Auto Native (Frame-fit)"};
-inline constexpr int kHaldLevelDefault = 1;
+inline constexpr std::array<SizeOption, 6> kHaldLevelOptions{
+    {{"Level 4 (64x64)", 4},
+     {"Level 8 (512x512)", 8},
+     {"Level 10 (1000x1000)", 10},
+     {"Level 12 (1728x1728)", 12},
+     {"Level 16 (4096x4096)", 16},
+     {"Auto Native (Frame-fit)", kSizeAutoNative}}};
+inline constexpr int kHaldLevelDefault = optionIndex(kHaldLevelOptions, 8);
 
 inline constexpr ParamText kLutSize{"lutSize", "LUT Size (Advanced)",
                                     "Output LUT cube size (Advanced mode)"};
-// Indices 0 to 4 are the sizes 17, 33, 64, 65 and 100; 5 matches the HALD.
-inline constexpr std::array<const char*, 6> kLutSizeOptions{
-    "17x17x17 (Fast)",         "33x33x33 (Standard)",          "64x64x64 (HALD 8 Native)",
-    "65x65x65 (High Quality)", "100x100x100 (HALD 10 Native)", "Auto Native (Match HALD, max 127)"};
-inline constexpr int kLutSizeDefault = 1;
+inline constexpr std::array<SizeOption, 6> kLutSizeOptions{
+    {{"17x17x17 (Fast)", 17},
+     {"33x33x33 (Standard)", 33},
+     {"64x64x64 (HALD 8 Native)", 64},
+     {"65x65x65 (High Quality)", 65},
+     {"100x100x100 (HALD 10 Native)", 100},
+     {"Auto Native (Match HALD, max 127)", kSizeNative}}};
+inline constexpr int kLutSizeDefault = optionIndex(kLutSizeOptions, 33);
 
 inline constexpr ParamText kDecimalPrecision{"decimalPrecision", "Decimal Precision",
                                              "Number of decimal places in .cube file output"};

@@ -2,6 +2,7 @@
 #include "plugin/HaldGenerator.h"
 #include "plugin/HaldLayoutLabel.h"
 #include "plugin/LutExtractor.h"
+#include "plugin/LutTable.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -149,6 +150,19 @@ TEST(FrameFitLayoutCells, LastLatticePointAndPadding) {
     extractor.rgbIndexToPixel(0, 8, 0, x, y); // cell 264 wraps into row 1
     EXPECT_EQ(x, 11);
     EXPECT_EQ(y, 1);
+}
+
+// A frame-fit pattern is drawn from a cell's lattice point and read back from a point's cell.
+TEST(FrameFitLayoutCells, CellsAndLatticePointsMapBothWays) {
+    for (const int n : {2, 17, 127}) {
+        const auto count = static_cast<std::uint64_t>(n) * n * n;
+        for (std::uint64_t cell = 0; cell < count; cell += (n == 127 ? 997 : 1)) {
+            const LatticePoint p = lutEntryAt(n, cell);
+            ASSERT_EQ(lutEntryIndex(n, p.r, p.g, p.b), cell) << "size " << n;
+        }
+        const LatticePoint last = lutEntryAt(n, count - 1);
+        EXPECT_EQ(last, (LatticePoint{n - 1, n - 1, n - 1}));
+    }
 }
 
 TEST(HaldLayoutLabel, NamesSquareAndFrameFitLayouts) {

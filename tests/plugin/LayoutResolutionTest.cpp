@@ -1,5 +1,7 @@
 #include "plugin/LayoutResolution.h"
 
+#include "plugin/ParamNames.h"
+
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -317,6 +319,55 @@ TEST(LayoutResolution, LutSizeForAKnownLayout) {
         std::string message;
         EXPECT_EQ(resolveLutSizeForLayout(s, c.choice, c.layout, message), c.size);
         EXPECT_EQ(message, c.message);
+    }
+}
+
+// What an option says is what it resolves to: a square level keeps its own size, a preset or
+// size option gives the size its label names.
+TEST(LayoutResolution, EveryOptionResolvesToWhatItsLabelSays) {
+    const TriggerSettings none = settingsFor({});
+    for (int i = 0; i < static_cast<int>(params::kLutQualityOptions.size()); ++i) {
+        const params::SizeOption& option = params::kLutQualityOptions[static_cast<std::size_t>(i)];
+        if (option.value == params::kSizeAdvanced)
+            continue;
+        const std::string n = std::to_string(option.value);
+        EXPECT_EQ(std::string(option.label).rfind(n + "x" + n + "x" + n, 0), 0u) << option.label;
+        HaldLayoutSpec layout;
+        int lutSize = 0;
+        std::string error;
+        ASSERT_TRUE(resolvePresetLayout(none, i, kLevel8, kSize33, 3840, 2160, layout, lutSize,
+                                        error, nullptr))
+            << error;
+        EXPECT_EQ(lutSize, option.value) << option.label;
+    }
+    for (int i = 0; i < static_cast<int>(params::kHaldLevelOptions.size()); ++i) {
+        const params::SizeOption& option = params::kHaldLevelOptions[static_cast<std::size_t>(i)];
+        if (option.value == params::kSizeAutoNative)
+            continue;
+        EXPECT_EQ(std::string(option.label).rfind("Level " + std::to_string(option.value) + " ", 0),
+                  0u)
+            << option.label;
+        HaldLayoutSpec layout;
+        int lutSize = 0;
+        std::string error;
+        ASSERT_TRUE(resolvePresetLayout(none, params::kLutQualityAdvanced, i, kNativeSize, 4096,
+                                        4096, layout, lutSize, error, nullptr))
+            << error;
+        EXPECT_EQ(layout.level, option.value) << option.label;
+        EXPECT_EQ(lutSize, option.value * option.value) << option.label;
+    }
+    for (int i = 0; i < static_cast<int>(params::kLutSizeOptions.size()); ++i) {
+        const params::SizeOption& option = params::kLutSizeOptions[static_cast<std::size_t>(i)];
+        const HaldLayoutSpec square{HaldLayoutSpec::kSquare, 64, 512, 512, 8};
+        std::string message;
+        const int size = resolveLutSizeForLayout(none, i, square, message);
+        if (option.value == params::kSizeNative) {
+            EXPECT_EQ(size, 64);
+            continue;
+        }
+        const std::string n = std::to_string(option.value);
+        EXPECT_EQ(std::string(option.label).rfind(n + "x" + n + "x" + n, 0), 0u) << option.label;
+        EXPECT_EQ(size, option.value) << option.label;
     }
 }
 
