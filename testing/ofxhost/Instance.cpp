@@ -54,6 +54,10 @@ double Instance::doubleParam(const std::string& name) const {
     throw std::invalid_argument("parameter " + name + " holds no double");
 }
 
+std::vector<ParamValue> Instance::paramWrites(const std::string& name) const {
+    return findParam(name).pluginWrites();
+}
+
 std::string Instance::stringParam(const std::string& name) const {
     const ParamValue value = param(name);
     if (const std::string* v = std::get_if<std::string>(&value)) {

@@ -37,6 +37,9 @@ public:
     int intParam(const std::string& name) const; // integer, choice and Boolean parameters
     double doubleParam(const std::string& name) const;
     std::string stringParam(const std::string& name) const;
+    // What the plug-in asked to set the parameter to, refused writes included
+    // (Param::pluginWrites).
+    std::vector<ParamValue> paramWrites(const std::string& name) const;
     PropertySet& paramProperties(const std::string& name) const;
     bool isEnabled(const std::string& name) const; // kOfxParamPropEnabled
     bool isSecret(const std::string& name) const;  // kOfxParamPropSecret

@@ -37,6 +37,16 @@ void Param::setValue(const ParamValue& value) {
     current = value;
 }
 
+std::vector<ParamValue> Param::pluginWrites() const {
+    std::lock_guard lock(mutex);
+    return writes;
+}
+
+void Param::notePluginWrite(const ParamValue& value) {
+    std::lock_guard lock(mutex);
+    writes.push_back(value);
+}
+
 const char* Param::stringData() const {
     std::lock_guard lock(mutex);
     const auto* text = std::get_if<std::string>(&current);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace zv::ofxhost {
 
@@ -29,6 +30,11 @@ public:
     // Throws std::invalid_argument when the value's kind does not fit the parameter's type.
     void setValue(const ParamValue& value);
 
+    // Every value the plug-in asked to set through the parameter suite, oldest first, whether the
+    // host took it or refused it: a host may treat each write as an edit of the project.
+    std::vector<ParamValue> pluginWrites() const;
+    void notePluginWrite(const ParamValue& value);
+
     // For the parameter suite: the current string's characters, valid until the value changes.
     const char* stringData() const;
 
@@ -41,6 +47,7 @@ private:
     PropertySet props;
     mutable std::mutex mutex;
     ParamValue current;
+    std::vector<ParamValue> writes;
 };
 
 } // namespace zv::ofxhost

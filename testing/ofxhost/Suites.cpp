@@ -177,21 +177,23 @@ OfxStatus setValue(OfxParamHandle h, va_list args) {
     if (h == nullptr) {
         return kOfxStatErrBadHandle;
     }
-    if (paramWriteRefused()) {
-        return kOfxStatErrUnsupported;
-    }
     Param& param = *paramOf(h);
-    const ParamValue value = param.value();
+    ParamValue value = param.value();
     if (holdsInt(param)) {
-        param.setValue(va_arg(args, int));
+        value = va_arg(args, int);
     } else if (std::holds_alternative<double>(value)) {
-        param.setValue(va_arg(args, double));
+        value = va_arg(args, double);
     } else if (std::holds_alternative<std::string>(value)) {
         const char* text = va_arg(args, const char*);
-        param.setValue(std::string(text != nullptr ? text : ""));
+        value = std::string(text != nullptr ? text : "");
     } else {
         return kOfxStatErrUnsupported;
     }
+    param.notePluginWrite(value);
+    if (paramWriteRefused()) {
+        return kOfxStatErrUnsupported;
+    }
+    param.setValue(value);
     return kOfxStatOK;
 }
 

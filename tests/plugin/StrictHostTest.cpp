@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
 
 using zv::ofxhost::FloatImage;
 using zv::ofxhost::RenderRequest;
@@ -122,6 +125,30 @@ TEST_P(StrictHostTest, BothModesDrawCaptureAndAnswer) {
             for (int k = 0; k < 4; ++k)
                 differing += passed.pixel(x, y)[k] != graded->pixel(x, y)[k] ? 1 : 0;
     EXPECT_EQ(differing, 0);
+}
+
+// A host that refuses "status" writes during renders is not offered the same text render after
+// render: a host may count each write as an edit of the project.
+class StatusWritesTest : public zv::test::CaptureFixture {};
+
+TEST_F(StatusWritesTest, RefusedStatusIsNotOfferedAgain) {
+    Strictness rules;
+    rules.refuseParamWritesInActions = true;
+    host.setStrictness(rules);
+    // Level 12 does not fit the frame: every render of it warns.
+    auto hald = open({{"lutQuality", 5}, {"haldLevel", 3}});
+    ASSERT_TRUE(hald);
+    for (int i = 0; i < 3; ++i)
+        renderPattern(*hald, OfxRectI{0, 0, 96, 64});
+    hald->setParam("haldLevel", 0); // level 4 fits: "Ready", which the status already says
+    renderPattern(*hald, OfxRectI{0, 0, 96, 64});
+
+    std::vector<std::string> texts;
+    for (const auto& value : hald->paramWrites("status"))
+        texts.push_back(std::get<std::string>(value));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Warning: Requested HALD 12", 0), 0u) << texts[0];
+    EXPECT_EQ(hald->stringParam("status"), "Ready");
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, StrictHostTest, ::testing::ValuesIn(cases),
