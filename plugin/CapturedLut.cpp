@@ -17,11 +17,18 @@ bool extractCapturedLut(std::span<const float> buffer, const HaldLayoutSpec& lay
         static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
     if (buffer.size() < pixels * 4)
         return false;
+    return extractCapturedLut(buffer.data(), 16 * static_cast<std::ptrdiff_t>(layout.width), layout,
+                              size, clamp, out);
+}
 
+bool extractCapturedLut(const float* origin, std::ptrdiff_t rowBytes, const HaldLayoutSpec& layout,
+                        int size, bool clamp, CapturedLut& out) {
+    if (origin == nullptr || layout.width < 1 || layout.height < 1 ||
+        layout.width > std::numeric_limits<int>::max() / 16)
+        return false;
     std::vector<float> table;
     if (!LutExtractor(layout, size)
-             .extractFromHaldRegion(buffer.data(), layout.width, layout.height, 16 * layout.width,
-                                    table))
+             .extractFromHaldRegion(origin, layout.width, layout.height, rowBytes, table))
         return false;
     if (clamp) {
         // Written as 0, not -0: a -0.0 from the grade would pass std::clamp unchanged.

@@ -3,6 +3,7 @@
 #include "plugin/HaldLayoutSpec.h"
 #include "plugin/SpatialCheck.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct CapturedLut {
 // the layout) leaves out untouched.
 bool extractCapturedLut(std::span<const float> buffer, const HaldLayoutSpec& layout, int size,
                         bool clamp, CapturedLut& out);
+
+// The same, read straight from an image's pixels, so that a capture needs no copy of the frame:
+// origin is pixel (0, 0), row y lies y · rowBytes from it (negative for rows stored bottom-up),
+// and the image holds at least the layout's width × height RGBA float pixels.
+bool extractCapturedLut(const float* origin, std::ptrdiff_t rowBytes, const HaldLayoutSpec& layout,
+                        int size, bool clamp, CapturedLut& out);
 
 // The warnings of a written LUT: the layout warning, then the spatial check's message when the
 // table looked corrupted, one line feed between the two.

@@ -53,8 +53,6 @@ void LutCapture::render(const OFX::RenderArguments& args) {
     std::string message;
     std::string warning;
     HaldLayoutSpec layout;
-    std::unique_ptr<float[]> buffer;
-    std::size_t bufferFloats = 0;
     if (capturing) {
         const OfxRectI& window = args.renderWindow;
         const OfxRectI& bounds = source->getBounds();
@@ -76,18 +74,6 @@ void LutCapture::render(const OFX::RenderArguments& args) {
         } else if (settings.requireHaldReady &&
                    !captureReadiness.contains(settings.requestId, renderedFrame(args, layout))) {
             capturing = false; // not the frame the generator drew; a later render may be
-        } else {
-            // Left unwritten here: the pass-through's threads fill it as they copy the frame, and
-            // mark NaN whatever they do not deliver; extraction rejects NaN. Rows the render
-            // window misses are marked now.
-            const auto width = static_cast<std::size_t>(layout.width);
-            bufferFloats = width * static_cast<std::size_t>(layout.height) * 4;
-            buffer.reset(new float[bufferFloats]);
-            for (int y = 0; y < layout.height; ++y) {
-                if (y < window.y1 || y >= window.y2)
-                    fillNotReceived(buffer.get() + width * static_cast<std::size_t>(y) * 4,
-                                    layout.width);
-            }
         }
     }
 
@@ -95,9 +81,6 @@ void LutCapture::render(const OFX::RenderArguments& args) {
     processor.setDstImg(output.get());
     processor.setSrcImg(source.get());
     processor.setRenderWindow(args.renderWindow);
-    if (capturing && message.empty()) {
-        processor.setCaptureBuffer(buffer.get(), layout.width, layout.height);
-    }
     processor.process();
     // A refused folder stops captures, never the picture: say which folder and why.
     if (!request.folder.ok() && !thumbnail) {
@@ -120,8 +103,10 @@ void LutCapture::render(const OFX::RenderArguments& args) {
             message = kInterrupted;
         }
         if (message.empty()) {
-            success = saveLutFromBuffer(request.folder, settings, {buffer.get(), bufferFloats},
-                                        layout, warning, cubePath, message);
+            // Read straight from the source, which holds the whole pattern (checked above) and
+            // stays the host's until this render returns: no copy of the frame is made.
+            success = saveLutFromImage(request.folder, settings, *source, layout, warning, cubePath,
+                                       message);
         }
         finishCapture(request.folder, settings, success, message,
                       success ? cubePath : std::string());
@@ -133,10 +118,10 @@ void LutCapture::render(const OFX::RenderArguments& args) {
     }
 }
 
-bool LutCapture::saveLutFromBuffer(const TempFolder& folder, const TriggerSettings& settings,
-                                   std::span<const float> buffer, const HaldLayoutSpec& layout,
-                                   const std::string& warning, std::string& cubePath,
-                                   std::string& message) {
+bool LutCapture::saveLutFromImage(const TempFolder& folder, const TriggerSettings& settings,
+                                  const OFX::Image& image, const HaldLayoutSpec& layout,
+                                  const std::string& warning, std::string& cubePath,
+                                  std::string& message) {
     const CubeTexts texts = cubeTextsFor(settings);
     cubePath = texts.path;
     if (cubePath.empty()) {
@@ -151,9 +136,9 @@ bool LutCapture::saveLutFromBuffer(const TempFolder& folder, const TriggerSettin
             : resolveLutSizeForLayout(settings, controls.lutSize->getValue(), layout, ignored);
 
     CapturedLut lut;
-    if (!extractCapturedLut(buffer, layout, size,
-                            shouldClampOutput01(settings, controls.clampOutput01->getValue()),
-                            lut)) {
+    if (!extractCapturedLut(
+            static_cast<const float*>(image.getPixelAddress(0, 0)), image.getRowBytes(), layout,
+            size, shouldClampOutput01(settings, controls.clampOutput01->getValue()), lut)) {
         message = kIncompletePattern;
         return false;
     }
@@ -223,33 +208,34 @@ void LutCapture::saveLut(const TriggerSettings& settings, OFX::Image* image, dou
         return;
     }
 
-    const auto width = static_cast<std::size_t>(layout.width);
-    std::vector<float> buffer(width * static_cast<std::size_t>(layout.height) * 4,
-                              std::numeric_limits<float>::quiet_NaN());
-    for (int y = 0; y < layout.height; ++y) {
-        if (effect.abort()) {
-            fail("Capture interrupted");
-            return;
-        }
-        const void* first = image->getPixelAddress(0, y);
-        if (first == nullptr || image->getPixelAddress(layout.width - 1, y) == nullptr) {
-            fail("Incomplete HALD image");
-            return;
-        }
-        std::memcpy(buffer.data() + width * static_cast<std::size_t>(y) * 4, first,
-                    width * 4 * sizeof(float));
+    if (effect.abort()) {
+        fail("Capture interrupted");
+        return;
+    }
+    // The pattern is read where the image holds it: no copy of the frame.
+    const void* origin = image->getPixelAddress(0, 0);
+    if (origin == nullptr ||
+        image->getPixelAddress(layout.width - 1, layout.height - 1) == nullptr) {
+        fail("Incomplete HALD image");
+        return;
     }
 
     CapturedLut lut;
-    if (!extractCapturedLut(buffer, layout, size,
+    if (!extractCapturedLut(static_cast<const float*>(origin), image->getRowBytes(), layout, size,
                             shouldClampOutput01(settings, controls.clampOutput01->getValue()),
                             lut)) {
         fail("Failed to extract LUT");
         return;
     }
+    // An abort up to the rename still leaves the target as it was.
+    bool aborted = false;
+    const auto commitCheck = [&] {
+        aborted = effect.abort();
+        return !aborted;
+    };
     if (!CubeWriter::write(texts.path, texts.title, texts.description, size, lut.table,
-                           texts.precision, {})) {
-        fail("Failed to write file");
+                           texts.precision, commitCheck)) {
+        fail(aborted ? "Capture interrupted" : "Failed to write file");
         return;
     }
 

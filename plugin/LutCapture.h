@@ -7,7 +7,6 @@
 #include "plugin/StatusLine.h"
 #include "plugin/TriggerSettings.h"
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,13 @@ public:
 
 private:
     // The capture's extraction and writing step, run under the commit lock with the request's
-    // open folder: writes the LUT held
-    // in buffer (layout width × height RGBA floats) to the request's or the parameter's path.
-    // True when the .cube file was published; cubePath is then its path and message its
-    // warnings (empty without). False with the reason in message.
-    bool saveLutFromBuffer(const TempFolder& folder, const TriggerSettings& settings,
-                           std::span<const float> buffer, const HaldLayoutSpec& layout,
-                           const std::string& warning, std::string& cubePath, std::string& message);
+    // open folder: writes the LUT of the pattern in image (which holds the whole layout from
+    // pixel (0, 0)) to the request's or the parameter's path. True when the .cube file was
+    // published; cubePath is then its path and message its warnings (empty without). False with
+    // the reason in message.
+    bool saveLutFromImage(const TempFolder& folder, const TriggerSettings& settings,
+                          const OFX::Image& image, const HaldLayoutSpec& layout,
+                          const std::string& warning, std::string& cubePath, std::string& message);
 
     // The .cube file's path, title, description and precision: the request's when it gives them,
     // else the parameters'.

@@ -70,21 +70,26 @@ struct Cell {
 };
 
 // Where the lattice points of size n lie in a block of floats: point (r, g, b) starts at
-// r · redStride + green[g] + blue[b]. A LUT table and the capture buffer of a square or an
-// unpadded grid are both addressed this way, so one resampler reads either.
+// r · redStride + green[g] + blue[b] (offsets are signed: an image's rows may run bottom-up). A
+// LUT table and the pixels of a square or an unpadded grid are both addressed this way, so one
+// resampler reads either.
 struct Lattice {
     const float* data = nullptr;
     int n = 0;
-    std::size_t redStride = 0;
-    std::vector<std::size_t> green;
-    std::vector<std::size_t> blue;
+    std::ptrdiff_t redStride = 0;
+    std::vector<std::ptrdiff_t> green;
+    std::vector<std::ptrdiff_t> blue;
 };
+
+std::ptrdiff_t tableOffset(int n, int r, int g, int b) {
+    return static_cast<std::ptrdiff_t>(lutEntryIndex(n, r, g, b) * 3);
+}
 
 Lattice tableLattice(const float* table, int n) {
     Lattice lattice{table, n, 3, {}, {}};
     for (int i = 0; i < n; ++i) {
-        lattice.green.push_back(lutEntryIndex(n, 0, i, 0) * 3);
-        lattice.blue.push_back(lutEntryIndex(n, 0, 0, i) * 3);
+        lattice.green.push_back(tableOffset(n, 0, i, 0));
+        lattice.blue.push_back(tableOffset(n, 0, 0, i));
     }
     return lattice;
 }
@@ -92,13 +97,14 @@ Lattice tableLattice(const float* table, int n) {
 // The lattice of a layout in a block with rows rowFloats apart, when its points lie as Lattice
 // describes: always for a square, for a grid only without row padding (its cells run on from one
 // row into the next). Uses the layout as layoutFitsBlock accepted it.
-bool blockLattice(const HaldLayoutSpec& layout, const float* data, std::size_t rowFloats,
+bool blockLattice(const HaldLayoutSpec& layout, const float* data, std::ptrdiff_t rowFloats,
                   Lattice& lattice) {
     const int n = layout.cubeSize;
     lattice = Lattice{data, n, 4, {}, {}};
     if (layout.layoutType == HaldLayoutSpec::kSquare) {
         const auto at = [&](PixelPosition p) {
-            return static_cast<std::size_t>(p.y) * rowFloats + static_cast<std::size_t>(p.x) * 4;
+            return static_cast<std::ptrdiff_t>(p.y) * rowFloats +
+                   static_cast<std::ptrdiff_t>(p.x) * 4;
         };
         for (int i = 0; i < n; ++i) {
             lattice.green.push_back(at(squareHaldPixelOf(layout.level, 0, i, 0)));
@@ -106,11 +112,11 @@ bool blockLattice(const HaldLayoutSpec& layout, const float* data, std::size_t r
         }
         return true;
     }
-    if (rowFloats != static_cast<std::size_t>(layout.width) * 4)
+    if (rowFloats != static_cast<std::ptrdiff_t>(layout.width) * 4)
         return false;
     for (int i = 0; i < n; ++i) {
-        lattice.green.push_back(lutEntryIndex(n, 0, i, 0) * 4);
-        lattice.blue.push_back(lutEntryIndex(n, 0, 0, i) * 4);
+        lattice.green.push_back(static_cast<std::ptrdiff_t>(lutEntryIndex(n, 0, i, 0) * 4));
+        lattice.blue.push_back(static_cast<std::ptrdiff_t>(lutEntryIndex(n, 0, 0, i) * 4));
     }
     return true;
 }
@@ -122,8 +128,8 @@ bool nonFinite(float v) {
 // Whether R, G and B of every lattice point are finite: what extraction demands of the whole
 // pattern, also where resampling reads only some of it.
 bool latticeIsFinite(const Lattice& lattice) {
-    for (const std::size_t b : lattice.blue) {
-        for (const std::size_t g : lattice.green) {
+    for (const std::ptrdiff_t b : lattice.blue) {
+        for (const std::ptrdiff_t g : lattice.green) {
             const float* point = lattice.data + b + g;
             bool bad = false;
             for (int r = 0; r < lattice.n; ++r, point += lattice.redStride)
@@ -147,18 +153,18 @@ bool resampleLattice(const Lattice& lattice, int s, std::vector<float>& out) {
 
     float* entry = out.data();
     for (const Cell& cb : axis) {
-        const std::size_t b0 = lattice.blue[static_cast<std::size_t>(cb.base)];
-        const std::size_t b1 = lattice.blue[static_cast<std::size_t>(cb.base) + 1];
+        const std::ptrdiff_t b0 = lattice.blue[static_cast<std::size_t>(cb.base)];
+        const std::ptrdiff_t b1 = lattice.blue[static_cast<std::size_t>(cb.base) + 1];
         for (const Cell& cg : axis) {
-            const std::size_t g0 = lattice.green[static_cast<std::size_t>(cg.base)];
-            const std::size_t g1 = lattice.green[static_cast<std::size_t>(cg.base) + 1];
+            const std::ptrdiff_t g0 = lattice.green[static_cast<std::size_t>(cg.base)];
+            const std::ptrdiff_t g1 = lattice.green[static_cast<std::size_t>(cg.base) + 1];
             const float* row00 = lattice.data + g0 + b0;
             const float* row10 = lattice.data + g1 + b0;
             const float* row01 = lattice.data + g0 + b1;
             const float* row11 = lattice.data + g1 + b1;
             for (const Cell& cr : axis) {
-                const std::size_t r0 = static_cast<std::size_t>(cr.base) * lattice.redStride;
-                const std::size_t r1 = r0 + lattice.redStride;
+                const std::ptrdiff_t r0 = cr.base * lattice.redStride;
+                const std::ptrdiff_t r1 = r0 + lattice.redStride;
                 const Corners corners{row00 + r0, row00 + r1, row10 + r0, row10 + r1,
                                       row01 + r0, row01 + r1, row11 + r0, row11 + r1};
                 const Rgb v = interpolateInCell(corners, cr.fraction, cg.fraction, cb.fraction);
@@ -194,7 +200,8 @@ void LutExtractor::rgbIndexToPixel(int r, int g, int b, int& x, int& y) const {
     y = static_cast<int>(cell / w);
 }
 
-bool LutExtractor::layoutFitsBlock(int imageWidth, int imageHeight, int rowStrideBytes) const {
+bool LutExtractor::layoutFitsBlock(int imageWidth, int imageHeight,
+                                   std::ptrdiff_t rowStrideBytes) const {
     const int n = layout_.cubeSize;
     if (outputSize_ < 2 || n < 2 || layout_.width < 1 || layout_.height < 1)
         return false;
@@ -209,20 +216,21 @@ bool LutExtractor::layoutFitsBlock(int imageWidth, int imageHeight, int rowStrid
         (layout_.level < 1 || layout_.level * layout_.level != n ||
          n * layout_.level > layout_.width || n * layout_.level > layout_.height))
         return false;
-    if (rowStrideBytes < 1 || imageWidth < layout_.width || imageHeight < layout_.height)
+    if (imageWidth < layout_.width || imageHeight < layout_.height)
         return false;
-    return rowStrideBytes % 4 == 0 &&
-           16 * static_cast<std::int64_t>(imageWidth) <= static_cast<std::int64_t>(rowStrideBytes);
+    const std::ptrdiff_t rowBytes = rowStrideBytes < 0 ? -rowStrideBytes : rowStrideBytes;
+    return rowStrideBytes % 4 == 0 && 16 * static_cast<std::int64_t>(imageWidth) <= rowBytes;
 }
 
 bool LutExtractor::extractFromHaldRegion(const float* data, int imageWidth, int imageHeight,
-                                         int rowStrideBytes, std::vector<float>& out) const {
+                                         std::ptrdiff_t rowStrideBytes,
+                                         std::vector<float>& out) const {
     out.clear();
     if (data == nullptr || !layoutFitsBlock(imageWidth, imageHeight, rowStrideBytes))
         return false;
     const int n = layout_.cubeSize;
     const int s = outputSize_;
-    const std::size_t rowFloats = static_cast<std::size_t>(rowStrideBytes) / 4;
+    const std::ptrdiff_t rowFloats = rowStrideBytes / 4;
     try {
         // Below the native size only some lattice points are read: interpolate straight from the
         // block instead of gathering a native table first (for a level-16 square, 192 MiB).
@@ -241,8 +249,8 @@ bool LutExtractor::extractFromHaldRegion(const float* data, int imageWidth, int 
                 int y = 0;
                 rgbIndexToPixel(0, g, b, x, y);
                 for (int r = 0; r < n; ++r, entry += 3) {
-                    const float* pixel = data + static_cast<std::size_t>(y) * rowFloats +
-                                         static_cast<std::size_t>(x) * 4;
+                    const float* pixel = data + static_cast<std::ptrdiff_t>(y) * rowFloats +
+                                         static_cast<std::ptrdiff_t>(x) * 4;
                     if (!finite(pixel[0]) || !finite(pixel[1]) || !finite(pixel[2]))
                         return false;
                     entry[0] = pixel[0];

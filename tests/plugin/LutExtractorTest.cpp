@@ -3,6 +3,7 @@
 #include "plugin/HaldGenerator.h"
 #include "plugin/LutTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -232,6 +233,37 @@ TEST(LutExtractor, AlphaPaddingAndWiderRowsAreNeverRead) {
             block.at(x, y)[3] = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> table;
     EXPECT_TRUE(extract(fit, 17, block, table));
+}
+
+// A host may hand an image over bottom-up (negative row bytes) and with padded rows; captures
+// read it where it lies, and must get the same table bit for bit, and still refuse a NaN.
+TEST(LutExtractor, RowsStoredBottomUpGiveTheSameTable) {
+    const HaldLayoutSpec grid{1, 17, 94, 53, -1};
+    const HaldLayoutSpec square{0, 16, 64, 64, 4};
+    for (const auto& [layout, s] : {std::pair{grid, 17}, {grid, 9}, {square, 16}, {square, 9}}) {
+        SCOPED_TRACE(testing::Message() << "N=" << layout.cubeSize << " to " << s);
+        Block block = drawPattern(layout, affine, 3);
+        std::vector<float> plain;
+        ASSERT_TRUE(extract(layout, s, block, plain));
+        // The same rows in reverse order in memory: row 0 last.
+        std::vector<float> flipped(block.pixels.size());
+        const auto rowFloats = static_cast<std::size_t>(block.strideFloats);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(block.height); ++y)
+            std::copy_n(block.pixels.data() + y * rowFloats, rowFloats,
+                        flipped.data() +
+                            (static_cast<std::size_t>(block.height) - 1 - y) * rowFloats);
+        const float* row0 =
+            flipped.data() + (static_cast<std::size_t>(block.height) - 1) * rowFloats;
+        const LutExtractor extractor(layout, s);
+        std::vector<float> table;
+        ASSERT_TRUE(extractor.extractFromHaldRegion(row0, block.width, block.height,
+                                                    -block.strideFloats * 4, table));
+        EXPECT_EQ(table, plain);
+        flipped[3 * rowFloats + 1] = std::numeric_limits<float>::quiet_NaN(); // row height-4
+        EXPECT_FALSE(extractor.extractFromHaldRegion(row0, block.width, block.height,
+                                                     -block.strideFloats * 4, table));
+        EXPECT_TRUE(table.empty());
+    }
 }
 
 // Which four corners a point uses: each row of the tetrahedron table must depend on its own
