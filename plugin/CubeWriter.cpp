@@ -179,7 +179,17 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                 return false;
         }
         TemporaryCubeFile file;
-        if (!file.create(target) || !file.append(head) || !appendEntries(file, lut, precision))
+        if (!file.create(target))
+            return false;
+        // Disk space for the usual text (three numbers "d.ddd" per line) is allocated up front:
+        // a file filled into allocated space is published without the allocation that a
+        // rename over the old file would otherwise force (ext4), which costs about as much as
+        // writing the text.
+        const auto lineBytes = static_cast<std::uint64_t>(3 * (precision + 2) + 3);
+        file.reserve(head.size() + lut.size() / 3 * lineBytes);
+        if (!file.append(head))
+            return false;
+        if (!appendEntries(file, lut, precision))
             return false;
         return file.publish(target, commitCheck);
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,12 @@
 #include "plugin/SlicePipeline.h"
 
+#include "plugin/LargePageBuffer.h"
+
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -16,7 +20,7 @@ constexpr std::size_t kBuffersPerWorker = 2;
 // One reusable buffer. Slice s goes into buffer s mod count; the buffer is free for slice s once
 // the sink has taken slice s - count (expected == s), and holds it when ready is set.
 struct Buffer {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;
     std::size_t expected = 0;
     std::size_t length = 0;
     bool ready = false;
@@ -42,7 +46,7 @@ void work(Shared& shared, std::size_t slices, const SlicePipeline::Format& forma
         if (shared.stopped)
             return;
         lock.unlock();
-        const std::size_t length = format(slice, buffer.bytes.get());
+        const std::size_t length = format(slice, buffer.bytes);
         lock.lock();
         buffer.length = length;
         buffer.ready = true;
@@ -72,8 +76,12 @@ bool SlicePipeline::run(const Format& format, const Sink& sink) const {
 
     Shared shared;
     shared.buffers.resize(kBuffersPerWorker * workers_);
+    // One block for all buffers: few large pages to fault in instead of many small ones.
+    if (room_ > SIZE_MAX / shared.buffers.size())
+        throw std::bad_alloc();
+    const LargePageBuffer block(room_ * shared.buffers.size());
     for (std::size_t i = 0; i < shared.buffers.size(); ++i) {
-        shared.buffers[i].bytes.reset(new char[room_]);
+        shared.buffers[i].bytes = block.data() + i * room_;
         shared.buffers[i].expected = i;
     }
     std::vector<std::thread> threads;
@@ -103,7 +111,7 @@ bool SlicePipeline::run(const Format& format, const Sink& sink) const {
         shared.filled.wait(lock, [&] { return buffer.ready; });
         lock.unlock();
         // The buffer is the sink's alone until it is handed back below.
-        accepted = sink(std::string_view(buffer.bytes.get(), buffer.length));
+        accepted = sink(std::string_view(buffer.bytes, buffer.length));
         lock.lock();
         buffer.ready = false;
         buffer.expected = slice + shared.buffers.size();

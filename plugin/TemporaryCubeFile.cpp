@@ -81,7 +81,17 @@ bool TemporaryCubeFile::nameUnnamed(const std::filesystem::path& folder) {
 }
 
 bool TemporaryCubeFile::append(std::string_view text) {
-    return stream != nullptr && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    if (stream == nullptr || std::fwrite(text.data(), 1, text.size(), stream) != text.size())
+        return false;
+    written += text.size();
+    return true;
+}
+
+void TemporaryCubeFile::reserve(std::uint64_t bytes) {
+    if (stream == nullptr || bytes == 0 || bytes > static_cast<std::uint64_t>(INT64_MAX))
+        return;
+    if (::fallocate(::fileno(stream), 0, 0, static_cast<off_t>(bytes)) == 0)
+        reserved = bytes;
 }
 
 bool TemporaryCubeFile::publish(const std::filesystem::path& target,
@@ -89,6 +99,9 @@ bool TemporaryCubeFile::publish(const std::filesystem::path& target,
     if (stream == nullptr)
         return false;
     bool complete = std::fflush(stream) == 0;
+    // Space reserved beyond the text is given back.
+    if (complete && reserved > written)
+        complete = ::ftruncate(::fileno(stream), static_cast<off_t>(written)) == 0;
     if (complete && unnamed)
         complete = nameUnnamed(folderOf(target));
     const bool closed = std::fclose(stream) == 0;

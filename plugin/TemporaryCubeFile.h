@@ -28,6 +28,10 @@ public:
     // Writes the next piece of the text; false when not all of it could be written.
     bool append(std::string_view text);
 
+    // Allocates about bytes of disk space for the text ahead of writing, where the file system
+    // can; what the text does not use is given back when the file is published.
+    void reserve(std::uint64_t bytes);
+
     // Gives an unnamed file the name ".zelovantis-<n>.tmp" (the same way) only now that it is
     // complete; closes it, asks commitCheck (when given), and renames it to target.
     bool publish(const std::filesystem::path& target, const std::function<bool()>& commitCheck);
@@ -41,6 +45,8 @@ private:
     std::string tempPath;
     std::FILE* stream = nullptr;
     bool unnamed = false;
+    std::uint64_t written = 0;
+    std::uint64_t reserved = 0;
 };
 
 // Numbers the temporary files: started from the monotonic clock on first use, so that names
