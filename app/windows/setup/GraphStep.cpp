@@ -43,18 +43,19 @@ GraphStep::GraphStep(CaptureSettings& settings, PrerequisitesState& state, QWidg
     column->addWidget(wizardLabel(QStringLiteral("Where will you place the HALD node in Resolve?"),
                                   {TextStyle::headline}),
                       0, Qt::AlignHCenter);
-    column->addWidget(wizardLabel(QStringLiteral("This must match the graph where your HALD node is "
-                                                 "placed. You can change this later in Settings > "
-                                                 "General."),
-                                  {TextStyle::body, symbolColor(SymbolColor::secondary), 460}),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        wizardLabel(QStringLiteral("This must match the graph where your HALD node is "
+                                   "placed. You can change this later in Settings > "
+                                   "General."),
+                    {TextStyle::body, symbolColor(SymbolColor::secondary), 460}),
+        0, Qt::AlignHCenter);
 
     auto* picker = new QWidget;
     picker->setFixedWidth(260);
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
-    pickerRow->addWidget(wizardLabel(QStringLiteral("Default Graph"), {TextStyle::body, {}, 0,
-                                                                       false, false}));
+    pickerRow->addWidget(
+        wizardLabel(QStringLiteral("Default Graph"), {TextStyle::body, {}, 0, false, false}));
     m_graph = new QComboBox;
     m_graph->setObjectName(QStringLiteral("graphPicker"));
     for (NodeGraphType type : kAllNodeGraphTypes)
@@ -69,9 +70,9 @@ GraphStep::GraphStep(CaptureSettings& settings, PrerequisitesState& state, QWidg
     m_labelRow = new QWidget;
     auto* labelRow = new QHBoxLayout(m_labelRow);
     labelRow->setContentsMargins(0, 4, 0, 0);
-    labelRow->addWidget(wizardLabel(QStringLiteral("HALD Node Label:"),
-                                    {TextStyle::body, symbolColor(SymbolColor::secondary), 0,
-                                     false, false}));
+    labelRow->addWidget(
+        wizardLabel(QStringLiteral("HALD Node Label:"),
+                    {TextStyle::body, symbolColor(SymbolColor::secondary), 0, false, false}));
     m_label = new QLineEdit;
     m_label->setObjectName(QStringLiteral("haldNodeLabel"));
     m_label->setFixedWidth(120);

@@ -21,13 +21,14 @@ OutputDirectoryStep::OutputDirectoryStep(CaptureSettings& settings, OpenPanels& 
     column->addWidget(
         symbolLabel(QStringLiteral("folder.fill"), 36, symbolColor(SymbolColor::accent)), 0,
         Qt::AlignHCenter);
-    column->addWidget(wizardLabel(QStringLiteral("Where should LUT files be saved?"),
-                                  {TextStyle::headline}),
-                      0, Qt::AlignHCenter);
-    column->addWidget(wizardLabel(QStringLiteral("Choose a folder for your .cube LUT files. You can "
-                                                 "change this anytime in Settings."),
-                                  {TextStyle::body, symbolColor(SymbolColor::secondary), 460}),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        wizardLabel(QStringLiteral("Where should LUT files be saved?"), {TextStyle::headline}), 0,
+        Qt::AlignHCenter);
+    column->addWidget(
+        wizardLabel(QStringLiteral("Choose a folder for your .cube LUT files. You can "
+                                   "change this anytime in Settings."),
+                    {TextStyle::body, symbolColor(SymbolColor::secondary), 460}),
+        0, Qt::AlignHCenter);
 
     auto* row = new QWidget;
     row->setMaximumWidth(460);
@@ -52,10 +53,10 @@ OutputDirectoryStep::OutputDirectoryStep(CaptureSettings& settings, OpenPanels& 
     warningRow->setContentsMargins(0, 0, 0, 0);
     warningRow->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 11,
                                       symbolColor(SymbolColor::orange)));
-    warningRow->addWidget(wizardLabel(QStringLiteral("An output directory is required for capture "
-                                                     "to work."),
-                                      {TextStyle::caption, symbolColor(SymbolColor::orange), 0,
-                                       false}));
+    warningRow->addWidget(
+        wizardLabel(QStringLiteral("An output directory is required for capture "
+                                   "to work."),
+                    {TextStyle::caption, symbolColor(SymbolColor::orange), 0, false}));
     column->addWidget(m_warning, 0, Qt::AlignHCenter);
 
     connect(&m_settings, &CaptureSettings::outputDirectoryChanged, this,

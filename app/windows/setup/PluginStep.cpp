@@ -24,11 +24,11 @@ PluginStep::PluginStep(PluginManager& pluginManager, QWidget* parent)
     m_installed->setObjectName(QStringLiteral("installedLabel"));
     auto* installedRow = new QHBoxLayout(m_installed);
     installedRow->setContentsMargins(0, 0, 0, 0);
-    installedRow->addWidget(symbolLabel(QStringLiteral("checkmark.circle.fill"), 13,
-                                        symbolColor(SymbolColor::green)));
-    installedRow->addWidget(wizardLabel(QStringLiteral("OFX plugin is installed"),
-                                        {TextStyle::headline, symbolColor(SymbolColor::green), 0,
-                                         false}));
+    installedRow->addWidget(
+        symbolLabel(QStringLiteral("checkmark.circle.fill"), 13, symbolColor(SymbolColor::green)));
+    installedRow->addWidget(
+        wizardLabel(QStringLiteral("OFX plugin is installed"),
+                    {TextStyle::headline, symbolColor(SymbolColor::green), 0, false}));
     column->addWidget(m_installed, 0, Qt::AlignHCenter);
 
     m_explanation = wizardLabel(

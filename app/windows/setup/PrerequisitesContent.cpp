@@ -39,8 +39,12 @@ std::optional<QString> scriptingApiHelp(const PrerequisitesSnapshot& results) {
 }
 
 PrerequisiteRow resolveAppRow(const PrerequisitesSnapshot& results) {
-    PrerequisiteRow row{QStringLiteral("Resolve App"), results.resolveAppFound,
-                        PrerequisiteRow::Trailing::text, QString(), std::nullopt, false};
+    PrerequisiteRow row{QStringLiteral("Resolve App"),
+                        results.resolveAppFound,
+                        PrerequisiteRow::Trailing::text,
+                        QString(),
+                        std::nullopt,
+                        false};
     switch (results.resolveAppFound) {
     case PrereqStatus::pass:
         row.detail = results.resolveAppPath.value_or(QString());
@@ -48,8 +52,8 @@ PrerequisiteRow resolveAppRow(const PrerequisitesSnapshot& results) {
         break;
     case PrereqStatus::fail:
         row.trailing = PrerequisiteRow::Trailing::browse;
-        row.caption = QStringLiteral(
-            "Could not find DaVinci Resolve. Click Browse to locate it manually.");
+        row.caption =
+            QStringLiteral("Could not find DaVinci Resolve. Click Browse to locate it manually.");
         break;
     case PrereqStatus::skip:
     case PrereqStatus::checking:
@@ -64,19 +68,17 @@ PrerequisiteRow row(QString title, PrereqStatus status, QString detail,
                     std::optional<QString> caption) {
     if (status == PrereqStatus::pass)
         caption.reset();
-    return {std::move(title), status, PrerequisiteRow::Trailing::text, std::move(detail),
+    return {std::move(title),   status, PrerequisiteRow::Trailing::text, std::move(detail),
             std::move(caption), false};
 }
 
 } // namespace
 
 PrerequisitesSnapshot PrerequisitesSnapshot::of(const PrerequisitesState& state) {
-    return {state.pythonFound(),      state.pythonPath(),
-            state.pythonVersion(),    state.pythonArch(),
-            state.resolveAppFound(),  state.resolveAppPath(),
-            state.resolveConnected(), state.scriptingWorks(),
-            state.scriptingErrorDetail(), state.resolveVersionString(),
-            state.resolveVersionMajor()};
+    return {state.pythonFound(),          state.pythonPath(),         state.pythonVersion(),
+            state.pythonArch(),           state.resolveAppFound(),    state.resolveAppPath(),
+            state.resolveConnected(),     state.scriptingWorks(),     state.scriptingErrorDetail(),
+            state.resolveVersionString(), state.resolveVersionMajor()};
 }
 
 QList<PrerequisiteRow> prerequisiteRows(const PrerequisitesSnapshot& results) {
@@ -95,7 +97,8 @@ QList<PrerequisiteRow> prerequisiteRows(const PrerequisitesSnapshot& results) {
             results.resolveVersionMajor > 0 ? PrereqStatus::pass : PrereqStatus::skip,
             results.resolveVersionString.value_or(QStringLiteral("Unknown")), std::nullopt),
         row(QStringLiteral("Scripting API"), results.scriptingWorks,
-            scripting ? QStringLiteral("Working") : QStringLiteral("Cannot load fusionscript module"),
+            scripting ? QStringLiteral("Working")
+                      : QStringLiteral("Cannot load fusionscript module"),
             scriptingApiHelp(results)),
     };
 }

@@ -32,8 +32,8 @@ struct PrerequisitesSnapshot {
 // One row: the status icon, the title, the text at the trailing edge and the caption under it.
 struct PrerequisiteRow {
     enum class Trailing {
-        text,      // `detail` as a caption
-        browse,    // the "Browse..." button
+        text,   // `detail` as a caption
+        browse, // the "Browse..." button
     };
     QString title;
     PrereqStatus status = PrereqStatus::checking;

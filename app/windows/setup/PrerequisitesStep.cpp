@@ -41,7 +41,7 @@ void setStatusIcon(QLabel* icon, PrereqStatus status) {
 // A red-tinted note: a warning label with its title, then its lines.
 QWidget* noteBox(const QString& title, const QList<QWidget*>& lines) {
     QFrame* box = roundedBox(withOpacity(symbolColor(SymbolColor::red), 0.08), 8);
-    box->setMaximumWidth(460);
+    box->setFixedWidth(460);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(6);
@@ -49,25 +49,25 @@ QWidget* noteBox(const QString& title, const QList<QWidget*>& lines) {
     heading->setSpacing(4);
     heading->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 9,
                                    symbolColor(SymbolColor::red)));
-    heading->addWidget(
-        wizardLabel(title, {TextStyle::captionBold, symbolColor(SymbolColor::red), 0, false,
-                            false}));
+    heading->addWidget(wizardLabel(
+        title, {TextStyle::captionBold, symbolColor(SymbolColor::red), 0, false, false}));
     heading->addStretch();
     column->addLayout(heading);
-    for (QWidget* line : lines)
+    for (QWidget* line : lines) {
+        line->setFixedWidth(460 - 20);
         column->addWidget(line);
+    }
     return box;
 }
 
 QLabel* boxLine(const QString& text, bool markdown = false) {
-    return wizardLabel(text, {TextStyle::caption, symbolColor(SymbolColor::secondary), 0, true,
-                              false, markdown});
+    return wizardLabel(
+        text, {TextStyle::caption, symbolColor(SymbolColor::secondary), 0, true, false, markdown});
 }
 
 } // namespace
 
-PrerequisitesStep::PrerequisitesStep(PrerequisitesState& state, OpenPanels& panels,
-                                     QWidget* parent)
+PrerequisitesStep::PrerequisitesStep(PrerequisitesState& state, OpenPanels& panels, QWidget* parent)
     : QWidget(parent), m_state(state), m_panels(panels) {
     const SetupPlatformWords& words = setupPlatformWords();
     auto* column = new QVBoxLayout(this);
@@ -77,15 +77,14 @@ PrerequisitesStep::PrerequisitesStep(PrerequisitesState& state, OpenPanels& pane
     column->addWidget(
         symbolLabel(QStringLiteral("stethoscope"), 36, symbolColor(SymbolColor::accent)), 0,
         Qt::AlignHCenter);
-    column->addWidget(wizardLabel(QStringLiteral("Vantis needs Python 3 and DaVinci Resolve Studio "
-                                                 "with scripting enabled."),
-                                  {TextStyle::body, symbolColor(SymbolColor::secondary), 460, true,
-                                   true, true}),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        wizardLabel(QStringLiteral("Vantis needs Python 3 and DaVinci Resolve Studio "
+                                   "with scripting enabled."),
+                    {TextStyle::body, symbolColor(SymbolColor::secondary), 460, true, true, true}),
+        0, Qt::AlignHCenter);
 
     auto* rows = new QWidget;
-    rows->setMaximumWidth(460);
-    rows->setMinimumWidth(420);
+    rows->setFixedWidth(460);
     auto* rowColumn = new QVBoxLayout(rows);
     rowColumn->setContentsMargins(0, 0, 0, 0);
     rowColumn->setSpacing(12);
@@ -112,8 +111,8 @@ PrerequisitesStep::PrerequisitesStep(PrerequisitesState& state, OpenPanels& pane
     m_pythonBox->setObjectName(QStringLiteral("pythonNotFoundBox"));
     column->addWidget(m_pythonBox, 0, Qt::AlignHCenter);
 
-    m_versionWarning = wizardLabel(QString(), {TextStyle::caption,
-                                               symbolColor(SymbolColor::orange), 460});
+    m_versionWarning =
+        wizardLabel(QString(), {TextStyle::caption, symbolColor(SymbolColor::orange), 460});
     m_versionWarning->setObjectName(QStringLiteral("oldVersionWarning"));
     column->addWidget(m_versionWarning, 0, Qt::AlignHCenter);
 
@@ -144,26 +143,26 @@ QWidget* PrerequisitesStep::makeRow(const QString& title, RowWidgets& widgets, b
     line->addWidget(widgets.icon);
     line->addWidget(wizardLabel(title, {TextStyle::bodyMedium, {}, 0, false, false}));
     line->addStretch();
-    widgets.detail = wizardLabel(QString(), {TextStyle::caption,
-                                             symbolColor(SymbolColor::secondary), 0, false,
-                                             false});
+    widgets.detail = wizardLabel(
+        QString(), {TextStyle::caption, symbolColor(SymbolColor::secondary), 0, false, false});
     widgets.detail->setObjectName(QStringLiteral("detail"));
     widgets.detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(widgets.detail);
     if (withBrowse) {
         widgets.browse = new QPushButton(QStringLiteral("Browse..."));
         widgets.browse->setFont(wizardFont(TextStyle::caption));
-        connect(widgets.browse, &QPushButton::clicked, this,
-                &PrerequisitesStep::browseForResolve);
+        connect(widgets.browse, &QPushButton::clicked, this, &PrerequisitesStep::browseForResolve);
         line->addWidget(widgets.browse);
     }
     parts->addLayout(line);
-    widgets.caption = wizardLabel(QString(), {TextStyle::caption2,
-                                              symbolColor(SymbolColor::secondary), 0, true,
-                                              false});
+    widgets.caption = wizardLabel(
+        QString(), {TextStyle::caption2, symbolColor(SymbolColor::secondary), 0, true, false});
     widgets.caption->setObjectName(QStringLiteral("caption"));
-    widgets.caption->setContentsMargins(24, 0, 0, 0);
-    parts->addWidget(widgets.caption);
+    widgets.caption->setFixedWidth(460 - 24);
+    auto* indented = new QHBoxLayout;
+    indented->setContentsMargins(24, 0, 0, 0);
+    indented->addWidget(widgets.caption);
+    parts->addLayout(indented);
     return row;
 }
 

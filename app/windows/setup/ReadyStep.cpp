@@ -22,23 +22,22 @@ const QString kCaptureLut = QStringLiteral("captureLut");
 QWidget* menuBarIconCallout() {
     QFrame* callout = roundedBox(withOpacity(symbolColor(SymbolColor::secondary), 0.08), 10);
     callout->setObjectName(QStringLiteral("menuBarIconCallout"));
-    callout->setMaximumWidth(460);
-    callout->setMinimumWidth(420);
+    callout->setFixedWidth(460);
     auto* row = new QHBoxLayout(callout);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     QFrame* badge = roundedBox(withOpacity(symbolColor(SymbolColor::primary), 0.08), 8);
     auto* badgeLayout = new QHBoxLayout(badge);
     badgeLayout->setContentsMargins(8, 8, 8, 8);
-    badgeLayout->addWidget(symbolLabel(QStringLiteral("cube.transparent"), 18,
-                                       symbolColor(SymbolColor::primary)));
+    badgeLayout->addWidget(
+        symbolLabel(QStringLiteral("cube.transparent"), 18, symbolColor(SymbolColor::primary)));
     row->addWidget(badge);
-    row->addWidget(wizardLabel(QStringLiteral("Zelo Vantis"), {TextStyle::headline, {}, 0, false,
-                                                               false}));
+    row->addWidget(
+        wizardLabel(QStringLiteral("Zelo Vantis"), {TextStyle::headline, {}, 0, false, false}));
     row->addStretch();
-    row->addWidget(wizardLabel(QStringLiteral("Menu Bar"), {TextStyle::caption,
-                                                            symbolColor(SymbolColor::secondary), 0,
-                                                            false, false}));
+    row->addWidget(
+        wizardLabel(QStringLiteral("Menu Bar"),
+                    {TextStyle::caption, symbolColor(SymbolColor::secondary), 0, false, false}));
     return callout;
 }
 
@@ -75,14 +74,13 @@ ReadyStep::ReadyStep(WizardChoices& choices, GlobalShortcuts& shortcuts,
 
     auto* tips = new QWidget;
     tips->setObjectName(QStringLiteral("tips"));
-    tips->setMaximumWidth(460);
-    tips->setMinimumWidth(420);
+    tips->setFixedWidth(460);
     auto* tipColumn = new QVBoxLayout(tips);
     tipColumn->setContentsMargins(0, 0, 0, 0);
     tipColumn->setSpacing(8);
-    tipColumn->addWidget(tip(QStringLiteral("menubar.rectangle"),
-                             tipText(QStringLiteral(
-                                 "Vantis lives in your menu bar (top-right of your screen)"))));
+    tipColumn->addWidget(
+        tip(QStringLiteral("menubar.rectangle"),
+            tipText(QStringLiteral("Vantis lives in your menu bar (top-right of your screen)"))));
     m_shortcutTip = tipText(QString());
     m_shortcutTip->setObjectName(QStringLiteral("shortcutTip"));
     tipColumn->addWidget(tip(QStringLiteral("keyboard"), m_shortcutTip));
@@ -104,8 +102,8 @@ ReadyStep::ReadyStep(WizardChoices& choices, GlobalShortcuts& shortcuts,
         refreshLoginItem();
     });
     boxes->addWidget(m_launchAtLogin, 0, Qt::AlignHCenter);
-    m_loginItemProblem = wizardLabel(QString(), {TextStyle::caption,
-                                                 symbolColor(SymbolColor::red), 460});
+    m_loginItemProblem =
+        wizardLabel(QString(), {TextStyle::caption, symbolColor(SymbolColor::red), 460});
     m_loginItemProblem->setObjectName(QStringLiteral("loginItemProblem"));
     boxes->addWidget(m_loginItemProblem, 0, Qt::AlignHCenter);
     auto* showAgain = new QCheckBox(QStringLiteral("Show this wizard on next launch"));

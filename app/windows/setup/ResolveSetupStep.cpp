@@ -25,8 +25,8 @@ ResolveSetupPage resolveSetupPage(int page, bool needsManualLabel) {
 }
 
 ResolveSetupStep::ResolveSetupStep(const QString& title, const QString& details,
-                                   const std::optional<QImage>& image,
-                                   const QString& expectedFile, QWidget* parent)
+                                   const std::optional<QImage>& image, const QString& expectedFile,
+                                   QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

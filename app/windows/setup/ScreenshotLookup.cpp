@@ -44,8 +44,8 @@ std::optional<QImage> loadScreenshot(const QStringList& names, const QStringList
     for (const QString& name : names) {
         if (!sources.compiledPrefix.isEmpty()) {
             for (const char* suffix : {".svg", ".png"}) {
-                if (auto image = loadImageFile(sources.compiledPrefix + name +
-                                               QLatin1String(suffix)))
+                if (auto image =
+                        loadImageFile(sources.compiledPrefix + name + QLatin1String(suffix)))
                     return image;
             }
         }

@@ -144,8 +144,7 @@ void SetupWizardView::getStarted() {
 }
 
 void SetupWizardView::storeCompletionFlag() {
-    m_services.settings.setHasCompletedSetup(
-        completedSetupFlag(m_choices.showWizardOnNextLaunch));
+    m_services.settings.setHasCompletedSetup(completedSetupFlag(m_choices.showWizardOnNextLaunch));
 }
 
 void SetupWizardView::showEvent(QShowEvent* event) {
@@ -192,7 +191,7 @@ void SetupWizardView::showStep(int step) {
     QWidget* content = makeStep(step);
     content->setObjectName(QStringLiteral("step"));
     content->setParent(page);
-    pageLayout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
+    pageLayout->addWidget(content);
     pageLayout->addStretch();
     m_area->setWidget(page);
 
@@ -230,8 +229,7 @@ QWidget* SetupWizardView::makeStep(int step) {
                                           loadScreenshot(page.imageNames, {}), page.expectedFile);
         connect(m_prereqState.get(), &PrerequisitesState::changed, view, [this, view, pageNumber] {
             view->setDetails(
-                resolveSetupPage(pageNumber,
-                                 needsManualLabel(m_prereqState->resolveVersionMajor()))
+                resolveSetupPage(pageNumber, needsManualLabel(m_prereqState->resolveVersionMajor()))
                     .details);
         });
         return view;

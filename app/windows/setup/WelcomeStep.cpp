@@ -24,9 +24,9 @@ WelcomeStep::WelcomeStep(const ImageSources& images, QWidget* parent) : QWidget(
                            symbolColor(SymbolColor::accent));
     }
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(wizardLabel(QStringLiteral("Welcome to Zelo Vantis"),
-                                  {TextStyle::title2, {}, 0, false}),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        wizardLabel(QStringLiteral("Welcome to Zelo Vantis"), {TextStyle::title2, {}, 0, false}), 0,
+        Qt::AlignHCenter);
     column->addWidget(wizardLabel(QStringLiteral("Generate 3D LUTs from your DaVinci Resolve color "
                                                  "grades with a single keyboard shortcut."),
                                   {TextStyle::body, symbolColor(SymbolColor::secondary), 460}),

@@ -7,8 +7,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace zv {
+
+namespace {
+
+// The step area is 560 points less its padding and scroll bar.
+constexpr int kWidestLine = 480;
+
+} // namespace
 
 QFont wizardFont(TextStyle style) {
     QFont font = QApplication::font();
@@ -53,8 +61,7 @@ QString inlineMarkdownHtml(const QString& text) {
 
 void setLabelColour(QLabel* label, const QColor& colour) {
     if (colour.isValid())
-        label->setStyleSheet(
-            QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
     else
         label->setStyleSheet(QString());
 }
@@ -72,7 +79,12 @@ QLabel* wizardLabel(const QString& text, const LabelLook& look, QWidget* parent)
     label->setWordWrap(look.wrap);
     if (look.centred)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    if (look.maxWidth > 0)
+    // A wrapping label that is centred in its column would shrink to its shortest line; it takes
+    // its whole width instead, within what the step area leaves beside its padding.
+    if (look.wrap && look.centred)
+        label->setFixedWidth(look.maxWidth > 0 ? std::min(look.maxWidth, kWidestLine)
+                                               : kWidestLine);
+    else if (look.maxWidth > 0)
         label->setMaximumWidth(look.maxWidth);
     setLabelColour(label, look.colour);
     return label;
@@ -83,8 +95,7 @@ void setSymbol(QLabel* label, const QString& name, int pointSize, const QColor& 
     font.setPointSize(pointSize);
     const int side = QFontMetrics(font).height();
     const qreal ratio = label->devicePixelRatioF();
-    QPixmap pixmap =
-        systemSymbolPixmap(name, QSize(side, side) * ratio, colour);
+    QPixmap pixmap = systemSymbolPixmap(name, QSize(side, side) * ratio, colour);
     pixmap.setDevicePixelRatio(ratio);
     label->setPixmap(pixmap);
     label->setProperty("symbol", name);
