@@ -168,10 +168,9 @@ void SetupWizardView::hideEvent(QHideEvent* event) {
 }
 
 void SetupWizardView::showStep(int step) {
-    const bool wasOnPrerequisites = m_currentStep == 1 && m_pathWatch;
     m_currentStep = step;
-    if (wasOnPrerequisites && step != 1)
-        disconnect(m_pathWatch);
+    // The copy of a found path exists only while the prerequisites are on screen.
+    disconnect(m_pathWatch);
 
     const QColor accent = symbolColor(SymbolColor::accent);
     const QColor passive = withOpacity(symbolColor(SymbolColor::grey), 0.3);
@@ -199,7 +198,6 @@ void SetupWizardView::showStep(int step) {
         // Every time the step comes on screen: the checks run again, and a path they (or the
         // user) settle on afterwards is copied into the settings, a change only.
         m_watchedPath = m_prereqState->resolveAppPath();
-        disconnect(m_pathWatch);
         m_pathWatch = connect(m_prereqState.get(), &PrerequisitesState::changed, this, [this] {
             const std::optional<QString> path = m_prereqState->resolveAppPath();
             if (path == m_watchedPath)
