@@ -69,6 +69,7 @@ public:
 class NoRevealer : public FileRevealer {
 public:
     void revealFolder(const QString&) override {}
+    void revealFile(const QString&) override {}
 };
 
 class WizardServices {
