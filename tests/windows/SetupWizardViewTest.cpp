@@ -1,12 +1,15 @@
 #include "app/windows/setup/SetupWizardView.h"
 
 #include "app/resolve/PrerequisitesState.h"
+#include "app/windows/setup/ResolveSetupStep.h"
+#include "app/windows/setup/WelcomeStep.h"
 #include "tests/QtPrinting.h"
 #include "tests/windows/WizardTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -224,6 +227,54 @@ TEST_F(SetupWizardViewTest, AFailedInstallShowsItsMessageAndKeepsTheButton) {
     EXPECT_TRUE(install->isVisibleTo(wizard.get()));
     EXPECT_FALSE(
         wizard->findChild<QWidget*>(QStringLiteral("installedLabel"))->isVisibleTo(wizard.get()));
+}
+
+TEST_F(SetupWizardViewTest, OpeningTheWizardLooksAgainForThePlugin) {
+    auto wizard =
+        std::make_unique<SetupWizardView>(fixture.services(), checksOnEmptyMachine(fixture.dir()));
+    // Linked by hand after the manager last looked.
+    ASSERT_TRUE(QFile::link(fixture.dir().path(),
+                            fixture.pluginsFolder() + QStringLiteral("/ZeloVantis.ofx.bundle")));
+    ASSERT_FALSE(fixture.pluginManager->isPluginInstalled());
+    wizard->show();
+    goTo(*wizard, 2);
+    EXPECT_TRUE(
+        wizard->findChild<QWidget*>(QStringLiteral("installedLabel"))->isVisibleTo(wizard.get()));
+    EXPECT_FALSE(visible(wizard.get(), QStringLiteral("Install OFX Plugin")));
+}
+
+TEST(WizardPicturesTest, AMissingPictureHasItsStandIn) {
+    // No pictures anywhere: the welcome page shows the cube symbol instead of the icon.
+    WelcomeStep bare(ImageSources{});
+    EXPECT_FALSE(bare.findChild<QLabel*>(QStringLiteral("introIcon")));
+    bool cube = false;
+    for (QLabel* label : bare.findChildren<QLabel*>())
+        cube =
+            cube || label->property("symbol").toString() == QStringLiteral("cube.transparent.fill");
+    EXPECT_TRUE(cube);
+
+    // The application's own icon is fitted into 64 by 64 points.
+    WelcomeStep own;
+    auto* icon = own.findChild<QLabel*>(QStringLiteral("introIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(64, 64));
+
+    ResolveSetupStep missing(QStringLiteral("Step 2: Confirm node chain"), QStringLiteral("d"),
+                             std::nullopt, QStringLiteral("setuo_02.png"));
+    EXPECT_TRUE(missing.findChild<QWidget*>(QStringLiteral("screenshotPlaceholder")));
+    bool named = false;
+    for (QLabel* label : missing.findChildren<QLabel*>())
+        named = named || label->text() == QStringLiteral("Screenshot not found: setuo_02.png");
+    EXPECT_TRUE(named);
+
+    // A wide picture keeps its aspect within 500 by 240.
+    QImage wide(2000, 400, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ResolveSetupStep shown(QStringLiteral("t"), QStringLiteral("d"), wide,
+                           QStringLiteral("setuo_01.png"));
+    auto* picture = shown.findChild<QLabel*>(QStringLiteral("screenshot"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), QSize(500, 100));
 }
 
 } // namespace

@@ -122,12 +122,6 @@ SetupWizardView::~SetupWizardView() {
     m_area = nullptr;
 }
 
-QWidget* SetupWizardView::stepContent() const {
-    return m_area && m_area->widget() ? m_area->widget()->findChild<QWidget*>(
-                                            QStringLiteral("step"), Qt::FindDirectChildrenOnly)
-                                      : nullptr;
-}
-
 void SetupWizardView::goBack() {
     if (m_currentStep > 0)
         showStep(m_currentStep - 1);

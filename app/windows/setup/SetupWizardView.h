@@ -35,8 +35,6 @@ public:
     int currentStep() const { return m_currentStep; }
     const WizardChoices& choices() const { return m_choices; }
     PrerequisitesState& prerequisites() { return *m_prereqState; }
-    // The step shown now (inside the scrolling area).
-    QWidget* stepContent() const;
 
     void goBack();
     void goNext();
