@@ -37,7 +37,7 @@ PluginStep::PluginStep(PluginManager& pluginManager, QWidget* parent)
     column->addWidget(m_explanation, 0, Qt::AlignHCenter);
 
     m_install = new QPushButton(QStringLiteral("Install OFX Plugin"));
-    m_install->setDefault(true);
+    makeProminent(m_install);
     // The install runs to its end here, an administrator prompt included; the published state
     // redraws the step afterwards.
     connect(m_install, &QPushButton::clicked, this, [this] { m_pluginManager.installPlugin(); });

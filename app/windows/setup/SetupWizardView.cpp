@@ -103,6 +103,7 @@ SetupWizardView::SetupWizardView(const WindowServices& services,
     m_forward = new QPushButton;
     m_forward->setObjectName(QStringLiteral("forward"));
     m_forward->setAutoDefault(false);
+    makeProminent(m_forward);
     connect(m_forward, &QPushButton::clicked, this, [this] {
         if (m_currentStep < wizardStepCount - 1)
             goNext();

@@ -16,6 +16,16 @@ namespace {
 // The step area is 560 points less its padding and scroll bar.
 constexpr int kWidestLine = 480;
 
+// A wrapping label never wider than its maximum asks for the height its text takes at that
+// width: a layout that measures it at the column's full width would cut off its last lines.
+class WrappingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override {
+        return QLabel::heightForWidth(std::min(width, maximumWidth()));
+    }
+};
+
 } // namespace
 
 QFont wizardFont(TextStyle style) {
@@ -67,7 +77,7 @@ void setLabelColour(QLabel* label, const QColor& colour) {
 }
 
 QLabel* wizardLabel(const QString& text, const LabelLook& look, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new WrappingLabel(parent);
     if (look.markdown) {
         label->setTextFormat(Qt::RichText);
         label->setText(inlineMarkdownHtml(text));
@@ -107,6 +117,15 @@ QLabel* symbolLabel(const QString& name, int pointSize, const QColor& colour, QW
     label->setAlignment(Qt::AlignCenter);
     setSymbol(label, name, pointSize, colour);
     return label;
+}
+
+void makeProminent(QPushButton* button) {
+    const QColor accent = symbolColor(SymbolColor::accent);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
+                       "border-radius: 5px; padding: 5px 16px; }"
+                       "QPushButton:pressed { background-color: %2; }")
+            .arg(accent.name(), accent.darker(125).name()));
 }
 
 QColor withOpacity(QColor colour, double opacity) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSize>
 #include <QString>
 
@@ -41,6 +42,9 @@ void setLabelColour(QLabel* label, const QColor& colour);
 QLabel* symbolLabel(const QString& name, int pointSize, const QColor& colour,
                     QWidget* parent = nullptr);
 void setSymbol(QLabel* label, const QString& name, int pointSize, const QColor& colour);
+
+// The prominent bordered look: a button filled with the accent colour.
+void makeProminent(QPushButton* button);
 
 // The colour of a role at an opacity, for backgrounds and outlines.
 QColor withOpacity(QColor colour, double opacity);
