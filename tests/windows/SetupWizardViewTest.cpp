@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ protected:
 
 TEST_F(SetupWizardViewTest, NextAndBackWalkTheEightStepsWithOneAccentDot) {
     auto wizard = open();
+    // Also where the window's layout takes the content's own size.
+    wizard->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    wizard->adjustSize();
     EXPECT_EQ(wizard->size(), QSize(560, 460));
     auto check = [&](int step, const char* title) {
         SCOPED_TRACE(title);

@@ -58,10 +58,15 @@ SetupWizardView::SetupWizardView(const WindowServices& services,
                                  std::unique_ptr<PrerequisitesState> checks, QWidget* parent)
     : QWidget(parent), m_services(services), m_prereqState(std::move(checks)) {
     setWindowTitle(QStringLiteral("Setup"));
-    setFixedSize(560, 460);
     m_choices.launchAtLogin = m_services.loginItem.isEnabled();
 
-    auto* column = new QVBoxLayout(this);
+    // The content has a fixed frame; the window takes its size from it.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QWidget;
+    frame->setFixedSize(560, 460);
+    outer->addWidget(frame);
+    auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
