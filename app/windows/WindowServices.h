@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/windows/widgets/SettingsDialogs.h"
+
 // The shared services a window is built over. The shell's composition root fills it once; tests
 // fill it with their own settings store and fakes. Windows hold references, never copies.
 namespace zv {
@@ -16,6 +18,9 @@ struct WindowServices {
     UpdateControls& updates;
     OpenPanels& panels;
     PluginManager& pluginManager;
+    // The presets file's panels and the settings window's alert; the real dialogs unless a test
+    // names its own.
+    SettingsDialogs& dialogs = messageBoxSettingsDialogs();
 };
 
 } // namespace zv
