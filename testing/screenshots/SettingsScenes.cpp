@@ -4,7 +4,10 @@
 #include "app/windows/settings/SettingsView.h"
 #include "testing/screenshots/ScreenshotScene.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -36,13 +39,22 @@ void fillPresets(zv::CaptureSettings& settings) {
     settings.setLutDescription(QStringLiteral("{show} {version}"));
 }
 
-std::function<QWidget*(ScreenshotContext&)> tab(int index, bool selectPreset = false) {
-    return [index, selectPreset](ScreenshotContext& c) -> QWidget* {
+// The tab at index; selectPreset selects the second preset as a click would, toEnd scrolls the tab
+// to its last section once it is laid out.
+std::function<QWidget*(ScreenshotContext&)> tab(int index, bool selectPreset = false,
+                                                bool toEnd = false) {
+    return [index, selectPreset, toEnd](ScreenshotContext& c) -> QWidget* {
         fillPresets(c.settings());
         auto* view = new zv::SettingsView(c.services());
         view->tabs()->setCurrentIndex(index);
         if (selectPreset) {
             view->presetsTab()->selectPreset(c.settings().savedPresets().at(1).id);
+        }
+        if (toEnd) {
+            auto* form = qobject_cast<QAbstractScrollArea*>(view->tabs()->currentWidget());
+            QTimer::singleShot(0, form, [form] {
+                form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+            });
         }
         return view;
     };
@@ -50,8 +62,11 @@ std::function<QWidget*(ScreenshotContext&)> tab(int index, bool selectPreset = f
 
 const bool registered = registerScreenshotScenes({
     {QStringLiteral("settings-general"), tab(0)},
+    {QStringLiteral("settings-general-end"), tab(0, false, true)},
     {QStringLiteral("settings-lut"), tab(1)},
+    {QStringLiteral("settings-lut-end"), tab(1, false, true)},
     {QStringLiteral("settings-presets"), tab(2, true)},
+    {QStringLiteral("settings-presets-end"), tab(2, true, true)},
     {QStringLiteral("settings-shortcuts"), tab(3)},
     {QStringLiteral("settings-about"), tab(4)},
 });
