@@ -333,6 +333,10 @@ TEST_F(SettingsViewTest, PresetsTabRowsEditorAndPreviewFollowTheStoredList) {
     EXPECT_EQ(child<QLineEdit>(tab, "presetNote")->text(), QStringLiteral("Day"));
     EXPECT_EQ(child<QLabel>(tab, "presetPreview")->text(), QStringLiteral("Day.cube"));
     EXPECT_EQ(settings->selectedPresetId(), a.id) << "a click does not move the badge";
+    settings->setSelectedPresetId(b.id); // chosen in the panel meanwhile
+    EXPECT_FALSE(box->rowWidgets()[0]->badgeShown());
+    EXPECT_TRUE(box->rowWidgets()[1]->badgeShown());
+    settings->setSelectedPresetId(a.id);
 
     QTest::keyClicks(child<QLineEdit>(tab, "presetName"), "2");
     EXPECT_EQ(box->rowWidgets()[1]->row().name, QStringLiteral("B_*x*2"));
