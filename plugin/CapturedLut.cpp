@@ -8,7 +8,7 @@
 
 namespace zv {
 
-bool extractCapturedLut(const std::vector<float>& buffer, const HaldLayoutSpec& layout, int size,
+bool extractCapturedLut(std::span<const float> buffer, const HaldLayoutSpec& layout, int size,
                         bool clamp, CapturedLut& out) {
     if (layout.width < 1 || layout.height < 1 ||
         layout.width > std::numeric_limits<int>::max() / 16)

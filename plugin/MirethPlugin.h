@@ -5,6 +5,7 @@
 #include "plugin/HaldLayoutSpec.h"
 #include "plugin/TriggerSettings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     // in buffer (layout width × height RGBA floats) to the request's or the parameter's path.
     // True when the .cube file was published; cubePath is then its path and message its
     // warnings (empty without). False with the reason in message.
-    bool saveLutFromBuffer(const TriggerSettings& settings, const std::vector<float>& buffer,
+    bool saveLutFromBuffer(const TriggerSettings& settings, std::span<const float> buffer,
                            const HaldLayoutSpec& layout, const std::string& warning,
                            std::string& cubePath, std::string& message);
 

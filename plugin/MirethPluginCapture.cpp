@@ -13,6 +13,7 @@
 #include "plugin/MirethPlugin.h"
 #include "plugin/ParamNames.h"
 #include "plugin/PassthroughProcessor.h"
+#include "plugin/PixelRow.h"
 #include "plugin/TriggerFile.h"
 
 #include <cstddef>
@@ -59,7 +60,8 @@ void MirethPlugin::captureLut(const OFX::RenderArguments& args) {
     std::string message;
     std::string warning;
     HaldLayoutSpec layout;
-    std::vector<float> buffer;
+    std::unique_ptr<float[]> buffer;
+    std::size_t bufferFloats = 0;
     if (capturing) {
         const OfxRectI& window = args.renderWindow;
         const OfxRectI& bounds = source->getBounds();
@@ -80,10 +82,17 @@ void MirethPlugin::captureLut(const OFX::RenderArguments& args) {
                    !captureReadiness.contains(settings.requestId, captureFrameFor(args, layout))) {
             capturing = false; // not the frame the generator drew; a later render may be
         } else {
-            // NaN marks every pixel the pass-through never delivers; extraction rejects it.
-            buffer.assign(static_cast<std::size_t>(layout.width) *
-                              static_cast<std::size_t>(layout.height) * 4,
-                          std::numeric_limits<float>::quiet_NaN());
+            // Left unwritten here: the pass-through's threads fill it as they copy the frame, and
+            // mark NaN whatever they do not deliver; extraction rejects NaN. Rows the render
+            // window misses are marked now.
+            const auto width = static_cast<std::size_t>(layout.width);
+            bufferFloats = width * static_cast<std::size_t>(layout.height) * 4;
+            buffer.reset(new float[bufferFloats]);
+            for (int y = 0; y < layout.height; ++y) {
+                if (y < window.y1 || y >= window.y2)
+                    fillNotReceived(buffer.get() + width * static_cast<std::size_t>(y) * 4,
+                                    layout.width);
+            }
         }
     }
 
@@ -92,7 +101,7 @@ void MirethPlugin::captureLut(const OFX::RenderArguments& args) {
     processor.setSrcImg(source.get());
     processor.setRenderWindow(args.renderWindow);
     if (capturing && message.empty()) {
-        processor.setCaptureBuffer(buffer.data(), layout.width, layout.height);
+        processor.setCaptureBuffer(buffer.get(), layout.width, layout.height);
     }
     processor.process();
     if (!capturing) {
@@ -112,7 +121,8 @@ void MirethPlugin::captureLut(const OFX::RenderArguments& args) {
             message = kInterrupted;
         }
         if (message.empty()) {
-            success = saveLutFromBuffer(settings, buffer, layout, warning, cubePath, message);
+            success = saveLutFromBuffer(settings, {buffer.get(), bufferFloats}, layout, warning,
+                                        cubePath, message);
         }
         std::string error;
         if (!finishCapture(settings, success, message, success ? cubePath : std::string(), error)) {
@@ -127,10 +137,9 @@ void MirethPlugin::captureLut(const OFX::RenderArguments& args) {
     }
 }
 
-bool MirethPlugin::saveLutFromBuffer(const TriggerSettings& settings,
-                                     const std::vector<float>& buffer, const HaldLayoutSpec& layout,
-                                     const std::string& warning, std::string& cubePath,
-                                     std::string& message) {
+bool MirethPlugin::saveLutFromBuffer(const TriggerSettings& settings, std::span<const float> buffer,
+                                     const HaldLayoutSpec& layout, const std::string& warning,
+                                     std::string& cubePath, std::string& message) {
     const CubeTexts texts = cubeTextsFor(settings);
     cubePath = texts.path;
     if (cubePath.empty()) {

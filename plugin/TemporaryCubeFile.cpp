@@ -49,14 +49,17 @@ bool TemporaryCubeFile::create(const std::filesystem::path& target) {
     return false;
 }
 
-bool TemporaryCubeFile::publish(const std::filesystem::path& target, const std::string& text,
+bool TemporaryCubeFile::append(std::string_view text) {
+    return stream != nullptr && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+bool TemporaryCubeFile::publish(const std::filesystem::path& target,
                                 const std::function<bool()>& commitCheck) {
     if (stream == nullptr)
         return false;
-    const std::size_t written = std::fwrite(text.data(), 1, text.size(), stream);
     const bool closed = std::fclose(stream) == 0;
     stream = nullptr;
-    if (written != text.size() || !closed)
+    if (!closed)
         return false;
     if (commitCheck && !commitCheck())
         return false;

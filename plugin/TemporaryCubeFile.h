@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Internal to CubeWriter: the temporary sibling through which one .cube file is published.
 namespace zv {
@@ -22,9 +23,11 @@ public:
     // name is taken (at most 100 times).
     bool create(const std::filesystem::path& target);
 
-    // Writes text, closes the file, asks commitCheck (when given), and renames it to target.
-    bool publish(const std::filesystem::path& target, const std::string& text,
-                 const std::function<bool()>& commitCheck);
+    // Writes the next piece of the text; false when not all of it could be written.
+    bool append(std::string_view text);
+
+    // Closes the file, asks commitCheck (when given), and renames it to target.
+    bool publish(const std::filesystem::path& target, const std::function<bool()>& commitCheck);
 
     const std::string& path() const { return tempPath; }
 

@@ -2,9 +2,8 @@
 
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
-#include "common/CaptureFiles.h"
-#include "common/PrivateTempFolder.h"
 
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QUuid>
@@ -31,8 +30,8 @@ std::optional<ResolveError> failureOf(const ResolveResult<QString>& result) {
 
 } // namespace
 
-ResolveConnector::ResolveConnector(PlatformPaths paths, QString requestFolder, BridgeLimits limits)
-    : m_paths(std::move(paths)), m_requestFolder(std::move(requestFolder)), m_limits(limits) {}
+ResolveConnector::ResolveConnector(PlatformPaths paths, BridgeLimits limits)
+    : m_paths(std::move(paths)), m_limits(limits) {}
 
 ResolveConnector& ResolveConnector::shared() {
     static ResolveConnector instance(platformPaths());
@@ -46,7 +45,22 @@ std::optional<QString> ResolveConnector::pythonPath() const {
 
 void ResolveConnector::findInterpreter(const QString&) {
     for (const QString& candidate : m_paths.pythonCandidates) {
-        if (interpreterWorks(candidate, m_limits.probeTimeout)) {
+        const QFileInfo file(candidate);
+        const ProbedInterpreter now{file.lastModified(), file.size(), false};
+        std::optional<bool> works;
+        {
+            std::lock_guard lock(m_pythonPathMutex);
+            const auto known = m_probed.find(candidate);
+            if (known != m_probed.end() && known->second.modified == now.modified &&
+                known->second.size == now.size)
+                works = known->second.works;
+        }
+        if (!works) {
+            works = interpreterWorks(candidate, m_limits.probeTimeout);
+            std::lock_guard lock(m_pythonPathMutex);
+            m_probed[candidate] = ProbedInterpreter{now.modified, now.size, *works};
+        }
+        if (*works) {
             std::lock_guard lock(m_pythonPathMutex);
             m_pythonPath = candidate;
             return;
@@ -118,18 +132,8 @@ ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType) {
 }
 
 std::optional<ResolveError>
-ResolveConnector::captureWithAutoDisable(const QString& requestText,
+ResolveConnector::captureWithAutoDisable(const QString& requestText, const QString& requestPath,
                                          const QString& resolveLibPath) {
-    QString folder = m_requestFolder;
-    if (folder.isEmpty()) {
-        const TempFolder temp = privateTempFolder();
-        if (!temp.ok())
-            return ResolveError::scriptError(QString::fromStdString(temp.error));
-        folder = QString::fromStdString(temp.path);
-    }
-    const QString requestPath =
-        QString::fromStdString(joinPath(folder.toStdString(), std::string(kRequestFileName)));
-
     const QString program = ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("requestPath"), requestPath)

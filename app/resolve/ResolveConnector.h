@@ -5,10 +5,12 @@
 #include "app/resolve/ResolveError.h"
 #include "app/resolve/ResolveResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -34,10 +36,8 @@ class ResolveConnector : public QObject {
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
 
 public:
-    // paths: where the interpreters and the scripting API are. requestFolder: where the
-    // auto-disable capture writes the request; empty means the private temporary folder.
-    explicit ResolveConnector(PlatformPaths paths, QString requestFolder = {},
-                              BridgeLimits limits = {});
+    // paths: where the interpreters and the scripting API are.
+    explicit ResolveConnector(PlatformPaths paths, BridgeLimits limits = {});
 
     // The one instance the application uses.
     static ResolveConnector& shared();
@@ -49,7 +49,8 @@ public:
     std::optional<QString> pythonPath() const;
 
     // Picks the first candidate interpreter that runs; when none does, the earlier choice stays.
-    // resolveAppPath has no effect.
+    // Each candidate is started once while the application runs and again only when its file
+    // changes, so that a capture does not pay for the probe. resolveAppPath has no effect.
     void findInterpreter(const QString& resolveAppPath);
 
     // Checks that Resolve runs, is version 19 or later and has a project open. Searches for an
@@ -71,9 +72,12 @@ public:
                                                          int graphType);
 
     // Runs a whole capture inside Resolve on a temporary grade version with the flagged nodes
-    // switched off: writes requestText as the request file, waits for the plug-in to consume it
-    // and puts the clip back on its previous version, whatever happened.
+    // switched off: writes requestText at requestPath, waits for the plug-in to consume it and
+    // puts the clip back on its previous version, whatever happened. requestPath is the one the
+    // request files of every other capture use (the caller's trigger-file manager knows it), so
+    // the plug-in reads it.
     std::optional<ResolveError> captureWithAutoDisable(const QString& requestText,
+                                                       const QString& requestPath,
                                                        const QString& resolveLibPath);
 
     // Asks Resolve to re-read its LUTs. Never fails.
@@ -96,11 +100,18 @@ private:
     }
 
     const PlatformPaths m_paths;
-    const QString m_requestFolder;
     const BridgeLimits m_limits;
     std::atomic<bool> m_isConnected{false};
+    // A candidate's answer to the interpreter probe, and the file it was given by.
+    struct ProbedInterpreter {
+        QDateTime modified;
+        qint64 size = 0;
+        bool works = false;
+    };
+
     mutable std::mutex m_pythonPathMutex;
     std::optional<QString> m_pythonPath;
+    std::map<QString, ProbedInterpreter> m_probed; // guarded by m_pythonPathMutex
 };
 
 } // namespace zv

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <locale>
 #include <random>
+#include <sys/resource.h>
 #include <thread>
 
 // glibc keeps the search path of a locale loaded through LOCPATH for good; that is not ours to
@@ -176,6 +178,57 @@ TEST(CubeWriter, NumbersMatchTheCLibraryAtEveryPrecision) {
             ASSERT_EQ(lines[i], expected);
         }
     }
+}
+
+// A table large enough to be formatted in slices on several threads must come out exactly as
+// one thread writes it: every line in its place, no seam lost or doubled.
+TEST(CubeWriter, LargeTablesAreTheSameText) {
+    const int size = 48; // 110,592 entries: several slices, several threads
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
+    std::vector<float> table(static_cast<std::size_t>(size) * size * size * 3);
+    for (float& v : table)
+        v = unit(random);
+    table[1000] = 3.0e9f; // a wide number somewhere inside
+    ScratchFolder scratch;
+    for (const int precision : {3, 16}) {
+        SCOPED_TRACE(precision);
+        const std::string path = scratch.file("large.cube");
+        ASSERT_TRUE(CubeWriter::write(path, "T", "", size, table, precision, {}));
+        const std::string text = *readFile(path);
+        std::string expected = "LUT_3D_SIZE 48\n\n";
+        char line[200];
+        for (std::size_t i = 0; i < table.size(); i += 3) {
+            std::snprintf(line, sizeof line, "%.*f %.*f %.*f\n", precision,
+                          static_cast<double>(table[i]), precision,
+                          static_cast<double>(table[i + 1]), precision,
+                          static_cast<double>(table[i + 2]));
+            expected += line;
+        }
+        ASSERT_GT(text.size(), expected.size());
+        EXPECT_TRUE(text.compare(text.size() - expected.size(), expected.size(), expected) == 0);
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"large.cube"});
+    }
+}
+
+// The file system refuses to take more than a megabyte (as when the disk fills up) half-way
+// through a large table: the old file stays and no temporary file is left.
+TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
+    ScratchFolder scratch;
+    const std::string target = scratch.file("lut.cube");
+    test::writeFile(target, "old");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    for (const int size : {32, 64}) // one thread, several threads
+        EXPECT_FALSE(CubeWriter::write(target, "", "", size, identityTable(size), 16, {})) << size;
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
 // Switches the whole process (C and C++) to a German locale, whose decimal separator is a comma,
