@@ -1,6 +1,7 @@
 #include "app/resolve/ResolveConnector.h"
 
 #include "BridgeTestSupport.h"
+#include "TestPython.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -60,14 +61,14 @@ TEST_F(ResolveConnectorTest, SearchAsksEachInterpreterOnceUntilItChanges) {
     };
     const QString failing = write("exit 1\n");
     const QString working = writeCandidate(root(), QStringLiteral("working"), true);
-    ResolveConnector connector(test::bridgePaths(root(), {failing, working}), root(),
+    ResolveConnector connector(test::bridgePaths(root(), {failing, working}),
                                test::shortLimits());
     connector.findInterpreter(QString());
     connector.findInterpreter(QString());
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(connector.pythonPath(), working);
 
-    write("exec /usr/bin/python3 \"$@\"\n"); // repaired: a longer file
+    write("exec '" + test::testPython().toUtf8() + "' \"$@\"\n"); // repaired: a longer file
     connector.findInterpreter(QString());
     connector.findInterpreter(QString());
     EXPECT_EQ(count(), 2);
