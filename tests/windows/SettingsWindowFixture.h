@@ -134,6 +134,7 @@ private:
     class NoRevealer : public zv::FileRevealer {
     public:
         void revealFolder(const QString&) override {}
+        void revealFile(const QString&) override {}
     };
 
     QTemporaryDir m_dir;
