@@ -24,8 +24,9 @@ bool extractCapturedLut(std::span<const float> buffer, const HaldLayoutSpec& lay
                                     table))
         return false;
     if (clamp) {
+        // Written as 0, not -0: a -0.0 from the grade would pass std::clamp unchanged.
         for (float& v : table)
-            v = std::clamp(v, 0.0f, 1.0f);
+            v = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
     }
     out.spatial = validateLutForSpatialCorruption(table, size);
     out.table = std::move(table);

@@ -2,12 +2,15 @@
 
 #include <QString>
 
-// The words and places of the windows that differ between macOS and Linux, in one place: where
-// applications are installed and what the shortcut settings say about permissions.
+// The few words and places of the user interface that name something only one platform has (the
+// Finder on macOS, the file manager elsewhere; where applications are installed; what global
+// shortcuts need), in one table, so no view spells them itself.
 namespace zv {
 
 struct PlatformWords {
-    // Where the application panel starts, the folder that holds installed applications.
+    // The button and menu item that show a file or folder in the file manager.
+    QString showInFileManager;
+    // Where the application panel starts: the folder that holds installed applications.
     QString applicationsFolder;
     // The note under the shortcut recorder about what global shortcuts need.
     QString shortcutPermissionNote;
@@ -17,34 +20,11 @@ struct PlatformWords {
     QString shortcutPermissionSettingsUrl;
 };
 
-inline PlatformWords macPlatformWords() {
-    return PlatformWords{
-        QStringLiteral("/Applications"),
-        QStringLiteral("Global shortcuts require Accessibility permission"),
-        QStringLiteral("Open System Preferences"),
-        QStringLiteral(
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"),
-    };
-}
-
-// X11 key grabs need no permission, only an X11 session; there is no settings page to open.
-inline PlatformWords linuxPlatformWords() {
-    return PlatformWords{
-        QStringLiteral("/opt"),
-        QStringLiteral("Global shortcuts require an X11 session"),
-        QString(),
-        QString(),
-    };
-}
-
 // The table for the platform this was built for.
-inline const PlatformWords& platformWords() {
-#ifdef Q_OS_MACOS
-    static const PlatformWords words = macPlatformWords();
-#else
-    static const PlatformWords words = linuxPlatformWords();
-#endif
-    return words;
-}
+const PlatformWords& platformWords();
+
+// Both tables, always available so each can be tested anywhere.
+PlatformWords macPlatformWords();
+PlatformWords linuxPlatformWords();
 
 } // namespace zv

@@ -9,11 +9,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale>
 #include <random>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 // glibc keeps the search path of a locale loaded through LOCPATH for good; that is not ours to
 // free, so the leak checker of sanitizer builds is told to look away.
@@ -355,6 +358,27 @@ TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
     EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(true)));
     EXPECT_EQ(readFile(target), seen);
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+// A host killed while a .cube file is being written leaves no temporary file behind: it has no
+// name until it is complete. (File systems without unnamed files keep the named fallback.)
+TEST(CubeWriter, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
+    ScratchFolder scratch;
+    const int probe = ::open(scratch.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no unnamed files";
+    ::close(probe);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TemporaryCubeFile file;
+        if (file.create(scratch.path() / "lut.cube"))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not create the file";
+    EXPECT_TRUE(namesIn(scratch.path()).empty());
 }
 
 TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {
