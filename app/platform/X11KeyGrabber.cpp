@@ -134,12 +134,20 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     if (key->event != m_root) {
         return false;
     }
+    if (type == XCB_KEY_RELEASE) {
+        // The modifiers may be let go before the key, so the release counts by its key alone.
+        if (m_pressed && m_pressed->keycode == key->detail) {
+            const Shortcut shortcut = m_pressed->shortcut;
+            m_pressed.reset();
+            emit released(shortcut);
+            return true;
+        }
+        return false;
+    }
     const quint16 modifiers = key->state & xmask::used;
     for (const Grab& grab : std::as_const(m_grabs)) {
         if (grab.modifiers == modifiers && grab.keycodes.contains(key->detail)) {
-            if (type == XCB_KEY_RELEASE) {
-                emit released(grab.shortcut);
-            }
+            m_pressed = Pressed{key->detail, grab.shortcut};
             return true;
         }
     }

@@ -12,7 +12,8 @@ struct _XCBKeySymbols;
 // Passive key grabs on the X root window: the X server sends the grabbed key's events to us
 // whichever window has the focus. Each key is grabbed with every state of Caps Lock and Num
 // Lock, since X counts those as modifiers too. Qt asks the server for detectable auto-repeat, so
-// a held key sends its release once, when it is let go.
+// a held key sends its release once, when it is let go. A shortcut counts when its key is
+// pressed with exactly its modifiers and then released.
 namespace zv {
 
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
@@ -41,6 +42,12 @@ private:
     quint32 m_root;
     _XCBKeySymbols* m_symbols;
     QList<Grab> m_grabs;
+    // The grabbed key pressed last, until its release.
+    struct Pressed {
+        quint8 keycode;
+        Shortcut shortcut;
+    };
+    std::optional<Pressed> m_pressed;
 };
 
 } // namespace zv

@@ -207,9 +207,9 @@ TEST(GlobalShortcutsGrabs, KeyUpRunsTheHandlerFromTheEventLoop) {
     EXPECT_EQ(f.grabber->held, (QList<Shortcut>{kCaptureDefault, kExportDefault}));
     f.grabber->press(kCaptureDefault);
     EXPECT_EQ(f.captures, 0) << "never from inside the grabber's event";
-    QTRY_COMPARE_WITH_TIMEOUT(f.captures, 1, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1; }, 1000));
     f.grabber->press(kExportDefault);
-    QTRY_COMPARE_WITH_TIMEOUT(f.exports, 1, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.exports == 1; }, 1000));
     EXPECT_EQ(f.captures, 1);
 }
 
@@ -226,7 +226,7 @@ TEST(GlobalShortcutsGrabs, ClearedRunsNothingAndARecordedOneWorksAtOnce) {
     f.shortcuts->setShortcut(kCapture, newer);
     EXPECT_TRUE(f.grabber->held.contains(newer));
     f.grabber->press(newer);
-    QTRY_COMPARE_WITH_TIMEOUT(f.captures, 1, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1; }, 1000));
 }
 
 TEST(GlobalShortcutsGrabs, OneKeyForTwoNamesStaysGrabbedWhileEitherHoldsIt) {
@@ -234,7 +234,7 @@ TEST(GlobalShortcutsGrabs, OneKeyForTwoNamesStaysGrabbedWhileEitherHoldsIt) {
     Facility f(store.open());
     f.shortcuts->setShortcut(kExport, kCaptureDefault);
     f.grabber->press(kCaptureDefault);
-    QTRY_VERIFY_WITH_TIMEOUT(f.captures == 1 && f.exports == 1, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1 && f.exports == 1; }, 1000));
     f.shortcuts->setShortcut(kExport, std::nullopt);
     EXPECT_EQ(f.grabber->held, QList<Shortcut>{kCaptureDefault});
 }
