@@ -2,7 +2,7 @@
 
 #include "ofx/support/Exceptions.h"
 #include "ofx/support/HostExtensions.h"
-#include "plugin/LutOutputPath.h"
+#include "common/LutOutputPath.h"
 #include "plugin/MirethFactory.h"
 #include "plugin/ParamNames.h"
 #include "plugin/TriggerFile.h"

@@ -8,6 +8,9 @@ QString errorDescription(CaptureError error) {
         return QStringLiteral("No output directory configured");
     case CaptureError::invalidFilename:
         return QStringLiteral("Enter a valid filename");
+    case CaptureError::emptyFilename:
+        return QStringLiteral(
+            "The LUT file name is empty - fill in the naming fields or choose another preset");
     case CaptureError::noDrxOutputDirectory:
         return QStringLiteral("No DRX output directory configured");
     case CaptureError::timeout:

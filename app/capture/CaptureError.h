@@ -8,6 +8,8 @@ namespace zv {
 enum class CaptureError {
     noOutputDirectory,
     invalidFilename,
+    // The naming fields and preset leave no file name.
+    emptyFilename,
     noDrxOutputDirectory,
     timeout,
     // The plug-in took the request but published no LUT and gave no reason.

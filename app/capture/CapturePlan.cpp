@@ -1,7 +1,10 @@
 #include "app/capture/CapturePlan.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "common/CaptureFiles.h"
+#include "common/LutOutputPath.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace zv {
@@ -13,8 +16,24 @@ std::optional<qint64> sizeSent(LutQualityOption quality) {
     return rawValue(quality);
 }
 
+QString lutOutputPath(const QString& path) {
+    return QString::fromStdString(normalizeLutOutputPath(path.toStdString()));
+}
+
+// Nothing is left of it once the plug-in's rule has trimmed it.
+bool isBlank(const QString& text) {
+    return lutOutputPath(text).isEmpty();
+}
+
+// The file the plug-in writes for this folder and name, by the plug-in's own rule, so that the
+// request and the later look for the file name the same path. A relative folder is taken from our
+// working folder, as a file URL made from it would be: the colour application's is another.
 QString cubePath(const QString& folder, const QString& name) {
-    return folder + u'/' + name + QStringLiteral(".cube");
+    const QString path = lutOutputPath(folder + u'/' + name + QStringLiteral(".cube"));
+    if (QDir::isAbsolutePath(path))
+        return path;
+    return lutOutputPath(
+        QString::fromStdString(joinPath(QDir::currentPath().toStdString(), path.toStdString())));
 }
 
 } // namespace
@@ -35,7 +54,7 @@ planCapture(const CaptureSettings& settings,
             const std::optional<CaptureExportOverride>& exportOverride) {
     CapturePlan plan;
     if (exportOverride) {
-        if (exportOverride->outputDirectory.isEmpty())
+        if (isBlank(exportOverride->outputDirectory))
             return CaptureError::noOutputDirectory;
         plan.filename = normalizedCustomFilename(exportOverride->filename);
         if (!isValidCustomFilename(plan.filename))
@@ -51,10 +70,12 @@ planCapture(const CaptureSettings& settings,
         plan.content.clampOutput01 = exportOverride->clampOutput01;
     } else {
         const std::optional<QUrl> folder = settings.outputDirectoryURL();
-        if (!folder)
+        if (!folder || isBlank(settings.outputDirectory()))
             return CaptureError::noOutputDirectory;
         plan.filename = settings.generateFilename();
-        plan.outputPath = cubePath(folder->toLocalFile(), plan.filename);
+        if (isBlank(plan.filename))
+            return CaptureError::emptyFilename;
+        plan.outputPath = cubePath(settings.outputDirectory(), plan.filename);
         plan.askBeforeOverwrite = settings.warnBeforeOverwrite();
         plan.content.lutQuality = sizeSent(settings.lutQuality());
         if (settings.useCustomPrecision())

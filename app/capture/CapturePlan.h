@@ -15,8 +15,9 @@ namespace zv {
 class CaptureSettings;
 
 struct CapturePlan {
-    QString filename;   // without extension
-    QString outputPath; // folder/filename.cube
+    QString filename; // without extension
+    // folder/filename.cube as the plug-in writes it: line breaks as blanks, trimmed, absolute.
+    QString outputPath;
     // Ask before replacing a file at outputPath: always for a custom export, else as set.
     bool askBeforeOverwrite = false;
     TriggerContent content;

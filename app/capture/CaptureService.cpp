@@ -47,7 +47,11 @@ void CaptureService::capture(CaptureSettings& settings,
     setState(outcome.state);
     m_running = false;
     if (!outcome.notificationTitle.isEmpty())
-        m_notifier.notify(outcome.notificationTitle, outcome.state.message());
+        showNotification(outcome.notificationTitle, outcome.state.message());
+}
+
+void CaptureService::showNotification(const QString& title, const QString& body) {
+    m_notifier.notify(title, body);
 }
 
 CaptureService::Outcome CaptureService::failure(const QString& description) {
@@ -152,8 +156,12 @@ CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& br
 std::optional<CaptureService::Outcome>
 CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge) {
     const QString requestText = TriggerFileManager::buildTriggerString(plan.content);
-    const auto failed = runOffThread(
-        [&] { return m_connector.captureWithAutoDisable(requestText, bridge.libPath); });
+    const TriggerFileManager::FilePath request = m_triggerFiles.requestFilePath();
+    if (!request.ok())
+        return failure(request.error);
+    const auto failed = runOffThread([&] {
+        return m_connector.captureWithAutoDisable(requestText, request.path, bridge.libPath);
+    });
     if (!failed)
         return std::nullopt;
     // The program puts everything back itself, also when stopped at the bridge's time limit;

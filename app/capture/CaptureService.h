@@ -38,8 +38,8 @@ public:
     // How long the plug-in has to consume a request.
     static constexpr std::chrono::milliseconds kConsumptionTimeout{5000};
 
-    // The collaborators must outlive the service. triggerFiles and the connector must look in
-    // the same request folder as the plug-in.
+    // The collaborators must outlive the service. triggerFiles must look in the same request
+    // folder as the plug-in; the connector is handed its request path.
     CaptureService(ResolveConnector& connector, TriggerFileManager triggerFiles,
                    CaptureAlerts& alerts, Notifier& notifier,
                    std::chrono::milliseconds consumptionTimeout = kConsumptionTimeout,
@@ -67,6 +67,10 @@ public:
     // has been handed over; every failure ends in the error state with a notification.
     void capture(CaptureSettings& settings,
                  const std::optional<CaptureExportOverride>& exportOverride = std::nullopt);
+
+    // Hands a notification to the desktop; asynchronous, never fails. Once at the end of every
+    // capture that was not cancelled.
+    void showNotification(const QString& title, const QString& body);
 
 signals:
     void stateChanged(const zv::CaptureState& state);

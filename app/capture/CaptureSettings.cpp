@@ -6,6 +6,9 @@
 #include <QSettings>
 #include <QVariant>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -141,6 +144,49 @@ QString read(const QSettings& store, const Setting<QStringView>& s) {
 
 using Signal = void (CaptureSettings::*)();
 
+// Every live instance by the file of its store. Settings objects of one process that share a
+// file see each other's writes at once (Qt shares the file's cache), so a view connected to one
+// instance must hear of a change written through another.
+class StorePeers {
+public:
+    static StorePeers& instance() {
+        static StorePeers* const peers = new StorePeers();
+        return *peers;
+    }
+
+    void add(const QString& file, CaptureSettings* settings) {
+        std::lock_guard lock(m_mutex);
+        m_byFile[file].push_back(settings);
+    }
+
+    void remove(const QString& file, CaptureSettings* settings) {
+        std::lock_guard lock(m_mutex);
+        std::vector<CaptureSettings*>& peers = m_byFile[file];
+        std::erase(peers, settings);
+        if (peers.empty())
+            m_byFile.erase(file);
+    }
+
+    // Emitted on the writer first, then on each other instance over the same file.
+    void announce(const QString& file, CaptureSettings& writer, Signal changed) {
+        std::vector<CaptureSettings*> others;
+        {
+            std::lock_guard lock(m_mutex);
+            if (const auto found = m_byFile.find(file); found != m_byFile.end())
+                others = found->second;
+        }
+        emit(writer.*changed)();
+        for (CaptureSettings* other : others) {
+            if (other != &writer)
+                emit(other->*changed)();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<QString, std::vector<CaptureSettings*>> m_byFile;
+};
+
 // Writes when the key holds no value yet or a different one, and tells the views when what
 // reads back changes. Every write reaches the store's file at once.
 template <typename T>
@@ -151,7 +197,7 @@ void write(CaptureSettings& self, QSettings& store, QLatin1StringView key, const
     store.setValue(key, QVariant::fromValue(value));
     store.sync();
     if (oldValue != value)
-        emit(self.*changed)();
+        StorePeers::instance().announce(store.fileName(), self, changed);
 }
 
 } // namespace
@@ -163,10 +209,13 @@ CaptureSettings::CaptureSettings(std::unique_ptr<QSettings> store, PlatformPaths
                                  QObject* parent)
     : QObject(parent), m_store(std::move(store)), m_paths(std::move(paths)),
       m_clock([] { return QDateTime::currentDateTime(); }) {
+    StorePeers::instance().add(m_store->fileName(), this);
     migrateLegacyLutSize();
 }
 
-CaptureSettings::~CaptureSettings() = default;
+CaptureSettings::~CaptureSettings() {
+    StorePeers::instance().remove(m_store->fileName(), this);
+}
 
 CaptureSettings& CaptureSettings::shared() {
     // Never destroyed: it may be used until the very end of the process, and every write has
@@ -414,7 +463,8 @@ void CaptureSettings::setSavedPresetsData(const QByteArray& value) {
     m_store->setValue(key::savedPresets, value);
     m_store->sync();
     if (old != value)
-        emit savedPresetsChanged();
+        StorePeers::instance().announce(m_store->fileName(), *this,
+                                        &CaptureSettings::savedPresetsChanged);
 }
 
 void CaptureSettings::keepUndecodablePresets() {

@@ -23,8 +23,9 @@ class QSettings;
 //
 // Values keep their types through any store: a stored false is a value, not a missing one, and
 // a value of the wrong type reads as the setting's default. Each setter writes only on change
-// and then emits the setting's signal; a setting held as a raw value behind a typed view shares
-// the view's signal.
+// and then emits the setting's signal, on this instance and on every other one over the same
+// store, so a view hears of a change whichever instance wrote it; a setting held as a raw value
+// behind a typed view shares the view's signal.
 namespace zv {
 
 class CaptureSettings : public QObject {

@@ -5,10 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -50,6 +51,49 @@ std::optional<QByteArray> readRegularFile(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Publishes bytes under path in one step: they are written to a new file beside it, flushed to
+// the disk and then renamed over the name, so a reader finds the old entry or the whole new
+// file, never part of one. Whatever stood at the name (a symbolic link included) is replaced,
+// never written through. On failure nothing new is left behind and the system's reason is
+// returned.
+std::optional<QString> publishAtomically(const QString& path, const QByteArray& bytes) {
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno);
+    const auto fail = [&](int error) {
+        unlink(temporary.constData());
+        return std::optional(systemReason(error));
+    };
+
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            close(fd);
+            return fail(error);
+        }
+        done += written;
+    }
+    if (fsync(fd) != 0) {
+        const int error = errno;
+        close(fd);
+        return fail(error);
+    }
+    if (close(fd) != 0)
+        return fail(errno);
+    if (rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(errno);
+    return std::nullopt;
 }
 
 std::optional<QString> decodeUtf8(const QByteArray& bytes) {
@@ -111,11 +155,10 @@ TriggerFileManager::writeTriggerFile(const TriggerContent& content) const {
     const FilePath request = requestFilePath();
     if (!request.ok())
         return {request.error};
-    QSaveFile file(request.path);
-    const QByteArray bytes = buildTriggerString(content).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return {QStringLiteral("Cannot write the capture request %1: %2")
-                    .arg(request.path, file.errorString())};
+    if (const std::optional<QString> reason =
+            publishAtomically(request.path, buildTriggerString(content).toUtf8())) {
+        return {
+            QStringLiteral("Cannot write the capture request %1: %2").arg(request.path, *reason)};
     }
     return {};
 }

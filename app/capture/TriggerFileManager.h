@@ -44,7 +44,10 @@ public:
     FilePath requestFilePath() const;
     FilePath responseFilePath() const;
 
-    // Replaces the request atomically, so the plug-in never sees half of one.
+    // Replaces the request atomically, so the plug-in never sees half of one: every write, the
+    // flush and the sync are checked before the new file takes the name, and the system's reason
+    // (such as "No space left on device") is the error. Whatever stood at the name, a symbolic
+    // link included, is replaced, never written through.
     FileStatus writeTriggerFile(const TriggerContent& content) const;
     // Blocks until the request is gone (true) or timeoutSeconds have passed (false), looking
     // every 100 ms; the first look comes at once, after the time check. Run it off the main

@@ -1,7 +1,12 @@
 #include "app/resolve/PluginManager.h"
 
+#include "app/platform/PlatformPaths.h"
+#include "app/platform/SystemAdminRunner.h"
+#include "app/platform/SystemFileRevealer.h"
 #include "app/resolve/PluginInstallCommand.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
@@ -30,6 +35,29 @@ PluginManager::PluginManager(QString ofxPluginsPath, QString embeddedBundlePath,
       embeddedBundlePath_(std::move(embeddedBundlePath)), adminRunner_(adminRunner),
       revealer_(revealer) {
     checkPluginStatus();
+}
+
+PluginManager& PluginManager::shared() {
+    // Never destroyed, like the other shared services: views may ask until the process ends.
+    static SystemAdminRunner adminRunner;
+    static SystemFileRevealer revealer;
+    static PluginManager* const instance =
+        new PluginManager(platformPaths().ofxPluginsPath,
+                          carriedBundlePath(QCoreApplication::applicationDirPath(),
+                                            QStringLiteral(ZV_BUILD_TREE_PLUGIN_BUNDLE)),
+                          adminRunner, revealer);
+    return *instance;
+}
+
+QString PluginManager::carriedBundlePath(const QString& applicationDir,
+                                         const QString& buildTreeBundle) {
+    const QString installed =
+        QDir::cleanPath(applicationDir + QStringLiteral("/../share/zelovantis/") + pluginName);
+    if (QFileInfo(installed).isDir())
+        return installed;
+    if (!buildTreeBundle.isEmpty() && QFileInfo(buildTreeBundle).isDir())
+        return buildTreeBundle;
+    return installed;
 }
 
 QString PluginManager::installedPluginPath() const {

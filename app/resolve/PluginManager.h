@@ -25,6 +25,17 @@ public:
     PluginManager(QString ofxPluginsPath, QString embeddedBundlePath, AdminRunner& adminRunner,
                   FileRevealer& revealer, QObject* parent = nullptr);
 
+    // The application's instance, made at first use: the platform's plug-in folder, the bundle
+    // the application carries, the system's administrator runner and file manager. Main thread
+    // only.
+    static PluginManager& shared();
+
+    // Where an application whose executable lies in applicationDir carries the bundle:
+    // <prefix>/share/zelovantis/ beside an installed <prefix>/bin, else buildTreeBundle (a
+    // program run from the build tree). The installed place when neither exists, so that an
+    // install then says the bundle is missing.
+    static QString carriedBundlePath(const QString& applicationDir, const QString& buildTreeBundle);
+
     bool isPluginInstalled() const { return isPluginInstalled_; }
     std::optional<QString> installError() const { return installError_; }
 

@@ -1,5 +1,7 @@
 #include "app/resolve/ProbeProcess.h"
 
+#include "app/resolve/PythonProcess.h"
+
 #include <QProcess>
 #include <QTimer>
 #include <memory>
@@ -14,6 +16,8 @@ constexpr std::chrono::seconds terminateGrace{2};
 void runProbe(QObject* owner, const ProbeRequest& request,
               std::function<void(const ProbeOutcome&)> done) {
     auto* process = new QProcess(owner);
+    // Every probe is a Python program.
+    preparePythonProcess(*process);
     process->setStandardInputFile(QProcess::nullDevice());
     if (!request.collectStandardError)
         process->setStandardErrorFile(QProcess::nullDevice());

@@ -2,8 +2,6 @@
 
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
-#include "common/CaptureFiles.h"
-#include "common/PrivateTempFolder.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -31,8 +29,8 @@ std::optional<ResolveError> failureOf(const ResolveResult<QString>& result) {
 
 } // namespace
 
-ResolveConnector::ResolveConnector(PlatformPaths paths, QString requestFolder, BridgeLimits limits)
-    : m_paths(std::move(paths)), m_requestFolder(std::move(requestFolder)), m_limits(limits) {}
+ResolveConnector::ResolveConnector(PlatformPaths paths, BridgeLimits limits)
+    : m_paths(std::move(paths)), m_limits(limits) {}
 
 ResolveConnector& ResolveConnector::shared() {
     static ResolveConnector instance(platformPaths());
@@ -118,18 +116,8 @@ ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType) {
 }
 
 std::optional<ResolveError>
-ResolveConnector::captureWithAutoDisable(const QString& requestText,
+ResolveConnector::captureWithAutoDisable(const QString& requestText, const QString& requestPath,
                                          const QString& resolveLibPath) {
-    QString folder = m_requestFolder;
-    if (folder.isEmpty()) {
-        const TempFolder temp = privateTempFolder();
-        if (!temp.ok())
-            return ResolveError::scriptError(QString::fromStdString(temp.error));
-        folder = QString::fromStdString(temp.path);
-    }
-    const QString requestPath =
-        QString::fromStdString(joinPath(folder.toStdString(), std::string(kRequestFileName)));
-
     const QString program = ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("requestPath"), requestPath)

@@ -34,10 +34,8 @@ class ResolveConnector : public QObject {
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
 
 public:
-    // paths: where the interpreters and the scripting API are. requestFolder: where the
-    // auto-disable capture writes the request; empty means the private temporary folder.
-    explicit ResolveConnector(PlatformPaths paths, QString requestFolder = {},
-                              BridgeLimits limits = {});
+    // paths: where the interpreters and the scripting API are.
+    explicit ResolveConnector(PlatformPaths paths, BridgeLimits limits = {});
 
     // The one instance the application uses.
     static ResolveConnector& shared();
@@ -71,9 +69,12 @@ public:
                                                          int graphType);
 
     // Runs a whole capture inside Resolve on a temporary grade version with the flagged nodes
-    // switched off: writes requestText as the request file, waits for the plug-in to consume it
-    // and puts the clip back on its previous version, whatever happened.
+    // switched off: writes requestText at requestPath, waits for the plug-in to consume it and
+    // puts the clip back on its previous version, whatever happened. requestPath is the one the
+    // request files of every other capture use (the caller's trigger-file manager knows it), so
+    // the plug-in reads it.
     std::optional<ResolveError> captureWithAutoDisable(const QString& requestText,
+                                                       const QString& requestPath,
                                                        const QString& resolveLibPath);
 
     // Asks Resolve to re-read its LUTs. Never fails.
@@ -96,7 +97,6 @@ private:
     }
 
     const PlatformPaths m_paths;
-    const QString m_requestFolder;
     const BridgeLimits m_limits;
     std::atomic<bool> m_isConnected{false};
     mutable std::mutex m_pythonPathMutex;

@@ -1,5 +1,7 @@
 #include "app/resolve/ScriptRunner.h"
 
+#include "app/resolve/PythonProcess.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
@@ -30,7 +32,7 @@ ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QStri
     QProcess process;
     process.setProgram(interpreter);
     process.setArguments({QStringLiteral("-c"), program});
-    process.setProcessEnvironment(m_environment);
+    preparePythonProcess(process, m_environment);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();
     if (!process.waitForStarted(-1))
@@ -86,6 +88,7 @@ bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limi
         {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.version_info.major)")});
     probe.setStandardOutputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
+    preparePythonProcess(probe);
     probe.start();
     if (!probe.waitForStarted(-1))
         return false;

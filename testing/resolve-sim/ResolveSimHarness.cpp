@@ -107,7 +107,8 @@ QString ResolveSimHarness::pluginBundlePath() {
 }
 
 QString ResolveSimHarness::pythonPath() {
-    return QStringLiteral(ZV_TEST_PYTHON);
+    const QString chosen = qEnvironmentVariable("ZV_TEST_PYTHON");
+    return chosen.isEmpty() ? QStringLiteral(ZV_TEST_PYTHON) : chosen;
 }
 QString ResolveSimHarness::demoFolder() {
     return QStringLiteral(ZV_RESOLVE_SIM_DEMO_DIR);

@@ -62,7 +62,7 @@ public:
     static bool rendersPluginNodes() { return !pluginBundlePath().isEmpty(); }
     // The bundle stand-ins render plug-in nodes with; empty when this build has none.
     static QString pluginBundlePath();
-    // The interpreter tests run programs with.
+    // The interpreter tests run programs with: $ZV_TEST_PYTHON when set, else the build's.
     static QString pythonPath();
     // The demo scene shipped in the repository, and its folder.
     static QString demoScenePath();

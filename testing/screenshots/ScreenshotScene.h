@@ -51,6 +51,7 @@ private:
     class Revealer : public zv::FileRevealer {
     public:
         void revealFolder(const QString&) override {}
+        void revealFile(const QString&) override {}
     };
 
     QTemporaryDir m_dir;

@@ -2,7 +2,10 @@
 
 #include "SettingsStore.h"
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/TriggerFileManager.h"
+#include "common/LutOutputPath.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -143,4 +146,60 @@ TEST(CapturePlan, CustomExportTakesItsOwnChoicesAndTheSettingsTitle) {
 
     choices.lutQuality = LutQualityOption::useResolve;
     EXPECT_EQ(planned(*settings, choices).content.lutQuality, std::nullopt);
+}
+
+// The path the capture later looks for is the one the request names, and the plug-in's rule
+// leaves it as it is: line breaks as blanks, blanks trimmed at the ends, a relative folder taken
+// from our working folder, an empty name refused.
+TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
+    struct Case {
+        const char* folder;
+        const char* name; // the whole template, through a preset of "{show}"
+        std::variant<QString, CaptureError> expected;
+    };
+    const QString here = QDir::currentPath();
+    const Case cases[] = {
+        {"/luts", "Show", QStringLiteral("/luts/Show.cube")},
+        {"/luts", "my\nshow\r", QStringLiteral("/luts/my show .cube")},
+        {"\n/luts\n", "A", QStringLiteral("/luts /A.cube")}, // only the whole path's ends
+        {" \t/luts", "A", QStringLiteral("/luts/A.cube")},
+        {"/my\nluts", "A", QStringLiteral("/my luts/A.cube")},
+        {"luts", "A", here + QStringLiteral("/luts/A.cube")},
+        {" luts/x", "A", here + QStringLiteral("/luts/x/A.cube")},
+        {"/luts/../other", "A", QStringLiteral("/luts/../other/A.cube")},
+        {"/luts", "A.Cube", QStringLiteral("/luts/A.Cube.cube")},
+        {"/luts", "", CaptureError::emptyFilename},
+        {"/luts", "\n\t", CaptureError::emptyFilename},
+        {" \n", "A", CaptureError::noOutputDirectory},
+    };
+    SettingsStore store;
+    const auto settings = store.open();
+    NamingPreset preset{QUuid::createUuid(), "Show only", "{show}", {}, {}, {}, {}};
+    settings->setSavedPresets({preset});
+    settings->setSelectedPresetId(preset.id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " | " + c.name);
+        settings->setOutputDirectory(QString::fromUtf8(c.folder));
+        settings->setShowName(QString::fromUtf8(c.name));
+        const auto plan = planCapture(*settings, std::nullopt);
+        if (const CaptureError* error = std::get_if<CaptureError>(&c.expected)) {
+            EXPECT_EQ(refusal(*settings, std::nullopt), *error);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<CapturePlan>(plan));
+        const CapturePlan& p = std::get<CapturePlan>(plan);
+        EXPECT_EQ(p.outputPath, std::get<QString>(c.expected));
+        EXPECT_EQ(p.content.outputPath, p.outputPath);
+        EXPECT_EQ(TriggerFileManager::buildTriggerString(p.content).split(u'\n').first(),
+                  QStringLiteral("OUTPUT_PATH=") + p.outputPath);
+        EXPECT_EQ(QString::fromStdString(normalizeLutOutputPath(p.outputPath.toStdString())),
+                  p.outputPath);
+    }
+
+    // A custom export's folder follows the same rule.
+    CaptureExportOverride choices = customExport(QStringLiteral("Look"));
+    choices.outputDirectory = QStringLiteral(" exports\n");
+    EXPECT_EQ(planned(*settings, choices).outputPath, here + QStringLiteral("/exports /Look.cube"));
+    choices.outputDirectory = QStringLiteral("\n");
+    EXPECT_EQ(refusal(*settings, choices), CaptureError::noOutputDirectory);
 }

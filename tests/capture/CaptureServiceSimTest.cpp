@@ -68,7 +68,7 @@ public:
     explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 20s)
         : sim(sceneSource), m_paths(simPaths(sim)),
           m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
-          connector(m_paths, m_requestFolder), settings(store.open(m_paths)),
+          connector(m_paths), settings(store.open(m_paths)),
           service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {
         settings->setOutputDirectory(output.path());
         settings->setShowName(QStringLiteral("Show"));
@@ -207,6 +207,61 @@ TEST(CaptureServiceSim, NormalCaptureWritesTheScenesGradeAndBumpsTheVersion) {
     EXPECT_FALSE(run.nodeEnabled(0));
     EXPECT_EQ(run.sim.state()["lutListRefreshCount"].toInt(), 0);
     EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList({name + ".cube"}));
+}
+
+// Whatever the naming fields and the folder hold, the capture's verdict is the file the plug-in
+// wrote: line breaks, blanks before the folder, a relative folder, ".." in it; an empty name is
+// refused before anything is sent.
+TEST(CaptureServiceSim, TheVerdictFollowsTheFileThePlugInWrote) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    NamingPreset preset{QUuid::createUuid(), "Show only", "{show}", {}, {}, {}, {}};
+    run.settings->setSavedPresets({preset});
+    run.settings->setSelectedPresetId(preset.id);
+    const QString out = run.output.path();
+    ASSERT_TRUE(QDir(out).mkpath(QStringLiteral("sub")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(out).absolutePath()));
+    const QString relative = QFileInfo(out).fileName();
+
+    struct Case {
+        QString folder;
+        QString name;
+        QString written; // empty: refused
+    };
+    const Case cases[] = {
+        {out, QStringLiteral("my\nshow\r"), out + QStringLiteral("/my show .cube")},
+        {QStringLiteral(" \n") + out, QStringLiteral("Lead"), out + QStringLiteral("/Lead.cube")},
+        {relative, QStringLiteral("Rel"), out + QStringLiteral("/Rel.cube")},
+        {out + QStringLiteral("/sub/.."), QStringLiteral("Up"), out + QStringLiteral("/Up.cube")},
+        {out, QStringLiteral("\n"), QString()},
+    };
+    qint64 version = run.settings->versionNumber();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " | " + c.name.toStdString());
+        run.settings->setOutputDirectory(c.folder);
+        run.settings->setShowName(c.name);
+        run.service.capture(*run.settings);
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(run.service.state(),
+                      CaptureState::error(QStringLiteral("The LUT file name is empty - fill in "
+                                                         "the naming fields or choose another "
+                                                         "preset")));
+            EXPECT_EQ(run.settings->versionNumber(), version);
+            continue;
+        }
+        EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::success)
+            << run.service.state().message().toStdString();
+        EXPECT_EQ(cubeSize(c.written), 33);
+        ASSERT_TRUE(run.service.lastCapturedFile());
+        EXPECT_EQ(QFileInfo(*run.service.lastCapturedFile()).canonicalFilePath(),
+                  QFileInfo(c.written).canonicalFilePath());
+        EXPECT_EQ(run.settings->versionNumber(), ++version);
+    }
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(QFile::exists(run.request()));
+    QStringList expected{"Lead.cube", "Rel.cube", "Up.cube", "my show .cube"};
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), expected);
 }
 
 TEST(CaptureServiceSim, DrxStillAndLutListRefreshFollowTheSettings) {

@@ -47,7 +47,7 @@ protected:
     SettingsStore m_store;
     PlatformPaths m_paths = withoutPython(m_dir);
     std::unique_ptr<CaptureSettings> m_settings;
-    ResolveConnector m_connector{m_paths, m_dir.path()};
+    ResolveConnector m_connector{m_paths};
     test::ScriptedCaptureAlerts m_alerts;
     test::RecordingNotifier m_notifier;
     CaptureService m_service{m_connector, TriggerFileManager(m_dir.path()), m_alerts, m_notifier};

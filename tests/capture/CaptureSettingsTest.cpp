@@ -166,19 +166,29 @@ TEST(CaptureSettings, EmptyStoreReadsDefaults) {
     EXPECT_TRUE(store.raw()->allKeys().isEmpty());
 }
 
-// Each setting lands under its key, tells its views once, and reads back with its exact type and
+// Each setting lands under its key, tells its views once (also the views of another instance
+// over the same store, never those of another store), and reads back with its exact type and
 // value in the next run, where the store holds text only.
 TEST(CaptureSettings, EverySettingKeepsKeyTypeAndValueAcrossARestart) {
+    SettingsStore elsewhere;
+    const auto stranger = elsewhere.open();
     for (const SettingCase& c : allSettings()) {
         SCOPED_TRACE(c.key);
         SettingsStore store;
         {
             const auto s = store.open();
+            const auto peer = store.open();
             QSignalSpy spy(s.get(), c.changed);
+            QSignalSpy peerSpy(peer.get(), c.changed);
+            QSignalSpy strangerSpy(stranger.get(), c.changed);
             c.set(*s, c.value);
             EXPECT_EQ(spy.count(), 1);
+            EXPECT_EQ(peerSpy.count(), 1);
+            EXPECT_EQ(c.get(*peer), c.value);
             c.set(*s, c.value);
             EXPECT_EQ(spy.count(), 1) << "a write of the same value is no change";
+            EXPECT_EQ(peerSpy.count(), 1);
+            EXPECT_EQ(strangerSpy.count(), 0);
             EXPECT_EQ(store.raw()->allKeys(), QStringList{c.key});
         }
         const auto next = store.reopen();

@@ -5,11 +5,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using zv::TriggerContent;
 using zv::TriggerFileManager;
@@ -114,6 +119,57 @@ TEST_F(TriggerFiles, WriteReplacesTheRequestWhole) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"mireth_request.tmp"})
         << "no temporary file left behind";
     EXPECT_TRUE(m_files.triggerFileExists());
+}
+
+TEST_F(TriggerFiles, WriteReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
+    const QString elsewhere = m_dir.filePath("elsewhere.txt");
+    put(elsewhere, "keep me");
+    ASSERT_TRUE(QFile::link(elsewhere, request()));
+    ASSERT_TRUE(m_files.writeTriggerFile({"/a.cube", {}, {}, {}, {}, {}}).ok());
+    EXPECT_FALSE(QFileInfo(request()).isSymLink());
+    EXPECT_EQ(contents(request()), QByteArray("OUTPUT_PATH=/a.cube"));
+    EXPECT_EQ(contents(elsewhere), QByteArray("keep me"));
+}
+
+// A full disk: the system's reason is the error and no request, whole or partial, is left for
+// the plug-in. On a small memory file system of its own when the test may mount one, else with
+// a file-size limit that fails the write the same way.
+TEST_F(TriggerFiles, AFailedWriteIsAnErrorAndLeavesNoRequest) {
+    const QString folder = m_dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const bool mounted = geteuid() == 0 && mount("tmpfs", QFile::encodeName(folder).constData(),
+                                                 "tmpfs", 0, "size=8k") == 0;
+    QString expected = QStringLiteral("No space left on device");
+    rlimit previous{};
+    if (mounted) {
+        // Filled to the last byte.
+        QFile filler(folder + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(512, 'x')) > 0) {
+        }
+    } else {
+        expected = QStringLiteral("File too large");
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    const TriggerFileManager files(folder);
+    const auto status =
+        files.writeTriggerFile({"/luts/a long enough path.cube", 33, {}, {}, {}, {}});
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (mounted)
+        umount(QFile::encodeName(folder).constData());
+    else
+        setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(status.error.contains(expected)) << status.error.toStdString();
+    EXPECT_TRUE(status.error.contains(folder + "/mireth_request.tmp"))
+        << status.error.toStdString();
+    EXPECT_EQ(left, mounted ? QStringList{"filler"} : QStringList{});
 }
 
 TEST_F(TriggerFiles, WriteIntoAMissingFolderFailsNamingThePath) {

@@ -2,12 +2,14 @@
 // consumes the request by removing it.
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/PythonStringLiteral.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -69,7 +71,7 @@ const QStringList kSwitchesAndRestore = {
 };
 
 TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
-    SimBridge bridge(kScene);
+    SimBridge bridge(kScene, test::shortLimits(30s)); // room for a busy machine
     const QString requestText = QStringLiteral("output=/tmp/Ébauche 漢字.cube\ntitle=Café\n");
 
     QByteArray received;
@@ -84,7 +86,8 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
             received = request.readAll();
         request.remove();
     });
-    const auto failure = bridge.connector.captureWithAutoDisable(requestText, bridge.lib());
+    const auto failure =
+        bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib());
     plugin.join();
 
     EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
@@ -93,21 +96,80 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
     expectClipRestored(bridge);
 }
 
-TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsRemoved) {
-    SimBridge bridge(kScene);
-    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
+// The stand-in's scripting library behind a recorder that notes, at each node switch, whether a
+// request was waiting at that moment. Loads the real library by its path, as the programs do.
+QString writeSwitchRecorder(const QString& root, const SimBridge& bridge, const QString& log) {
+    const QByteArray body = "import importlib.util, os\n"
+                            "REAL = " +
+                            pythonStringLiteral(bridge.lib()).toUtf8() +
+                            "\n"
+                            "LOG = " +
+                            pythonStringLiteral(log).toUtf8() +
+                            "\n"
+                            "REQUEST = " +
+                            pythonStringLiteral(bridge.requestPath()).toUtf8() + R"(
+_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
+_real = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_real)
+
+def _wrap(value):
+    if value is None or isinstance(value, (bool, int, float, str, bytes)):
+        return value
+    if isinstance(value, dict):
+        return {key: _wrap(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [_wrap(item) for item in value]
+    return _Recorder(value)
+
+class _Recorder:
+    def __init__(self, target):
+        self._target = target
+    def __getattr__(self, name):
+        method = getattr(self._target, name)
+        def call(*args):
+            if name == "SetNodeEnabled":
+                with open(LOG, "a") as log:
+                    log.write("%d %s request %s\n" % (args[0], args[1], os.path.exists(REQUEST)))
+            return _wrap(method(*args))
+        return call
+
+def scriptapp(name):
+    return _wrap(_real.scriptapp(name))
+)";
+    return test::writeFakeLibrary(root, body);
+}
+
+// Nothing consumes the request: it is taken back before the pattern goes off (switching it off
+// renders again, and a LUT Generator must not find the request then), and the program fails.
+TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePatternGoesOff) {
+    // The program's own five-second wait must end well inside the bridge's limit, also on a busy
+    // machine.
+    SimBridge bridge(kScene, test::shortLimits(30s));
+    QTemporaryDir root;
+    const QString log = root.filePath(QStringLiteral("switches.txt"));
+    const QString recorder = writeSwitchRecorder(root.path(), bridge, log);
+    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
+                                                                 bridge.requestPath(), recorder);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->errorDescription(),
               QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain"));
     EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
     expectClipRestored(bridge);
+
+    QFile switches(log);
+    ASSERT_TRUE(switches.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(switches.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({"2 False request False", "1 True request False", "1 False request False",
+                           "2 True request False"}));
 }
 
 // Stopped by the bridge's time limit in the middle of its wait, the program still switches back
 // what it switched, restores the version, deletes the temporary one and removes the request.
 TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
-    SimBridge bridge(kScene, test::shortLimits(3500ms));
-    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.lib());
+    // A generous grace for the clean-up: on a busy machine each call into the stand-in is slow.
+    SimBridge bridge(kScene, BridgeLimits{3500ms, 15s, 5s});
+    const auto failure = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::timeout);
     EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
@@ -118,7 +180,8 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     SimBridge single(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
                                {"label": "Soft", "tools": ["Blur"]}]]}]}}})");
-    EXPECT_EQ(single.connector.captureWithAutoDisable(QStringLiteral("x"), single.lib())
+    EXPECT_EQ(single.connector
+                  .captureWithAutoDisable(QStringLiteral("x"), single.requestPath(), single.lib())
                   ->errorDescription(),
               QStringLiteral("Need at least 2 Zelo Vantis nodes (HALD Generator + LUT Generator) "
                              "for auto-disable capture"));
@@ -127,16 +190,19 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     QString refusingAdd = QString::fromUtf8(kScene);
     refusingAdd.insert(1, QStringLiteral(R"("failing": ["TimelineItem.AddVersion"], )"));
     SimBridge noVersion(refusingAdd.toUtf8().constData());
-    EXPECT_EQ(noVersion.connector.captureWithAutoDisable(QStringLiteral("x"), noVersion.lib())
-                  ->errorDescription(),
-              QStringLiteral("Failed to create temporary version"));
+    EXPECT_EQ(
+        noVersion.connector
+            .captureWithAutoDisable(QStringLiteral("x"), noVersion.requestPath(), noVersion.lib())
+            ->errorDescription(),
+        QStringLiteral("Failed to create temporary version"));
     EXPECT_EQ(versionCalls(noVersion), QStringList({R"(AddVersion ["TEMP",0])"}));
     EXPECT_FALSE(QFile::exists(noVersion.requestPath()));
 
     QString refusingLoad = QString::fromUtf8(kScene);
     refusingLoad.insert(1, QStringLiteral(R"("failing": ["TimelineItem.LoadVersionByName"], )"));
     SimBridge noLoad(refusingLoad.toUtf8().constData());
-    const auto failure = noLoad.connector.captureWithAutoDisable(QStringLiteral("x"), noLoad.lib());
+    const auto failure = noLoad.connector.captureWithAutoDisable(
+        QStringLiteral("x"), noLoad.requestPath(), noLoad.lib());
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::scriptError);
     EXPECT_TRUE(

@@ -56,9 +56,7 @@ QJsonObject parsedScene(const char* text) {
 } // namespace
 
 SimBridge::SimBridge(const char* scene, BridgeLimits limits)
-    : sim(parsedScene(scene)),
-      connector(bridgePaths(sim.folder()),
-                QFileInfo(sim.state().value("requestPath").toString()).absolutePath(), limits),
+    : sim(parsedScene(scene)), connector(bridgePaths(sim.folder()), limits),
       m_requestPath(sim.state().value("requestPath").toString()) {
     connector.findInterpreter(QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPython.h"
 #include "app/platform/PlatformPaths.h"
 #include "app/resolve/ResolveConnector.h"
 #ifdef ZV_BRIDGE_WITH_SIM
@@ -22,12 +23,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace zv::test {
 
-// Debian's own interpreter: a fixed, known Python 3 for every test.
-inline const QString kPython = QStringLiteral("/usr/bin/python3");
-
-// Paths for a bridge that lives in `root`: only Debian's Python as a candidate, the scripting API
-// folders inside root.
-PlatformPaths bridgePaths(const QString& root, QStringList pythonCandidates = {kPython});
+// Paths for a bridge that lives in `root`: only the test interpreter as a candidate, the scripting
+// API folders inside root.
+PlatformPaths bridgePaths(const QString& root, QStringList pythonCandidates = {testPython()});
 
 // Limits short enough for tests.
 BridgeLimits shortLimits(std::chrono::milliseconds scriptTimeout = std::chrono::seconds(10));

@@ -35,6 +35,7 @@ public:
 class FakeRevealer : public FileRevealer {
 public:
     void revealFolder(const QString& folder) override { revealed.append(folder); }
+    void revealFile(const QString& file) override { revealed.append(file); }
     QStringList revealed;
 };
 
@@ -231,6 +232,22 @@ TEST_F(PluginManagerTest, AFailedLinkIsReportedWithTheSystemsReason) {
               failureText(QStringLiteral("create symlink"), QStringLiteral("File name too long")));
     EXPECT_FALSE(pluginManager->isPluginInstalled());
     EXPECT_TRUE(runner.commands.isEmpty());
+}
+
+// The installed layout <prefix>/bin and <prefix>/share/zelovantis wins over the build tree; with
+// neither, the installed place is named, so that an install reports the bundle missing.
+TEST_F(PluginManagerTest, FindsTheBundleTheApplicationCarries) {
+    const QString prefix = root.path() + QStringLiteral("/prefix");
+    const QString installed = prefix + QStringLiteral("/share/zelovantis/ZeloVantis.ofx.bundle");
+    const QString bin = prefix + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+
+    EXPECT_EQ(PluginManager::carriedBundlePath(bin, bundle), bundle);
+    EXPECT_EQ(PluginManager::carriedBundlePath(bin, root.path() + QStringLiteral("/gone")),
+              installed);
+    EXPECT_EQ(PluginManager::carriedBundlePath(bin, QString()), installed);
+    ASSERT_TRUE(QDir().mkpath(installed + QStringLiteral("/Contents")));
+    EXPECT_EQ(PluginManager::carriedBundlePath(bin, bundle), installed);
 }
 
 TEST_F(PluginManagerTest, OpensThePluginFolder) {

@@ -2,6 +2,7 @@
 
 #include "tests/QtPrinting.h"
 #include "tests/resolve/FakePython.h"
+#include "tests/resolve/TestPython.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ using namespace std::chrono_literals;
 using Probe = FakePython::Probe;
 
 const QString librarySuffix = QStringLiteral("/libs/Fusion/fusionscript.so");
-const QString realPython = QStringLiteral("/usr/bin/python3");
+const QString realPython = test::testPython();
 
 class PrerequisitesStateTest : public ::testing::Test {
 protected:

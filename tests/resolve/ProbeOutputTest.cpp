@@ -2,6 +2,7 @@
 #include "app/resolve/PythonStringLiteral.h"
 #include "app/resolve/VersionProbe.h"
 #include "tests/QtPrinting.h"
+#include "tests/resolve/TestPython.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -67,14 +68,14 @@ TEST(ConnectionProbe, ReadsTheResultObject) {
 TEST(PythonStringLiteral, NoTextCanEndItsLiteral) {
     EXPECT_EQ(pythonStringLiteral(QStringLiteral("a\\b'c\"d\ne\rf")),
               QStringLiteral(R"("a\\b\'c\"d\ne\rf")"));
-    if (!QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
-        GTEST_SKIP() << "no /usr/bin/python3";
+    if (!QFileInfo(test::testPython()).isExecutable())
+        GTEST_SKIP() << "no " << test::testPython().toStdString();
     // Python itself must read each literal back as exactly the text.
     for (const QString& text :
          {QStringLiteral("/Apps/Editor's \"Resolve\"\\x\ny\rz \u00e9\u4e2d"),
           QStringLiteral("\"); import os; os.system('touch pwned'); (\""), QString()}) {
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
+        python.start(test::testPython(),
                      {QStringLiteral("-c"),
                       QStringLiteral("import sys; sys.stdout.buffer.write((") +
                           pythonStringLiteral(text) + QStringLiteral(").encode('utf-8'))")});

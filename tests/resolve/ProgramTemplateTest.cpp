@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 ResolveResult<QString> runPython(const QString& program) {
     return ScriptRunner(QProcessEnvironment::systemEnvironment(), 1s)
-        .run(test::kPython, program, 10s);
+        .run(test::testPython(), program, 10s);
 }
 
 // Each value must arrive in the program byte for byte, through every splicing form and both kinds

@@ -21,10 +21,10 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// A candidate interpreter: a shell script that runs Debian's Python, or fails.
+// A candidate interpreter: a shell script that runs the test interpreter, or fails.
 QString writeCandidate(const QString& root, const QString& name, bool works) {
     return test::writeFile(root, name,
-                           works ? QByteArray("#!/bin/sh\nexec /usr/bin/python3 \"$@\"\n")
+                           works ? "#!/bin/sh\nexec '" + test::testPython().toUtf8() + "' \"$@\"\n"
                                  : QByteArray("#!/bin/sh\nexit 1\n"),
                            true);
 }
@@ -35,7 +35,7 @@ TEST_F(ResolveConnectorTest, SearchPicksTheFirstWorkingCandidateAndKeepsIt) {
     const QString working = writeCandidate(root(), QStringLiteral("working"), true);
     ResolveConnector connector(test::bridgePaths(root(), {root() + QStringLiteral("/missing"),
                                                           notExecutable, failing, working}),
-                               root(), test::shortLimits());
+                               test::shortLimits());
     EXPECT_FALSE(connector.pythonPath());
 
     connector.findInterpreter(QString());
@@ -48,12 +48,15 @@ TEST_F(ResolveConnectorTest, SearchPicksTheFirstWorkingCandidateAndKeepsIt) {
 }
 
 TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {
-    ResolveConnector connector(test::bridgePaths(root(), {}), root(), test::shortLimits());
+    ResolveConnector connector(test::bridgePaths(root(), {}), test::shortLimits());
     const QString lib = root() + QStringLiteral("/fusionscript.so");
     const std::function<std::optional<ResolveError>()> operations[] = {
         [&] { return connector.connect(lib); },
         [&] { return connector.enableNode(QStringLiteral("HALD"), lib, 1); },
-        [&] { return connector.captureWithAutoDisable(QStringLiteral("x"), lib); },
+        [&] {
+            return connector.captureWithAutoDisable(
+                QStringLiteral("x"), root() + QStringLiteral("/mireth_request.tmp"), lib);
+        },
         [&]() -> std::optional<ResolveError> {
             const auto result = connector.preflightScan(lib, 1);
             return result.ok() ? std::nullopt : std::optional(result.error());
@@ -75,7 +78,7 @@ TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {
 }
 
 TEST_F(ResolveConnectorTest, ALibraryThatCannotLoadIsReportedAsSuch) {
-    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    ResolveConnector connector(test::bridgePaths(root()), test::shortLimits());
     const QString broken = test::writeFile(root(), QStringLiteral("libs/Fusion/fusionscript.so"),
                                            "not a shared object");
     for (const QString& lib : {broken, root() + QStringLiteral("/nowhere/fusionscript.so")}) {
@@ -102,7 +105,7 @@ TEST_F(ResolveConnectorTest, ProgramsSeeTheScriptingEnvironment) {
                                "    return None\n")
                     .arg(QStringLiteral("'") + seen + QStringLiteral("'"))
                     .toUtf8());
-    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    ResolveConnector connector(test::bridgePaths(root()), test::shortLimits());
     const auto failure = connector.connect(lib);
     qunsetenv("PYTHONPATH");
 
@@ -119,7 +122,7 @@ TEST_F(ResolveConnectorTest, ProgramsSeeTheScriptingEnvironment) {
 // Every program, run for real, says so when Resolve is not there; the tidy-up ones stay quiet.
 TEST_F(ResolveConnectorTest, EveryProgramHandlesResolveNotRunning) {
     const QString lib = test::writeFakeLibrary(root(), "def scriptapp(name):\n    return None\n");
-    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    ResolveConnector connector(test::bridgePaths(root()), test::shortLimits());
     connector.findInterpreter(QString());
 
     const auto notRunning = [](const std::optional<ResolveError>& failure) {
@@ -129,7 +132,8 @@ TEST_F(ResolveConnectorTest, EveryProgramHandlesResolveNotRunning) {
               QStringLiteral("Resolve not running or scripting disabled"));
     EXPECT_EQ(notRunning(connector.enableNode(QStringLiteral("HALD"), lib, 1)),
               QStringLiteral("Resolve not running"));
-    EXPECT_EQ(notRunning(connector.captureWithAutoDisable(QStringLiteral("x"), lib)),
+    EXPECT_EQ(notRunning(connector.captureWithAutoDisable(
+                  QStringLiteral("x"), root() + QStringLiteral("/mireth_request.tmp"), lib)),
               QStringLiteral("Resolve not running"));
     const auto scan = connector.preflightScan(lib, 1);
     ASSERT_FALSE(scan.ok());
@@ -150,7 +154,7 @@ TEST_F(ResolveConnectorTest, WorksFromSeveralThreadsAtOnce) {
                                        "    def GetProjectManager(self): return self\n"
                                        "    def GetCurrentProject(self): return self\n"
                                        "def scriptapp(name):\n    return Resolve()\n");
-    ResolveConnector connector(test::bridgePaths(root()), root(), test::shortLimits());
+    ResolveConnector connector(test::bridgePaths(root()), test::shortLimits());
     QSignalSpy connected(&connector, &ResolveConnector::isConnectedChanged);
 
     static QAtomicInt warnings;
@@ -169,7 +173,7 @@ TEST_F(ResolveConnectorTest, WorksFromSeveralThreadsAtOnce) {
 
     for (const auto& failure : failures)
         EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
-    EXPECT_EQ(connector.pythonPath(), test::kPython);
+    EXPECT_EQ(connector.pythonPath(), test::testPython());
     EXPECT_TRUE(connector.isConnected());
     EXPECT_EQ(connected.count(), 1);
     EXPECT_EQ(warnings.loadRelaxed(), 0);

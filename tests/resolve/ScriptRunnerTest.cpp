@@ -16,7 +16,7 @@ using Kind = ResolveError::Kind;
 ResolveResult<QString> runPython(const QString& program, std::chrono::milliseconds timeout = 10s,
                                  std::chrono::milliseconds grace = 2s) {
     return ScriptRunner(QProcessEnvironment::systemEnvironment(), grace)
-        .run(test::kPython, program, timeout);
+        .run(test::testPython(), program, timeout);
 }
 
 struct RunCase {

@@ -1,6 +1,6 @@
-#include "plugin/LutOutputPath.h"
+#include "common/LutOutputPath.h"
 
-#include <string_view>
+#include <algorithm>
 
 namespace zv {
 namespace {
@@ -19,12 +19,15 @@ std::string_view extensionOf(std::string_view path) {
 
 } // namespace
 
-std::string normalizeLutOutputPath(const std::string& path) {
-    const std::size_t first = path.find_first_not_of(kBlanks);
+std::string normalizeLutOutputPath(std::string_view path) {
+    std::string text(path);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos)
         return {};
-    const std::size_t last = path.find_last_not_of(kBlanks);
-    std::string trimmed = path.substr(first, last - first + 1);
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    std::string trimmed = text.substr(first, last - first + 1);
     const std::string_view extension = extensionOf(trimmed);
     if (extension != ".cube" && extension != ".CUBE")
         trimmed += ".cube";

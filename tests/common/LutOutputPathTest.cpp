@@ -1,11 +1,11 @@
-#include "plugin/LutOutputPath.h"
+#include "common/LutOutputPath.h"
 
 #include <gtest/gtest.h>
 
 namespace zv {
 namespace {
 
-TEST(LutOutputPath, TrimsBlanksAndTabsAndAppendsTheExtensionUnlessItIsExactlyCube) {
+TEST(LutOutputPath, TrimsLineBreaksBlanksAndTabsAndAppendsTheExtensionUnlessItIsExactlyCube) {
     const struct {
         const char* given;
         const char* written;
@@ -23,9 +23,17 @@ TEST(LutOutputPath, TrimsBlanksAndTabsAndAppendsTheExtensionUnlessItIsExactlyCub
         {"  /luts/x  ", "/luts/x.cube"},
         {"", ""},
         {" \t ", ""},
+        {"\n/luts/a\r\n", "/luts/a.cube"},            // line breaks are blanks, trimmed at the ends
+        {"/luts/my\nshow/a", "/luts/my show/a.cube"}, // and kept as blanks inside
+        {"\r\n\t", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(normalizeLutOutputPath(c.given), c.written) << "'" << c.given << "'";
+    for (const auto& c : cases) {
+        const std::string written = normalizeLutOutputPath(c.given);
+        EXPECT_EQ(written, c.written) << "'" << c.given << "'";
+        if (!written.empty()) {
+            EXPECT_EQ(normalizeLutOutputPath(written), written) << "a second pass changes nothing";
+        }
+    }
 }
 
 } // namespace

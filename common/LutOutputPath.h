@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Where a LUT is written, from the path a request or the "outputPath" parameter gives. Both the
+// plug-in (which writes there) and the application (which builds the request and afterwards
+// looks for the file) use this one rule, so the two can never disagree:
+// - a line feed or carriage return counts as a blank (a request value cannot hold one);
+// - blanks and tabs at either end are dropped;
+// - ".cube" is appended unless the last path component already ends in exactly ".cube" or
+//   ".CUBE" (a leading dot does not start an extension, so ".cube" alone becomes ".cube.cube";
+//   "x.Cube" becomes "x.Cube.cube").
+// Empty when nothing is left after trimming. Applying the rule to its own result changes nothing,
+// unless the path ends in "/".
+std::string normalizeLutOutputPath(std::string_view path);
+
+} // namespace zv

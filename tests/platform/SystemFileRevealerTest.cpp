@@ -1,0 +1,86 @@
+// Showing a file in the desktop's file manager, on a private session bus of the test's own with
+// a stand-in for the file-manager service on it.
+
+#include "app/platform/SystemFileRevealer.h"
+
+#include "PrivateBus.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+// The desktop's side: records each ShowItems call.
+class FileManagerService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QList<QStringList> shown;
+    QStringList startupIds;
+
+public slots:
+    void ShowItems(const QStringList& uris, const QString& startupId) {
+        shown.append(uris);
+        startupIds.append(startupId);
+    }
+};
+
+struct Launches {
+    QList<ProgramInvocation> started;
+    SystemFileRevealer::Launcher recorder() {
+        return [this](const ProgramInvocation& invocation) {
+            started.append(invocation);
+        };
+    }
+};
+
+} // namespace
+
+// The name travels as a file URL, so blanks, "#", "%" and non-ASCII letters arrive intact, and
+// nothing is started beside the call.
+TEST_F(PrivateBus, ShowsTheFileSelectedThroughTheFileManagerService) {
+    QDBusConnection desktop = connect(QStringLiteral("desktop"));
+    FileManagerService service;
+    ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &service,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+    Launches launches;
+    SystemFileRevealer revealer(connect(QStringLiteral("client")), launches.recorder());
+    revealer.revealFile(QStringLiteral("/luts/Show #2/Café 100%_V001.cube"));
+    ASSERT_TRUE(waitFor([&] { return service.shown.size() == 1; }));
+    ASSERT_EQ(service.shown[0].size(), 1);
+    EXPECT_EQ(QUrl(service.shown[0][0]).toLocalFile(),
+              QStringLiteral("/luts/Show #2/Café 100%_V001.cube"));
+    EXPECT_EQ(service.startupIds[0], QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(launches.started.isEmpty());
+}
+
+// No file-manager service on the bus, or no bus at all: the file's folder opens instead, as one
+// argument.
+TEST_F(PrivateBus, OpensTheFilesFolderWhenTheDesktopCannotSelectIt) {
+    Launches launches;
+    SystemFileRevealer revealer(connect(QStringLiteral("client")), launches.recorder());
+    revealer.revealFile(QStringLiteral("/luts/my show/Look.cube"));
+    ASSERT_TRUE(waitFor([&] { return launches.started.size() == 1; }));
+    EXPECT_EQ(launches.started[0].program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launches.started[0].arguments, QStringList{QStringLiteral("/luts/my show")});
+
+    SystemFileRevealer noBus(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=") + m_dir.filePath("nothing-here"),
+                                      QStringLiteral("nowhere")),
+        launches.recorder());
+    noBus.revealFile(QStringLiteral("/luts/Look.cube"));
+    ASSERT_EQ(launches.started.size(), 2);
+    EXPECT_EQ(launches.started[1].arguments, QStringList{QStringLiteral("/luts")});
+    QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+#include "SystemFileRevealerTest.moc"
