@@ -35,8 +35,8 @@ QWidget* window(ScreenshotContext& c) {
     window->setWindowTitle(QStringLiteral("Custom Export"));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new zv::CustomExportView(c.settings(), idleService(), c.services().panels, [] {},
-                                          [] {}, nullptr, window);
+    auto* view = new zv::CustomExportView(
+        c.settings(), idleService(), c.services().panels, [] {}, [] {}, nullptr, window);
     layout->addWidget(view, 0, Qt::AlignCenter);
     window->setFixedSize(QSize(440, 400).expandedTo(view->sizeHint()));
     return window;
