@@ -1,21 +1,21 @@
-// .cube writing at precision 10, one thread: CubeWriter::write (compose, temporary file, rename)
-// against writing its bytes with one write call, and against OpenColorIO baking a .cube of the
-// same size from the same table. All files go to one private folder under the system's
+// .cube writing at precision 10: CubeWriter::write (format, temporary file, rename) against
+// writing its bytes with one write call, and, as a comparison of different work, against
+// OpenColorIO baking a .cube of the same size from the same table (it evaluates a transform at
+// every point and writes 6 digits). All files go to one private folder under the system's
 // temporary folder; the table and the expected bytes are made before timing.
 
 #include "GradedTable.h"
 #include "OcioLut.h"
 #include "PairedTiming.h"
+#include "SingleWrite.h"
 #include "plugin/CubeWriter.h"
 #include "tests/plugin/ScratchFolder.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,15 +26,6 @@ constexpr int kPrecision = 10;
 
 bool writeCube(const std::string& path, const std::vector<float>& table, int size) {
     return zv::CubeWriter::write(path, "Benchmark", "", size, table, kPrecision, {});
-}
-
-// The bytes in one write call into a file created or truncated for it.
-bool writeOnce(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    return ::close(fd) == 0 && written == static_cast<ssize_t>(bytes.size());
 }
 
 // The bytes CubeWriter::write gives for the table; empty when it fails.
@@ -58,7 +49,7 @@ void BM_CubeWriteVsSingleWrite(benchmark::State& state) {
     bool failed = false;
     zv::bench::runPaired(
         state, [&] { failed |= !writeCube(cube, table, size); },
-        [&] { failed |= !writeOnce(plain, bytes); });
+        [&] { failed |= !zv::bench::writeOnce(plain, bytes); });
     if (failed)
         state.SkipWithError("a write failed");
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
@@ -68,6 +59,7 @@ BENCHMARK(BM_CubeWriteVsSingleWrite)
     ->Arg(33)
     ->Arg(65)
     ->Arg(127)
+    ->MinTime(2.0) // dozens of iterations at 127, so that the median holds
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -91,9 +83,9 @@ void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
         [&] {
             const std::unique_ptr<char[]> text(new char[bytes.size()]);
             std::memcpy(text.get(), bytes.data(), bytes.size());
-            failed |= !writeOnce(fromNew, std::string_view(text.get(), bytes.size()));
+            failed |= !zv::bench::writeOnce(fromNew, std::string_view(text.get(), bytes.size()));
         },
-        [&] { failed |= !writeOnce(plain, bytes); });
+        [&] { failed |= !zv::bench::writeOnce(plain, bytes); });
     if (failed)
         state.SkipWithError("a write failed");
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;

@@ -3,13 +3,15 @@
 // the same output bytes cut into the same bands, each on a new thread of its own. Images are
 // allocated and touched before timing; both sides write the same output image.
 //
-// Also the capture's extra cost: a "LUT Generator" render that captures a 65 grid in 1920 × 1080
-// and writes its .cube file, against the same render without a request.
+// Also captures: a "LUT Generator" render that captures and writes its .cube file, against the same
+// render without a request or against one write call of the same .cube bytes.
 
 #include "PairedTiming.h"
+#include "SingleWrite.h"
 #include "testing/ofxhost/OfxHost.h"
 #include "tests/plugin/ScratchFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -106,9 +108,34 @@ void copyInBands(const FloatImage& from, FloatImage& to, unsigned bands) {
         thread.join();
 }
 
+// A write-only fill of every row of to, cut into bands as copyInBands cuts them: the limit for
+// drawing, which writes the output without reading a source.
+void fillInBands(FloatImage& to, unsigned bands) {
+    const std::size_t rowFloats = static_cast<std::size_t>(to.width()) * 4;
+    const auto rows = static_cast<std::size_t>(to.height());
+    const std::size_t perBand = (rows + bands - 1) / bands;
+    const auto fillBand = [&](std::size_t band) {
+        const std::size_t first = band * perBand;
+        if (first >= rows)
+            return;
+        const std::size_t count = std::min(perBand, rows - first);
+        std::fill_n(to.pixels.data() + first * rowFloats, count * rowFloats, 0.5f);
+    };
+    if (bands <= 1) {
+        fillBand(0);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(bands);
+    for (unsigned i = 0; i < bands; ++i)
+        threads.emplace_back(fillBand, i);
+    for (auto& thread : threads)
+        thread.join();
+}
+
 // mode 0 draws the pattern ("HALD Generator"); mode 1 passes the frame through ("LUT Generator"
 // without a request).
-void BM_RenderVsMemcpy(benchmark::State& state, Frame frame, int mode) {
+void BM_RenderVsMemcpy(benchmark::State& state, Frame frame, int mode, bool fill = false) {
     RenderStand stand(frame, mode);
     if (!stand.ready() || !stand.render()) {
         state.SkipWithError(("render failed: " + stand.error).c_str());
@@ -122,7 +149,12 @@ void BM_RenderVsMemcpy(benchmark::State& state, Frame frame, int mode) {
     bool failed = false;
     zv::bench::runPaired(
         state, [&] { failed |= !stand.render(); },
-        [&] { copyInBands(*stand.source, stand.output, bands); });
+        [&] {
+            if (fill)
+                fillInBands(stand.output, bands);
+            else
+                copyInBands(*stand.source, stand.output, bands);
+        });
     if (failed)
         state.SkipWithError("a render failed");
     state.counters["bands"] = bands;
@@ -138,6 +170,16 @@ BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_1920x1080_N127, kGrid127, 0)
 BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_4096x4096_L16, kSquare16, 0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// The same drawing against a write-only fill of the output bytes.
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_1920x1080_N33_vs_fill, kGrid33, 0, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_1920x1080_N127_vs_fill, kGrid127, 0, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderVsMemcpy, hald_4096x4096_L16_vs_fill, kSquare16, 0, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderVsMemcpy, passthrough_1920x1080_N33, kGrid33, 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -148,10 +190,13 @@ BENCHMARK_CAPTURE(BM_RenderVsMemcpy, passthrough_4096x4096_L16, kSquare16, 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A capture of the 65 grid (the pattern drawn by the plug-in itself, precision 10) against the
-// plain pass-through render of the same frame. Writing the request is not timed.
-void BM_CaptureVsPassThrough(benchmark::State& state) {
-    RenderStand stand(kGrid65, 0);
+// A render that captures (the pattern drawn by the plug-in itself, written at precision 10)
+// against a reference: the plain pass-through render of the same frame, or one write call of the
+// .cube bytes the capture wrote. Writing the request is not timed.
+enum class Reference { passThrough, cubeWrite };
+
+void BM_Capture(benchmark::State& state, Frame frame, Reference reference) {
+    RenderStand stand(frame, 0);
     if (!stand.ready() || !stand.render()) {
         state.SkipWithError(("HALD render failed: " + stand.error).c_str());
         return;
@@ -161,19 +206,40 @@ void BM_CaptureVsPassThrough(benchmark::State& state) {
 
     const std::string request = stand.scratch.file("mireth_request.tmp");
     const std::string cube = stand.scratch.file("capture.cube");
+    const std::string plain = stand.scratch.file("plain.cube");
     bool failed = false;
+    const auto capture = [&] {
+        failed |= std::filesystem::exists(request); // the last capture did not consume it
+        zv::test::writeFile(request, "OUTPUT_PATH=" + cube + "\n");
+    };
+    capture();
+    failed |= !stand.render();
+    const std::string bytes = zv::test::readFile(cube).value_or("");
     zv::bench::runPaired(
-        state,
+        state, capture, [&] { failed |= !stand.render(); },
         [&] {
-            failed |= std::filesystem::exists(request); // the last capture did not consume it
-            zv::test::writeFile(request, "OUTPUT_PATH=" + cube + "\n");
-        },
-        [&] { failed |= !stand.render(); }, [&] { failed |= !stand.render(); });
-    if (failed || stand.node->stringParam("status") != "Saved: " + cube)
+            if (reference == Reference::passThrough)
+                failed |= !stand.render();
+            else
+                failed |= !zv::bench::writeOnce(plain, bytes);
+        });
+    if (failed || bytes.empty() || stand.node->stringParam("status") != "Saved: " + cube)
         state.SkipWithError(("capture failed: " + stand.node->stringParam("status")).c_str());
-    state.counters["cube_MB"] = static_cast<double>(std::filesystem::file_size(cube)) / 1e6;
+    state.counters["cube_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-BENCHMARK(BM_CaptureVsPassThrough)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Capture, grid65_1920x1080_vs_passthrough, kGrid65, Reference::passThrough)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Capture, grid127_1920x1080_vs_cube_write, kGrid127, Reference::cubeWrite)
+    ->MinTime(2.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Level 16 (256 MiB of pattern) written at 33.
+BENCHMARK_CAPTURE(BM_Capture, square16_to33_4096x4096_vs_passthrough, kSquare16,
+                  Reference::passThrough)
+    ->MinTime(2.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

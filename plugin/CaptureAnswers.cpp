@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,8 +13,8 @@ namespace zv {
 namespace {
 
 // Opening a planted symbolic link fails instead of writing through it.
-int openForAnswer(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+int openForAnswer(const TempFolder& folder, const std::string& name) {
+    return folder.openFile(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -39,15 +38,14 @@ std::string oneLine(std::string text) {
 
 } // namespace
 
-bool writeCaptureResult(const std::string& directory, const std::string& id, bool success,
+bool writeCaptureResult(const TempFolder& folder, const std::string& id, bool success,
                         const std::string& message, const std::string& outputPath) {
-    if (!isCaptureRequestId(id))
+    if (!isCaptureRequestId(id) || !folder.ok())
         return false;
-    const std::string finalPath = joinPath(directory, resultFileName(id));
-    const std::string writingPath =
-        joinPath(directory, std::string(kResultFilePrefix) + id + ".writing");
+    const std::string finalName = resultFileName(id);
+    const std::string writingName = std::string(kResultFilePrefix) + id + ".writing";
 
-    const int fd = openForAnswer(writingPath);
+    const int fd = openForAnswer(folder, writingName);
     if (fd < 0)
         return false;
     const std::string text = "REQUEST_ID=" + id + "\nSTATUS=" + (success ? "success" : "error") +
@@ -55,24 +53,18 @@ bool writeCaptureResult(const std::string& directory, const std::string& id, boo
                              "\nOUTPUT_PATH=" + oneLine(outputPath) + "\n";
     const bool written = writeAll(fd, text);
     const bool closed = ::close(fd) == 0;
-    if (written && closed && std::rename(writingPath.c_str(), finalPath.c_str()) == 0)
+    if (written && closed && folder.renameFile(writingName, finalName))
         return true;
-    ::unlink(writingPath.c_str());
+    folder.removeFile(writingName);
     return false;
 }
 
-void writeWarningFile(const std::string& directory, const std::string& message) {
-    const int fd = openForAnswer(joinPath(directory, kResponseFileName));
+void writeWarningFile(const TempFolder& folder, const std::string& message) {
+    const int fd = openForAnswer(folder, std::string(kResponseFileName));
     if (fd < 0)
         return;
     writeAll(fd, message);
     ::close(fd);
-}
-
-void writeWarningFile(const std::string& message) {
-    const TempFolder folder = privateTempFolder();
-    if (folder.ok())
-        writeWarningFile(folder.path, message);
 }
 
 } // namespace zv

@@ -1,40 +1,28 @@
 #include "plugin/CaptureCommit.h"
 
 #include "common/CaptureFiles.h"
-#include "common/PrivateTempFolder.h"
 #include "plugin/CaptureAnswers.h"
 #include "plugin/CaptureReadiness.h"
 #include "plugin/TriggerFile.h"
-
-#include <unistd.h>
 
 namespace zv {
 
 std::mutex captureCommitMutex;
 
-bool finishCapture(const TriggerSettings& settings, bool success, const std::string& message,
-                   const std::string& outputPath, std::string& error) {
+void finishCapture(const TempFolder& folder, const TriggerSettings& settings, bool success,
+                   const std::string& message, const std::string& outputPath) {
     captureReadiness.erase(settings.requestId);
 
-    const TempFolder folder = privateTempFolder();
-    if (!folder.ok()) {
-        error = folder.error;
-        return false;
-    }
-    const std::string requestPath = joinPath(folder.path, kRequestFileName);
-    if (!captureRequestMatches(requestPath, settings.rawContent))
-        return true;
-
+    if (!captureRequestMatches(folder, settings.rawContent))
+        return;
     if (!settings.requestId.empty()) {
-        if (!writeCaptureResult(folder.path, settings.requestId, success, message, outputPath))
-            return true;
+        if (!writeCaptureResult(folder, settings.requestId, success, message, outputPath))
+            return;
     } else if (!message.empty()) {
-        writeWarningFile(folder.path, message);
+        writeWarningFile(folder, message);
     }
-
-    if (captureRequestMatches(requestPath, settings.rawContent))
-        ::unlink(requestPath.c_str());
-    return true;
+    if (captureRequestMatches(folder, settings.rawContent))
+        folder.removeFile(kRequestFileName);
 }
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PrivateTempFolder.h"
 #include "plugin/TriggerSettings.h"
 
 #include <mutex>
@@ -16,9 +17,8 @@ extern std::mutex captureCommitMutex;
 // Forgets the request's ready frames; then, only when the request file still holds the bytes the
 // capture read (a newer request is left alone), answers it (result file for a request id, else
 // the response file when message is not empty) and deletes it. The request stays when its result
-// file cannot be written. False, with the reason in error, only when the private temporary folder
-// cannot be used; the render must then fail.
-bool finishCapture(const TriggerSettings& settings, bool success, const std::string& message,
-                   const std::string& outputPath, std::string& error);
+// file cannot be written. All of it happens in folder, the open folder the request was read from.
+void finishCapture(const TempFolder& folder, const TriggerSettings& settings, bool success,
+                   const std::string& message, const std::string& outputPath);
 
 } // namespace zv

@@ -8,7 +8,7 @@
 
 namespace zv {
 
-bool extractCapturedLut(const std::vector<float>& buffer, const HaldLayoutSpec& layout, int size,
+bool extractCapturedLut(std::span<const float> buffer, const HaldLayoutSpec& layout, int size,
                         bool clamp, CapturedLut& out) {
     if (layout.width < 1 || layout.height < 1 ||
         layout.width > std::numeric_limits<int>::max() / 16)
@@ -24,8 +24,9 @@ bool extractCapturedLut(const std::vector<float>& buffer, const HaldLayoutSpec& 
                                     table))
         return false;
     if (clamp) {
+        // Written as 0, not -0: a -0.0 from the grade would pass std::clamp unchanged.
         for (float& v : table)
-            v = std::clamp(v, 0.0f, 1.0f);
+            v = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
     }
     out.spatial = validateLutForSpatialCorruption(table, size);
     out.table = std::move(table);

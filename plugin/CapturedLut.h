@@ -3,6 +3,7 @@
 #include "plugin/HaldLayoutSpec.h"
 #include "plugin/SpatialCheck.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct CapturedLut {
 // float pixels without row padding, clamps it to [0, 1] when asked, and checks the clamped table
 // for spatial corruption. False (the pattern incomplete, not finite, or the buffer too small for
 // the layout) leaves out untouched.
-bool extractCapturedLut(const std::vector<float>& buffer, const HaldLayoutSpec& layout, int size,
+bool extractCapturedLut(std::span<const float> buffer, const HaldLayoutSpec& layout, int size,
                         bool clamp, CapturedLut& out);
 
 // The warnings of a written LUT: the layout warning, then the spatial check's message when the

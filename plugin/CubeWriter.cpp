@@ -1,6 +1,7 @@
 #include "plugin/CubeWriter.h"
 
 #include "plugin/FixedDecimal.h"
+#include "plugin/SlicePipeline.h"
 #include "plugin/TemporaryCubeFile.h"
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 // The .cube text as written:
@@ -29,6 +32,16 @@ namespace {
 
 constexpr int kMinPrecision = 1;
 constexpr int kMaxPrecision = 16;
+
+// The longest entry line: three numbers, two blanks and the line feed. Slices are given room for
+// this many bytes per entry, and formatting may store up to seven bytes past a number's text.
+constexpr std::size_t kCubeLineMax = 3 * kFixedDecimalMaxChars + 3;
+// Entries per slice: about 0.6 MB of text at precision 10, few enough to keep the first slice
+// quick and the buffers small, many enough that handing a slice over costs nothing.
+constexpr std::size_t kSliceEntries = 16384;
+// Below this many entries (a size-33 table has 35,937) one thread formats and writes.
+constexpr std::size_t kParallelEntries = 65536;
+constexpr unsigned kMostWorkers = 4;
 
 void appendTitle(std::string& text, const std::string& title) {
     if (title.empty())
@@ -70,39 +83,34 @@ bool appendCreated(std::string& text) {
     return true;
 }
 
-// Appends one line per entry of the table, its numbers with P digits after the point.
-template <int P> void appendEntries(std::string& text, const std::vector<float>& lut) {
-    constexpr std::size_t kLineMax = 3 * kFixedDecimalMaxChars + 3;
-    // Sized for graded colours (one integer digit, no sign); wider numbers make the text grow.
-    std::size_t end = text.size();
-    text.resize(end + lut.size() / 3 * (3 * (P + 3)) + kLineMax);
-    for (std::size_t i = 0; i < lut.size(); i += 3) {
-        if (text.size() - end < kLineMax)
-            text.resize(text.size() + std::max(text.size() / 2, kLineMax));
-        char* const start = text.data() + end;
-        char* out = writeFixedDecimal<P>(start, lut[i]);
+// The lines of count entries starting at values (three floats each), numbers with P digits after
+// the point, written at out, which has room for count lines of kCubeLineMax bytes; returns the end.
+template <int P> char* formatEntries(char* out, const float* values, std::size_t count) {
+    for (const float* end = values + 3 * count; values != end; values += 3) {
+        out = writeFixedDecimal<P>(out, values[0]);
         *out++ = ' ';
-        out = writeFixedDecimal<P>(out, lut[i + 1]);
+        out = writeFixedDecimal<P>(out, values[1]);
         *out++ = ' ';
-        out = writeFixedDecimal<P>(out, lut[i + 2]);
+        out = writeFixedDecimal<P>(out, values[2]);
         *out++ = '\n';
-        end += static_cast<std::size_t>(out - start);
     }
-    text.resize(end);
+    return out;
 }
 
-using EntryWriter = void (*)(std::string&, const std::vector<float>&);
+using EntryFormatter = char* (*)(char*, const float*, std::size_t);
 
 template <int... P>
-constexpr std::array<EntryWriter, sizeof...(P)> entryWriters(std::integer_sequence<int, P...>) {
-    return {&appendEntries<P + kMinPrecision>...};
+constexpr std::array<EntryFormatter, sizeof...(P)>
+entryFormatters(std::integer_sequence<int, P...>) {
+    return {&formatEntries<P + kMinPrecision>...};
 }
 
-constexpr std::array<EntryWriter, kMaxPrecision - kMinPrecision + 1> kEntryWriters =
-    entryWriters(std::make_integer_sequence<int, kMaxPrecision - kMinPrecision + 1>{});
+constexpr std::array<EntryFormatter, kMaxPrecision - kMinPrecision + 1> kEntryFormatters =
+    entryFormatters(std::make_integer_sequence<int, kMaxPrecision - kMinPrecision + 1>{});
 
-bool compose(std::string& text, const std::string& title, const std::string& description, int size,
-             const std::vector<float>& lut, int precision) {
+// Lines 1 to 7: everything before the entries.
+bool composeHead(std::string& text, const std::string& title, const std::string& description,
+                 int size) {
     appendTitle(text, title);
     appendDescription(text, description);
     if (!appendCreated(text))
@@ -110,8 +118,29 @@ bool compose(std::string& text, const std::string& title, const std::string& des
     text += "# Generator: Mireth OpenFX Plugin by Orrin Labs\n\nLUT_3D_SIZE ";
     text += std::to_string(size);
     text += "\n\n";
-    kEntryWriters[static_cast<std::size_t>(precision - kMinPrecision)](text, lut);
     return true;
+}
+
+// Formats the entries in slices on worker threads and appends each to file in order.
+bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int precision) {
+    const std::size_t entries = lut.size() / 3;
+    const std::size_t slices = (entries + kSliceEntries - 1) / kSliceEntries;
+    // Starting threads costs more than formatting a small table on this one.
+    const unsigned workers =
+        entries < kParallelEntries
+            ? 1
+            : std::clamp(std::thread::hardware_concurrency() / 2, 2u, kMostWorkers);
+    const EntryFormatter formatter =
+        kEntryFormatters[static_cast<std::size_t>(precision - kMinPrecision)];
+    return SlicePipeline(slices, kSliceEntries * kCubeLineMax, workers)
+        .run(
+            [&](std::size_t slice, char* buffer) {
+                const std::size_t first = slice * kSliceEntries;
+                const std::size_t count = std::min(kSliceEntries, entries - first);
+                return static_cast<std::size_t>(formatter(buffer, lut.data() + 3 * first, count) -
+                                                buffer);
+            },
+            [&](std::string_view text) { return file.append(text); });
 }
 
 bool tableIsWritable(int size, const std::vector<float>& lut) {
@@ -138,8 +167,8 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
         !tableIsWritable(size, lut))
         return false;
     try {
-        std::string text;
-        if (!compose(text, title, description, size, lut, precision))
+        std::string head;
+        if (!composeHead(head, title, description, size))
             return false;
 
         const std::filesystem::path target(path);
@@ -150,9 +179,9 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                 return false;
         }
         TemporaryCubeFile file;
-        if (!file.create(target))
+        if (!file.create(target) || !file.append(head) || !appendEntries(file, lut, precision))
             return false;
-        return file.publish(target, text, commitCheck);
+        return file.publish(target, commitCheck);
     } catch (const std::bad_alloc&) {
         return false;
     }

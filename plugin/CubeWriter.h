@@ -7,8 +7,9 @@
 namespace zv {
 
 // Writes a LUT table (see LutTable.h) as a .cube file and publishes it atomically: the text is
-// composed in memory, written to a new temporary file beside the target, closed, offered to
-// commitCheck, and only then renamed over the target. A reader sees the old file or the new one,
+// formatted in slices (on worker threads for large tables) and streamed in order into a new
+// temporary file beside the target, which is closed, offered to commitCheck, and only then
+// renamed over the target. A reader sees the old file or the new one,
 // never a part; a commit check that says no leaves the target as it was.
 class CubeWriter {
 public:

@@ -17,7 +17,7 @@ constexpr int kLargestCubeAnyFrameHolds = 1 << 21;
 
 } // namespace
 
-bool tryBuildFrameFitLayout(int cubeSize, int width, int height, HaldLayoutSpec& spec) {
+bool tryBuildFrameFitLayout(int cubeSize, int width, int height, HaldLayoutSpec& layout) {
     if (cubeSize < 2 || width < 1 || height < 1 || cubeSize > kLargestCubeAnyFrameHolds)
         return false;
     const auto n = static_cast<std::uint64_t>(cubeSize);
@@ -65,7 +65,7 @@ bool tryBuildFrameFitLayout(int cubeSize, int width, int height, HaldLayoutSpec&
     }
     if (bestColumns < 1 || bestRows < 1)
         return false;
-    spec =
+    layout =
         HaldLayoutSpec{HaldLayoutSpec::kFrameFit, cubeSize, static_cast<std::int32_t>(bestColumns),
                        static_cast<std::int32_t>(bestRows), -1};
     return true;

@@ -8,7 +8,7 @@ namespace zv {
 // width × height pixels: at least N³ cells, no more columns than the frame is wide nor rows than
 // it is high, and of all candidates the one whose column/row ratio is closest to the frame's
 // (ties go to more columns). On success writes {kFrameFit, N, columns, rows, -1}; on failure
-// (N < 2, an empty frame, or too few pixels) leaves spec untouched.
-bool tryBuildFrameFitLayout(int cubeSize, int width, int height, HaldLayoutSpec& spec);
+// (N < 2, an empty frame, or too few pixels) leaves layout untouched.
+bool tryBuildFrameFitLayout(int cubeSize, int width, int height, HaldLayoutSpec& layout);
 
 } // namespace zv

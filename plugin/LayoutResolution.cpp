@@ -22,9 +22,9 @@ bool isIndexOf(int index, std::size_t count) {
 }
 
 // The largest frame-fit grid of at most maxSize points per axis that fits, trying down to 2.
-bool largestFrameFit(int maxSize, int width, int height, HaldLayoutSpec& spec) {
+bool largestFrameFit(int maxSize, int width, int height, HaldLayoutSpec& layout) {
     for (int n = maxSize; n >= 2; --n) {
-        if (tryBuildFrameFitLayout(n, width, height, spec))
+        if (tryBuildFrameFitLayout(n, width, height, layout))
             return true;
     }
     return false;
@@ -37,7 +37,7 @@ std::string frameText(int width, int height) {
 } // namespace
 
 bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int haldLevelIndex,
-                         int lutSizeIndex, int width, int height, HaldLayoutSpec& spec,
+                         int lutSizeIndex, int width, int height, HaldLayoutSpec& layout,
                          int& lutSize, std::string& error, std::string* warning) {
     // A request's LUT_QUALITY wins; a HALD_LEVEL or LUT_SIZE in the request, or "Advanced...",
     // leads past the preset sizes.
@@ -54,7 +54,7 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
     }
 
     if (preset > 0) {
-        if (!tryBuildFrameFitLayout(preset, width, height, spec)) {
+        if (!tryBuildFrameFitLayout(preset, width, height, layout)) {
             const std::string p = std::to_string(preset);
             error = "Resolution " + frameText(width, height) + " is too small for " + p + "x" + p +
                     "x" + p + " LUT.";
@@ -64,7 +64,7 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
         return true;
     }
 
-    HaldLayoutSpec found = spec;
+    HaldLayoutSpec found = layout;
     if (haldLevelIndex == kAutoNativeChoice || settings.haldLevel == 0) {
         if (!largestFrameFit(kMaxLutSize, width, height, found)) {
             error = "Frame is too small for Auto Native HALD.";
@@ -100,29 +100,29 @@ bool resolvePresetLayout(const TriggerSettings& settings, int qualityIndex, int 
         }
     }
 
-    spec = found;
+    layout = found;
     std::string message;
-    lutSize = resolveLutSizeForLayout(settings, lutSizeIndex, spec, message);
+    lutSize = resolveLutSizeForLayout(settings, lutSizeIndex, layout, message);
     if (!message.empty() && warning != nullptr)
         *warning = warning->empty() ? message : *warning + "\n" + message;
     return true;
 }
 
 int resolveLutSizeForLayout(const TriggerSettings& settings, int lutSizeIndex,
-                            const HaldLayoutSpec& spec, std::string& message) {
+                            const HaldLayoutSpec& layout, std::string& message) {
     int requested = 33;
     if (settings.lutSize >= 1)
         requested = settings.lutSize;
     else if (isIndexOf(lutSizeIndex, kLutSizes.size()))
         requested = kLutSizes[static_cast<std::size_t>(lutSizeIndex)];
     if (requested < 1)
-        requested = spec.cubeSize;
+        requested = layout.cubeSize;
 
-    if (spec.layoutType == HaldLayoutSpec::kSquare || requested == spec.cubeSize)
+    if (layout.layoutType == HaldLayoutSpec::kSquare || requested == layout.cubeSize)
         return requested;
-    message = "Frame-fit HALD requires native LUT size " + std::to_string(spec.cubeSize) +
+    message = "Frame-fit HALD requires native LUT size " + std::to_string(layout.cubeSize) +
               ". Ignoring requested " + std::to_string(requested) + ".";
-    return spec.cubeSize;
+    return layout.cubeSize;
 }
 
 } // namespace zv

@@ -134,6 +134,11 @@ void MirethFactory::describeInContext(OFX::ImageEffectDescriptor& desc, OFX::Con
           std::tuple{params::kLutDescription, "", OFX::eStringTypeSingleLine},
           std::tuple{params::kOutputPath, "", OFX::eStringTypeFilePath}}) {
         OFX::StringParamDescriptor* param = defineString(desc, text, defaultValue, type);
+        if (type == OFX::eStringTypeFilePath) {
+            // The .cube file is new more often than not: a file dialog must let the user type
+            // a name that does not exist yet.
+            param->setFilePathExists(false);
+        }
         param->setParent(*lutGroup);
         page->addChild(*param);
     }

@@ -1,38 +1,41 @@
 #include "plugin/MirethPlugin.h"
 
 #include "ofx/support/Exceptions.h"
-#include "ofx/support/HostExtensions.h"
-#include "common/LutOutputPath.h"
+#include "plugin/CaptureReadiness.h"
+#include "plugin/CaptureRequestId.h"
+#include "plugin/HaldOverlayProcessor.h"
+#include "plugin/LayoutResolution.h"
 #include "plugin/MirethFactory.h"
 #include "plugin/ParamNames.h"
+#include "plugin/PassthroughProcessor.h"
+#include "plugin/PendingRequest.h"
+#include "plugin/RenderedFrame.h"
 #include "plugin/TriggerFile.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
 
 namespace zv {
 
 MirethPlugin::MirethPlugin(OfxImageEffectHandle handle, MirethFactory& owner)
-    : OFX::ImageEffect(handle), outputClip(fetchClip(kOfxImageEffectOutputClipName)),
-      sourceClip(fetchClip(kOfxImageEffectSimpleSourceClipName)),
-      mode(fetchChoiceParam(params::kMode.name)),
-      lutQuality(fetchChoiceParam(params::kLutQuality.name)),
-      haldLevel(fetchChoiceParam(params::kHaldLevel.name)),
-      lutSize(fetchChoiceParam(params::kLutSize.name)),
-      lutTitle(fetchStringParam(params::kLutTitle.name)),
-      lutDescription(fetchStringParam(params::kLutDescription.name)),
-      outputPath(fetchStringParam(params::kOutputPath.name)),
-      saveLutButton(fetchPushButtonParam(params::kSaveLut.name)),
-      status(fetchStringParam(params::kStatus.name)),
-      decimalPrecision(fetchIntParam(params::kDecimalPrecision.name)),
-      clampOutput01(fetchBooleanParam(params::kClampOutput01.name)), factory(owner) {
-    updateUIForMode(mode->getValue());
+    : OFX::ImageEffect(handle), controls(*this), status(*controls.status),
+      capture(*this, controls, status), factory(owner) {
+    updateUIForMode(controls.mode->getValue());
 
     // Projects saved before "Advanced..." existed hold explicit level or size choices behind the
     // default preset: switch to "Advanced..." so those choices stay visible and in force.
-    if (lutQuality->getValue() == params::kLutQualityDefault &&
-        (haldLevel->getValue() != params::kHaldLevelDefault ||
-         lutSize->getValue() != params::kLutSizeDefault)) {
-        lutQuality->setValue(params::kLutQualityAdvanced);
-        haldLevel->setIsSecret(false);
-        lutSize->setIsSecret(false);
+    if (controls.lutQuality->getValue() == params::kLutQualityDefault &&
+        (controls.haldLevel->getValue() != params::kHaldLevelDefault ||
+         controls.lutSize->getValue() != params::kLutSizeDefault)) {
+        // Best-effort: some hosts refuse parameter writes while an instance is created, and the
+        // node must still be made; it then opens with the preset it was saved with.
+        try {
+            controls.lutQuality->setValue(params::kLutQualityAdvanced);
+            controls.haldLevel->setIsSecret(false);
+            controls.lutSize->setIsSecret(false);
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -40,20 +43,20 @@ MirethPlugin::~MirethPlugin() = default;
 
 void MirethPlugin::updateAdvancedVisibility(int lutQualityValue) {
     const bool hidden = lutQualityValue != params::kLutQualityAdvanced;
-    haldLevel->setIsSecret(hidden);
-    lutSize->setIsSecret(hidden);
+    controls.haldLevel->setIsSecret(hidden);
+    controls.lutSize->setIsSecret(hidden);
 }
 
 void MirethPlugin::updateUIForMode(int modeValue) {
     const bool lutGenerator = modeValue == params::kModeLutGenerator;
-    lutQuality->setEnabled(true);
-    lutSize->setEnabled(lutGenerator);
-    for (OFX::Param* param :
-         std::initializer_list<OFX::Param*>{lutTitle, lutDescription, outputPath, saveLutButton,
-                                            decimalPrecision, clampOutput01}) {
+    controls.lutQuality->setEnabled(true);
+    controls.lutSize->setEnabled(lutGenerator);
+    for (OFX::Param* param : std::initializer_list<OFX::Param*>{
+             controls.lutTitle, controls.lutDescription, controls.outputPath, controls.saveLut,
+             controls.decimalPrecision, controls.clampOutput01}) {
         param->setEnabled(lutGenerator);
     }
-    updateAdvancedVisibility(lutQuality->getValue());
+    updateAdvancedVisibility(controls.lutQuality->getValue());
 }
 
 void MirethPlugin::changedParam(const OFX::InstanceChangedArgs& args,
@@ -64,11 +67,11 @@ void MirethPlugin::changedParam(const OFX::InstanceChangedArgs& args,
         return;
     }
     if (paramName == params::kSaveLut.name) {
-        saveLut(TriggerSettings{}, nullptr, args.time);
+        capture.saveLut(TriggerSettings{}, nullptr, args.time);
     } else if (paramName == params::kMode.name) {
-        updateUIForMode(mode->getValue());
+        updateUIForMode(controls.mode->getValue());
     } else if (paramName == params::kLutQuality.name) {
-        updateAdvancedVisibility(lutQuality->getValue());
+        updateAdvancedVisibility(controls.lutQuality->getValue());
     }
 }
 
@@ -81,60 +84,79 @@ bool MirethPlugin::getRegionOfDefinition(const OFX::RegionOfDefinitionArguments&
 }
 
 void MirethPlugin::render(const OFX::RenderArguments& args) {
-    if (outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
-        outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
+    if (controls.outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
+        controls.outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
         OFX::throwSuiteStatusException(kOfxStatErrUnsupported);
     }
-    if (mode->getValueAtTime(args.time) == params::kModeHaldGenerator) {
+    if (controls.mode->getValueAtTime(args.time) == params::kModeHaldGenerator) {
         generateHald(args);
     } else {
-        captureLut(args);
+        capture.render(args);
     }
 }
 
-TriggerSettings MirethPlugin::readRequest() const {
-    TriggerSettings settings;
+void MirethPlugin::generateHald(const OFX::RenderArguments& args) {
+    const PendingRequest request = readPendingRequest();
+    const TriggerSettings& settings = request.settings;
+    const bool thumbnail = controls.isThumbnailRender();
+    std::unique_ptr<OFX::Image> output(controls.outputClip->fetchImage(args.time));
+    if (!output) {
+        OFX::throwSuiteStatusException(kOfxStatErrBadHandle);
+    }
+    std::unique_ptr<OFX::Image> source(controls.fetchSourceImage(args.time));
+
+    // The LUT Generator resolves with the same inputs for this frame, so it reads back exactly
+    // what is drawn here.
+    const OfxRectI& window = args.renderWindow;
+    HaldLayoutSpec layout;
+    int unusedLutSize = 0;
     std::string error;
-    // A malformed request fails every render that reads it until it changes; the application
-    // then gives up waiting and removes it.
-    if (!parseTriggerFile(settings, error)) {
-        throw OFX::Exception::Suite(kOfxStatFailed, error);
+    std::string warning;
+    if (!resolvePresetLayout(settings, controls.lutQuality->getValueAtTime(args.time),
+                             controls.haldLevel->getValue(), controls.lutSize->getValue(),
+                             window.x2 - window.x1, window.y2 - window.y1, layout, unusedLutSize,
+                             error, &warning)) {
+        if (!thumbnail) {
+            status.show(params::kStatusError + error);
+        }
+        PassthroughProcessor processor(*this);
+        processor.setDstImg(output.get());
+        processor.setSrcImg(source.get());
+        processor.setRenderWindow(window);
+        processor.process();
+        return;
     }
-    return settings;
-}
 
-bool MirethPlugin::isThumbnailRender() const {
-    return sourceClip->getPropertySet().propGetInt(kOfxImageClipPropThumbnail, 0, false) != 0;
-}
+    if (!thumbnail) {
+        // A refused folder stops captures, never the picture: say which folder and why.
+        status.show(!request.folder.ok() ? params::kStatusError + request.folder.error
+                    : warning.empty()    ? std::string(params::kStatusReady)
+                                         : params::kStatusWarning + warning);
+    }
+    HaldOverlayProcessor processor(*this, layout);
+    processor.setDstImg(output.get());
+    processor.setSrcImg(source.get());
+    processor.setRenderWindow(window);
+    processor.process();
+    if (thumbnail) {
+        return;
+    }
 
-CaptureFrame MirethPlugin::captureFrameFor(const OFX::RenderArguments& args,
-                                           const HaldLayoutSpec& layout) {
-    CaptureFrame frame;
-    frame.time = args.time;
-    frame.renderScaleX = args.renderScale.x;
-    frame.renderScaleY = args.renderScale.y;
-    frame.field = static_cast<std::int32_t>(args.fieldToRender);
-    frame.view = args.renderView;
-    frame.renderWidth = args.renderWindow.x2 - args.renderWindow.x1;
-    frame.renderHeight = args.renderWindow.y2 - args.renderWindow.y1;
-    frame.layout = layout;
-    return frame;
-}
-
-OFX::Image* MirethPlugin::fetchSourceImage(double time) const {
-    return sourceClip->isConnected() ? sourceClip->fetchImage(time) : nullptr;
-}
-
-MirethPlugin::CubeTexts MirethPlugin::cubeTextsFor(const TriggerSettings& settings) const {
-    CubeTexts texts;
-    texts.path = normalizeLutOutputPath(settings.outputPath.empty() ? outputPath->getValue()
-                                                                    : settings.outputPath);
-    texts.title = settings.lutTitle.empty() ? lutTitle->getValue() : settings.lutTitle;
-    texts.description =
-        settings.lutDescription.empty() ? lutDescription->getValue() : settings.lutDescription;
-    texts.precision =
-        settings.decimalPrecision >= 1 ? settings.decimalPrecision : decimalPrecision->getValue();
-    return texts;
+    // Only a frame that carried the whole pattern, for the request still waiting, counts as
+    // ready for a capture that demands one.
+    const auto n = static_cast<std::uint64_t>(layout.cubeSize);
+    if (processor.wasInterrupted() || processor.getCellsWritten() != n * n * n || abort()) {
+        return;
+    }
+    const OfxRectI& bounds = output->getBounds();
+    if (!containsPattern(layout, window.x1, window.y1, window.x2, window.y2) ||
+        !containsPattern(layout, bounds.x1, bounds.y1, bounds.x2, bounds.y2) ||
+        !isCaptureRequestId(settings.requestId)) {
+        return;
+    }
+    if (captureRequestMatches(request.folder, settings.rawContent)) {
+        captureReadiness.record(settings.requestId, renderedFrame(args, layout));
+    }
 }
 
 } // namespace zv

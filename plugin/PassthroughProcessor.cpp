@@ -20,13 +20,16 @@ void PassthroughProcessor::multiThreadProcessImages(OfxRectI procWindow) {
             interrupted.exchange(true);
             return;
         }
-        auto* out = static_cast<float*>(_dstImg->getPixelAddress(procWindow.x1, y));
-        if (out == nullptr)
-            continue;
         float* capture = nullptr;
         if (captureBuffer != nullptr && y >= 0 && y < captureHeight)
             capture = captureBuffer +
                       static_cast<std::size_t>(captureWidth) * static_cast<std::size_t>(y) * 4;
+        auto* out = static_cast<float*>(_dstImg->getPixelAddress(procWindow.x1, y));
+        if (out == nullptr) {
+            if (capture != nullptr)
+                fillNotReceived(capture, captureWidth);
+            continue;
+        }
         passThroughRow(imageRow(srcImg, y), procWindow.x1, procWindow.x2, out, capture,
                        captureWidth);
     }

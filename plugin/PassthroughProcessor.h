@@ -8,8 +8,9 @@ namespace zv {
 
 // Copies the source image into the output over the render window; (0, 0, 0, 1) where there is
 // no source pixel. During a capture it also copies the source pixels that fall inside the
-// capture buffer (the pattern's region from (0, 0)). Stops a band when the host asks to abort
-// and remembers that it did.
+// capture buffer (the pattern's region from (0, 0)), and marks the buffer's pixels of its rows
+// that get none as NaN; rows outside the render window are the caller's. Stops a band when the host
+// asks to abort and remembers that it did.
 class PassthroughProcessor : public OFX::ImageProcessor {
 public:
     explicit PassthroughProcessor(OFX::ImageEffect& effect) : OFX::ImageProcessor(effect) {}

@@ -27,36 +27,73 @@ TemporaryCubeFile::~TemporaryCubeFile() {
         ::unlink(tempPath.c_str());
 }
 
+namespace {
+
+std::string temporaryName(const std::filesystem::path& folder) {
+    const std::uint64_t n = temporaryCubeSequence().fetch_add(1);
+    return (folder / (".zelovantis-" + std::to_string(n) + ".tmp")).string();
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+} // namespace
+
 bool TemporaryCubeFile::create(const std::filesystem::path& target) {
+    const std::filesystem::path folder = folderOf(target);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        unnamed = true;
+    } else {
+        // No unnamed files here (an older kernel or another file system): a named one.
+        for (int attempt = 0; attempt < kCreateAttempts && fd < 0; ++attempt) {
+            const std::string candidate = temporaryName(folder);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                tempPath = candidate;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (fd < 0)
+            return false;
+    }
+    stream = ::fdopen(fd, "wb");
+    if (stream == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool TemporaryCubeFile::nameUnnamed(const std::filesystem::path& folder) {
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(stream));
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        const std::uint64_t n = temporaryCubeSequence().fetch_add(1);
-        const std::string name = ".zelovantis-" + std::to_string(n) + ".tmp";
-        const std::string candidate = (target.parent_path() / name).string();
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
+        const std::string candidate = temporaryName(folder);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            tempPath = candidate;
+            return true;
         }
-        tempPath = candidate;
-        stream = ::fdopen(fd, "wb");
-        if (stream == nullptr) {
-            ::close(fd);
+        if (errno != EEXIST)
             return false;
-        }
-        return true;
     }
     return false;
 }
 
-bool TemporaryCubeFile::publish(const std::filesystem::path& target, const std::string& text,
+bool TemporaryCubeFile::append(std::string_view text) {
+    return stream != nullptr && std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+bool TemporaryCubeFile::publish(const std::filesystem::path& target,
                                 const std::function<bool()>& commitCheck) {
     if (stream == nullptr)
         return false;
-    const std::size_t written = std::fwrite(text.data(), 1, text.size(), stream);
+    bool complete = std::fflush(stream) == 0;
+    if (complete && unnamed)
+        complete = nameUnnamed(folderOf(target));
     const bool closed = std::fclose(stream) == 0;
     stream = nullptr;
-    if (written != text.size() || !closed)
+    if (!complete || !closed)
         return false;
     if (commitCheck && !commitCheck())
         return false;

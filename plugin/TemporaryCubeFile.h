@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Internal to CubeWriter: the temporary sibling through which one .cube file is published.
 namespace zv {
@@ -18,19 +19,28 @@ public:
     // Closes the stream and removes the file unless it was published; errors are ignored.
     ~TemporaryCubeFile();
 
-    // Creates ".zelovantis-<n>.tmp" exclusively in target's folder, trying the next n when the
-    // name is taken (at most 100 times).
+    // Opens an unnamed file in target's folder where the file system allows it, so that a
+    // process killed while writing leaves nothing behind. Elsewhere creates
+    // ".zelovantis-<n>.tmp" exclusively there, trying the next n when the name is taken (at most
+    // 100 times).
     bool create(const std::filesystem::path& target);
 
-    // Writes text, closes the file, asks commitCheck (when given), and renames it to target.
-    bool publish(const std::filesystem::path& target, const std::string& text,
-                 const std::function<bool()>& commitCheck);
+    // Writes the next piece of the text; false when not all of it could be written.
+    bool append(std::string_view text);
+
+    // Gives an unnamed file the name ".zelovantis-<n>.tmp" (the same way) only now that it is
+    // complete; closes it, asks commitCheck (when given), and renames it to target.
+    bool publish(const std::filesystem::path& target, const std::function<bool()>& commitCheck);
 
     const std::string& path() const { return tempPath; }
 
 private:
+    // Links the unnamed file under a fresh temporary name in folder.
+    bool nameUnnamed(const std::filesystem::path& folder);
+
     std::string tempPath;
     std::FILE* stream = nullptr;
+    bool unnamed = false;
 };
 
 // Numbers the temporary files: started from the monotonic clock on first use, so that names

@@ -134,7 +134,12 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
     // A first line without "=" is the old form: the whole request is an output path.
     const std::string firstLine = trimString(std::string(content.substr(0, content.find('\n'))));
     if (firstLine.find('=') == std::string::npos) {
-        settings.outputPath = firstLine;
+        if (firstLine.find('\0') != std::string::npos)
+            settings.refusal = "Request file " + source +
+                               ", line 1: the output path holds a NUL "
+                               "byte; request refused";
+        else
+            settings.outputPath = firstLine;
         return true;
     }
 
@@ -151,6 +156,14 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
             continue;
         const std::string key = trimString(line.substr(0, equals));
         const std::string value = trimString(line.substr(equals + 1));
+        // A path or text cut at a NUL byte would be used as something the writer never meant.
+        if (line.find('\0') != std::string::npos) {
+            if (settings.refusal.empty())
+                settings.refusal = "Request file " + source + ", line " +
+                                   std::to_string(lineNumber) + ": " + key +
+                                   " holds a NUL byte; request refused";
+            continue;
+        }
         if (!applyLine(key, value, settings,
                        "Request file " + source + ", line " + std::to_string(lineNumber), error))
             return false;
@@ -158,19 +171,10 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
     return true;
 }
 
-bool getTriggerFilePath(std::string& path, std::string& error) {
-    const TempFolder folder = privateTempFolder();
-    if (!folder.ok()) {
-        error = folder.error;
-        return false;
-    }
-    path = joinPath(folder.path, kRequestFileName);
-    return true;
-}
+namespace {
 
-std::optional<std::string> readCaptureFile(const std::string& path) {
-    // Non-blocking so that a pipe planted at the path cannot stall a render.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+// Reads an open descriptor of a regular file to its end; closes it.
+std::optional<std::string> readOpenFile(int fd) {
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
@@ -196,6 +200,19 @@ std::optional<std::string> readCaptureFile(const std::string& path) {
     return bytes;
 }
 
+// Non-blocking so that a pipe planted at the name cannot stall a render.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+} // namespace
+
+std::optional<std::string> readCaptureFile(const std::string& path) {
+    return readOpenFile(::open(path.c_str(), kReadFlags));
+}
+
+std::optional<std::string> readRequestFile(const TempFolder& folder) {
+    return readOpenFile(folder.openFile(kRequestFileName, kReadFlags));
+}
+
 bool parseTriggerFile(const std::string& path, TriggerSettings& settings, std::string& error) {
     const std::optional<std::string> content = readCaptureFile(path);
     if (!content) {
@@ -205,15 +222,31 @@ bool parseTriggerFile(const std::string& path, TriggerSettings& settings, std::s
     return parseTriggerContent(*content, path, settings, error);
 }
 
+bool parseTriggerFile(const TempFolder& folder, TriggerSettings& settings, std::string& error) {
+    const std::optional<std::string> content = readRequestFile(folder);
+    if (!content) {
+        settings = TriggerSettings{};
+        return true;
+    }
+    return parseTriggerContent(*content, joinPath(folder.path, kRequestFileName), settings, error);
+}
+
 bool parseTriggerFile(TriggerSettings& settings, std::string& error) {
-    std::string path;
-    if (!getTriggerFilePath(path, error))
+    const TempFolder folder = privateTempFolder();
+    if (!folder.ok()) {
+        error = folder.error;
         return false;
-    return parseTriggerFile(path, settings, error);
+    }
+    return parseTriggerFile(folder, settings, error);
 }
 
 bool captureRequestMatches(const std::string& path, const std::string& rawContent) {
     const std::optional<std::string> content = readCaptureFile(path);
+    return content && *content == rawContent;
+}
+
+bool captureRequestMatches(const TempFolder& folder, const std::string& rawContent) {
+    const std::optional<std::string> content = readRequestFile(folder);
     return content && *content == rawContent;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PrivateTempFolder.h"
 #include "plugin/TriggerSettings.h"
 
 #include <optional>
@@ -10,13 +11,12 @@
 // the very next render). Errors are a false result plus a message, never an exception.
 namespace zv {
 
-// The request file's path in the private temporary folder. False, with the reason in error, when
-// that folder cannot be used; a render must then fail.
-bool getTriggerFilePath(std::string& path, std::string& error);
-
 // The whole file in binary; absent when it cannot be opened or is not a regular file. An empty
 // file gives an empty (present) string. Never blocks on a pipe.
 std::optional<std::string> readCaptureFile(const std::string& path);
+
+// The same for the request file in an open private folder; a symbolic link there is not followed.
+std::optional<std::string> readRequestFile(const TempFolder& folder);
 
 // Reads and parses the request file. No file: true with settings.found false and every field at
 // its default. False, with a message naming the file, the line and the key, when the temporary
@@ -27,8 +27,14 @@ bool parseTriggerFile(TriggerSettings& settings, std::string& error);
 // The same for a request file at a given path.
 bool parseTriggerFile(const std::string& path, TriggerSettings& settings, std::string& error);
 
+// The same for the request file in an open private folder (which must be usable).
+bool parseTriggerFile(const TempFolder& folder, TriggerSettings& settings, std::string& error);
+
 // True only when the file at path can be read and holds exactly rawContent.
 bool captureRequestMatches(const std::string& path, const std::string& rawContent);
+
+// The same for the request file in an open private folder.
+bool captureRequestMatches(const TempFolder& folder, const std::string& rawContent);
 
 // A copy without leading blanks and tabs and without trailing blanks, tabs, line feeds and
 // carriage returns.

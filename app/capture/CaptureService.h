@@ -47,8 +47,8 @@ public:
     ~CaptureService() override;
 
     // The application's instance: the shared bridge, the private temporary folder, message-box
-    // alerts and desktop notifications. Defined in zv_capture_alerts, which holds the parts that
-    // need QtWidgets.
+    // alerts and desktop notifications. Defined by the application's composition root
+    // (app/shell), which wires the notifier to the tray.
     static CaptureService& shared();
 
     CaptureState state() const { return m_state; }

@@ -3,6 +3,7 @@
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
 
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QUuid>
@@ -44,7 +45,22 @@ std::optional<QString> ResolveConnector::pythonPath() const {
 
 void ResolveConnector::findInterpreter(const QString&) {
     for (const QString& candidate : m_paths.pythonCandidates) {
-        if (interpreterWorks(candidate, m_limits.probeTimeout)) {
+        const QFileInfo file(candidate);
+        const ProbedInterpreter now{file.lastModified(), file.size(), false};
+        std::optional<bool> works;
+        {
+            std::lock_guard lock(m_pythonPathMutex);
+            const auto known = m_probed.find(candidate);
+            if (known != m_probed.end() && known->second.modified == now.modified &&
+                known->second.size == now.size)
+                works = known->second.works;
+        }
+        if (!works) {
+            works = interpreterWorks(candidate, m_limits.probeTimeout);
+            std::lock_guard lock(m_pythonPathMutex);
+            m_probed[candidate] = ProbedInterpreter{now.modified, now.size, *works};
+        }
+        if (*works) {
             std::lock_guard lock(m_pythonPathMutex);
             m_pythonPath = candidate;
             return;

@@ -5,10 +5,12 @@
 #include "app/resolve/ResolveError.h"
 #include "app/resolve/ResolveResult.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -47,7 +49,8 @@ public:
     std::optional<QString> pythonPath() const;
 
     // Picks the first candidate interpreter that runs; when none does, the earlier choice stays.
-    // resolveAppPath has no effect.
+    // Each candidate is started once while the application runs and again only when its file
+    // changes, so that a capture does not pay for the probe. resolveAppPath has no effect.
     void findInterpreter(const QString& resolveAppPath);
 
     // Checks that Resolve runs, is version 19 or later and has a project open. Searches for an
@@ -99,8 +102,16 @@ private:
     const PlatformPaths m_paths;
     const BridgeLimits m_limits;
     std::atomic<bool> m_isConnected{false};
+    // A candidate's answer to the interpreter probe, and the file it was given by.
+    struct ProbedInterpreter {
+        QDateTime modified;
+        qint64 size = 0;
+        bool works = false;
+    };
+
     mutable std::mutex m_pythonPathMutex;
     std::optional<QString> m_pythonPath;
+    std::map<QString, ProbedInterpreter> m_probed; // guarded by m_pythonPathMutex
 };
 
 } // namespace zv

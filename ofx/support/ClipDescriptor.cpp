@@ -13,20 +13,21 @@ void ClipDescriptor::addSupportedComponent(PixelComponentEnum components) {
                         mapPixelComponentEnumToString(components), count);
 }
 
+// Hints, like the effect's capability flags: a refusal keeps the host's default.
 void ClipDescriptor::setSupportsTiles(bool supports) {
-    props.propSetInt(kOfxImageEffectPropSupportsTiles, supports ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropSupportsTiles, supports ? 1 : 0, 0, false);
 }
 
 void ClipDescriptor::setTemporalClipAccess(bool temporal) {
-    props.propSetInt(kOfxImageEffectPropTemporalClipAccess, temporal ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropTemporalClipAccess, temporal ? 1 : 0, 0, false);
 }
 
 void ClipDescriptor::setIsMask(bool mask) {
-    props.propSetInt(kOfxImageClipPropIsMask, mask ? 1 : 0);
+    props.propSetInt(kOfxImageClipPropIsMask, mask ? 1 : 0, 0, false);
 }
 
 void ClipDescriptor::setOptional(bool optional) {
-    props.propSetInt(kOfxImageClipPropOptional, optional ? 1 : 0);
+    props.propSetInt(kOfxImageClipPropOptional, optional ? 1 : 0, 0, false);
 }
 
 } // namespace OFX

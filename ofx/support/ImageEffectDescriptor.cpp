@@ -28,7 +28,7 @@ void ImageEffectDescriptor::setLabels(const std::string& label, const std::strin
 }
 
 void ImageEffectDescriptor::setPluginGrouping(const std::string& grouping) {
-    props.propSetString(kOfxImageEffectPluginPropGrouping, grouping);
+    props.propSetString(kOfxImageEffectPluginPropGrouping, grouping, 0, false);
 }
 
 void ImageEffectDescriptor::setPluginDescription(const std::string& description) {
@@ -43,36 +43,38 @@ void ImageEffectDescriptor::addSupportedBitDepth(BitDepthEnum depth) {
     appendString(props, kOfxImageEffectPropSupportedPixelDepths, mapBitDepthEnumToString(depth));
 }
 
+// The capability flags below are hints: a host that does not know one, or refuses it, keeps its
+// own default, and describe goes on.
 void ImageEffectDescriptor::setSingleInstance(bool single) {
-    props.propSetInt(kOfxImageEffectPluginPropSingleInstance, single ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPluginPropSingleInstance, single ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setHostFrameThreading(bool hostThreading) {
-    props.propSetInt(kOfxImageEffectPluginPropHostFrameThreading, hostThreading ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPluginPropHostFrameThreading, hostThreading ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setSupportsMultiResolution(bool supports) {
-    props.propSetInt(kOfxImageEffectPropSupportsMultiResolution, supports ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropSupportsMultiResolution, supports ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setSupportsTiles(bool supports) {
-    props.propSetInt(kOfxImageEffectPropSupportsTiles, supports ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropSupportsTiles, supports ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setTemporalClipAccess(bool temporal) {
-    props.propSetInt(kOfxImageEffectPropTemporalClipAccess, temporal ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropTemporalClipAccess, temporal ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setRenderTwiceAlways(bool twice) {
-    props.propSetInt(kOfxImageEffectPluginPropFieldRenderTwiceAlways, twice ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPluginPropFieldRenderTwiceAlways, twice ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setSupportsMultipleClipPARs(bool supports) {
-    props.propSetInt(kOfxImageEffectPropSupportsMultipleClipPARs, supports ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropSupportsMultipleClipPARs, supports ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setSupportsMultipleClipDepths(bool supports) {
-    props.propSetInt(kOfxImageEffectPropSupportsMultipleClipDepths, supports ? 1 : 0);
+    props.propSetInt(kOfxImageEffectPropSupportsMultipleClipDepths, supports ? 1 : 0, 0, false);
 }
 
 void ImageEffectDescriptor::setRenderThreadSafety(RenderSafetyEnum safety) {

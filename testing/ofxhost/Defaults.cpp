@@ -1,6 +1,7 @@
 // The properties the host gives what the plug-in defines, and those an instance carries.
 
 #include "ofxImageEffect.h"
+#include "testing/ofxhost/Host.h"
 #include "testing/ofxhost/HostInternal.h"
 #include "testing/ofxhost/PropertySet.h"
 
@@ -8,6 +9,43 @@
 #include <string>
 
 namespace zv::ofxhost {
+
+void applyHostTable(PropertySet& props) {
+    const Strictness rules = Host::current()->strictness();
+    for (const std::string& name : rules.undefinedProperties) {
+        props.remove(name);
+    }
+    if (rules.unknownProperties) {
+        props.seal();
+    }
+}
+
+void initEffectDescriptor(PropertySet& props, const std::string& label) {
+    props.setString(kOfxPropType, kOfxTypeImageEffect);
+    props.setString(kOfxPropLabel, label);
+    props.setString(kOfxPropShortLabel, label);
+    props.setString(kOfxPropLongLabel, label);
+    props.setInts(kOfxPropVersion, {});
+    props.setString(kOfxPropVersionLabel, "");
+    props.setString(kOfxPropPluginDescription, "");
+    props.setString(kOfxImageEffectPluginPropGrouping, "");
+    props.setStrings(kOfxImageEffectPropSupportedContexts, {});
+    props.setStrings(kOfxImageEffectPropSupportedPixelDepths, {});
+    props.setInt(kOfxImageEffectPluginPropSingleInstance, 0);
+    props.setString(kOfxImageEffectPluginRenderThreadSafety, kOfxImageEffectRenderInstanceSafe);
+    props.setInt(kOfxImageEffectPluginPropHostFrameThreading, 1);
+    props.setPointer(kOfxImageEffectPluginPropOverlayInteractV1, nullptr);
+    props.setInt(kOfxImageEffectPropSupportsMultiResolution, 1);
+    props.setInt(kOfxImageEffectPropSupportsTiles, 1);
+    props.setInt(kOfxImageEffectPropTemporalClipAccess, 0);
+    props.setInt(kOfxImageEffectPluginPropFieldRenderTwiceAlways, 1);
+    props.setInt(kOfxImageEffectPropSupportsMultipleClipDepths, 0);
+    props.setInt(kOfxImageEffectPropSupportsMultipleClipPARs, 0);
+    props.setStrings(kOfxImageEffectPropClipPreferencesSlaveParam, {});
+    // The colour application's extension.
+    props.setString(kOfxImageEffectPropNoSpatialAwareness, "false");
+    applyHostTable(props);
+}
 
 void initParamDescriptor(PropertySet& props, const char* name, const char* type) {
     const std::string t(type);
@@ -25,15 +63,18 @@ void initParamDescriptor(PropertySet& props, const char* name, const char* type)
     props.setPointer(kOfxParamPropDataPtr, nullptr);
     if (t == kOfxParamTypePage) {
         props.setStrings(kOfxParamPropPageChild, {});
+        applyHostTable(props);
         return;
     }
     if (t == kOfxParamTypeGroup) {
         props.setInt(kOfxParamPropGroupOpen, 1);
+        applyHostTable(props);
         return;
     }
     props.setInt(kOfxParamPropEvaluateOnChange, 1);
     props.setInt(kOfxParamPropCanUndo, 1);
     if (t == kOfxParamTypePushButton) {
+        applyHostTable(props);
         return;
     }
     props.setInt(kOfxParamPropAnimates, 1);
@@ -65,6 +106,7 @@ void initParamDescriptor(PropertySet& props, const char* name, const char* type)
         props.setString(kOfxParamPropStringMode, kOfxParamStringIsSingleLine);
         props.setInt(kOfxParamPropStringFilePathExists, 1);
     }
+    applyHostTable(props);
 }
 
 void initClipDescriptor(PropertySet& props, const char* name) {
@@ -79,6 +121,7 @@ void initClipDescriptor(PropertySet& props, const char* name) {
     props.setInt(kOfxImageClipPropIsMask, 0);
     props.setString(kOfxImageClipPropFieldExtraction, kOfxImageFieldDoubled);
     props.setInt(kOfxImageEffectPropSupportsTiles, 1);
+    applyHostTable(props);
 }
 
 void initInstanceEffect(PropertySet& props, const std::string& context) {

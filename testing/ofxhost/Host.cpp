@@ -30,7 +30,7 @@ Host::Host() : cpus(std::max(1u, std::thread::hardware_concurrency())) {
     props.setInts(kOfxPropVersion, {1, 0, 0});
     props.setString(kOfxPropVersionLabel, "1.0");
     props.setInt(kOfxImageEffectHostPropIsBackground, 0);
-    props.setInt(kOfxImageEffectHostPropSupportsOverlays, 0);
+    props.setInt(kOfxImageEffectPropSupportsOverlays, 0);
     props.setInt(kOfxImageEffectPropSupportsMultiResolution, 1);
     props.setInt(kOfxImageEffectPropSupportsTiles, 1);
     props.setInt(kOfxImageEffectPropTemporalClipAccess, 0);
@@ -51,6 +51,16 @@ Host::Host() : cpus(std::max(1u, std::thread::hardware_concurrency())) {
     props.setInt(kOfxParamHostPropMaxParameters, -1);
     props.setInt(kOfxParamHostPropMaxPages, 0);
     props.setInts(kOfxParamHostPropPageRowColumnCount, {0, 0});
+}
+
+void Host::setStrictness(Strictness newRules) {
+    std::lock_guard lock(mutex);
+    rules = std::move(newRules);
+}
+
+Strictness Host::strictness() const {
+    std::lock_guard lock(mutex);
+    return rules;
 }
 
 Host::~Host() {

@@ -3,6 +3,7 @@
 #include "ofxCore.h"
 #include "testing/ofxhost/Message.h"
 #include "testing/ofxhost/PropertySet.h"
+#include "testing/ofxhost/Strictness.h"
 
 #include <cstddef>
 #include <map>
@@ -35,6 +36,10 @@ public:
     // Loads the bundle (an "X.ofx.bundle" folder, or the binary itself). nullptr and a message
     // in error when it cannot be loaded.
     std::unique_ptr<Bundle> loadBundle(const std::string& path, std::string& error);
+
+    // How strictly the host answers; set it before describing a plug-in.
+    void setStrictness(Strictness rules);
+    Strictness strictness() const;
 
     // The CPU count the multi-thread suite reports; the machine's by default.
     void setCpuCount(unsigned count);
@@ -72,6 +77,7 @@ private:
     PropertySet props;
     OfxHost hostStruct{};
     mutable std::mutex mutex;
+    Strictness rules;
     unsigned cpus;
     std::vector<ThreadRun> runs;
     std::vector<Message> stray;

@@ -161,12 +161,15 @@ OfxStatus Instance::render(const RenderRequest& request, FloatImage& output) {
     }
 
     RenderContext context{node.get(), node->findClip(kOfxImageEffectOutputClipName), &output,
-                          &request};
+                          &request, nullptr};
     RenderContext* previous = currentRender();
     currentRender() = &context;
     const OfxStatus status =
         owner.callAction(kOfxImageEffectActionRender, node.get(), &args, nullptr);
     currentRender() = previous;
+    if (context.laidOutOutput) {
+        context.laidOutOutput->copyTo(output);
+    }
 
     node->stopAborting();
     if (request.onAbortQuery) {

@@ -53,8 +53,13 @@ unsigned Plugin::versionMinor() const {
 
 OfxStatus Plugin::callAction(const char* action, const void* handle, PropertySet* inArgs,
                              PropertySet* outArgs) {
-    return ofxPlugin->mainEntry(action, handle, inArgs != nullptr ? toHandle(inArgs) : nullptr,
-                                outArgs != nullptr ? toHandle(outArgs) : nullptr);
+    const char* outer = currentAction();
+    currentAction() = action;
+    const OfxStatus status =
+        ofxPlugin->mainEntry(action, handle, inArgs != nullptr ? toHandle(inArgs) : nullptr,
+                             outArgs != nullptr ? toHandle(outArgs) : nullptr);
+    currentAction() = outer;
+    return status;
 }
 
 OfxStatus Plugin::ensureLoaded() {
@@ -82,10 +87,7 @@ OfxStatus Plugin::describe() {
         return status;
     }
     PropertySet props;
-    props.setString(kOfxPropType, kOfxTypeImageEffect);
-    props.setString(kOfxPropLabel, identifier());
-    props.setStrings(kOfxImageEffectPropSupportedContexts, {});
-    props.setStrings(kOfxImageEffectPropSupportedPixelDepths, {});
+    initEffectDescriptor(props, identifier());
     auto effect = std::make_unique<Effect>(std::move(props));
     host.registerEffect(effect.get());
     const OfxStatus status = callAction(kOfxActionDescribe, effect.get(), nullptr, nullptr);

@@ -1,7 +1,9 @@
 #include "testing/ofxhost/PropertySet.h"
 
-#include "ofxCore.h"
+#include "ofxImageEffect.h"
+#include "ofxParam.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace zv::ofxhost {
@@ -23,12 +25,14 @@ int PropertySet::Value::size() const {
 PropertySet::PropertySet(const PropertySet& other) {
     std::lock_guard lock(other.mutex);
     values = other.values;
+    sealed = other.sealed;
 }
 
 PropertySet& PropertySet::operator=(const PropertySet& other) {
     if (this != &other) {
         std::scoped_lock lock(mutex, other.mutex);
         values = other.values;
+        sealed = other.sealed;
     }
     return *this;
 }
@@ -215,6 +219,26 @@ void PropertySet::remove(const std::string& name) {
     values.erase(name);
 }
 
+void PropertySet::seal() {
+    std::lock_guard lock(mutex);
+    sealed = true;
+}
+
+namespace {
+
+// The properties whose dimension the plug-in chooses by setting more values.
+bool hasVariableDimension(const std::string& name) {
+    static const std::set<std::string> names = {kOfxImageEffectPropSupportedContexts,
+                                                kOfxImageEffectPropSupportedPixelDepths,
+                                                kOfxImageEffectPropSupportedComponents,
+                                                kOfxParamPropChoiceOption,
+                                                kOfxParamPropPageChild,
+                                                kOfxImageEffectPropClipPreferencesSlaveParam};
+    return names.count(name) != 0;
+}
+
+} // namespace
+
 int PropertySet::suiteSet(const char* name, Type wanted, int index, const void* value) {
     if (name == nullptr || value == nullptr) {
         return kOfxStatErrBadHandle;
@@ -224,9 +248,15 @@ int PropertySet::suiteSet(const char* name, Type wanted, int index, const void* 
     }
     std::lock_guard lock(mutex);
     auto it = values.find(name);
-    // A plug-in may add properties of its own, but may not change the type of a known one.
+    if (sealed && it == values.end()) {
+        return kOfxStatErrUnknown;
+    }
+    // A plug-in may not change the type of a known property.
     if (it != values.end() && it->second.type != wanted) {
         return kOfxStatErrValue;
+    }
+    if (sealed && index >= it->second.size() && !hasVariableDimension(name)) {
+        return kOfxStatErrBadIndex;
     }
     Value& slotValue = slot(name, wanted, index);
     const auto i = static_cast<std::size_t>(index);

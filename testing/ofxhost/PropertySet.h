@@ -45,6 +45,11 @@ public:
     void setStrings(const std::string& name, const std::vector<std::string>& values);
     void remove(const std::string& name);
 
+    // From now on the property suite may only set the names already here (kOfxStatErrUnknown
+    // otherwise), within their dimension unless it is variable (kOfxStatErrBadIndex otherwise),
+    // as a host with fixed tables answers. The host's own setters stay free. Copies keep it.
+    void seal();
+
     // Equal names, types and values (pointers compared by address).
     friend bool operator==(const PropertySet& a, const PropertySet& b);
 
@@ -71,6 +76,7 @@ private:
 
     mutable std::mutex mutex;
     std::map<std::string, Value> values;
+    bool sealed = false;
 };
 
 } // namespace zv::ofxhost

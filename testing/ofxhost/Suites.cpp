@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,32 @@ namespace zv::ofxhost {
 RenderContext*& currentRender() {
     thread_local RenderContext* context = nullptr;
     return context;
+}
+
+LaidOutImage::LaidOutImage(const FloatImage& image, int padding, bool negativeRowBytes) {
+    const int stride = static_cast<int>(image.rowBytes()) + padding;
+    const int rows = image.height();
+    // Padding reads as NaN, so a plug-in that takes it for pixels is seen.
+    bytes.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows), '\xff');
+    rowBytes = negativeRowBytes ? -stride : stride;
+    data = bytes.data() +
+           (negativeRowBytes && rows > 0 ? static_cast<std::ptrdiff_t>(rows - 1) * stride : 0);
+    for (int row = 0; row < rows; ++row) {
+        std::memcpy(data + static_cast<std::ptrdiff_t>(row) * rowBytes,
+                    image.pixel(image.bounds.x1, image.bounds.y1 + row), image.rowBytes());
+    }
+}
+
+void LaidOutImage::copyTo(FloatImage& image) const {
+    for (int row = 0; row < image.height(); ++row) {
+        std::memcpy(image.pixel(image.bounds.x1, image.bounds.y1 + row),
+                    data + static_cast<std::ptrdiff_t>(row) * rowBytes, image.rowBytes());
+    }
+}
+
+const char*& currentAction() {
+    thread_local const char* action = nullptr;
+    return action;
 }
 
 namespace {
@@ -137,9 +164,21 @@ OfxStatus getValue(OfxParamHandle h, va_list args) {
     return kOfxStatOK;
 }
 
+// Some hosts take parameter writes only where OFX promises them, never while an instance is
+// created or a frame rendered.
+bool paramWriteRefused() {
+    const char* action = currentAction();
+    return action != nullptr && Host::current()->strictness().refuseParamWritesInActions &&
+           (std::string(action) == kOfxActionCreateInstance ||
+            std::string(action) == kOfxImageEffectActionRender);
+}
+
 OfxStatus setValue(OfxParamHandle h, va_list args) {
     if (h == nullptr) {
         return kOfxStatErrBadHandle;
+    }
+    if (paramWriteRefused()) {
+        return kOfxStatErrUnsupported;
     }
     Param& param = *paramOf(h);
     const ParamValue value = param.value();
@@ -276,7 +315,8 @@ Clip* clipOf(OfxImageClipHandle h) {
 }
 
 PropertySet* makeImage(const FloatImage& image, const RenderRequest* request,
-                       std::shared_ptr<const void> keepAlive) {
+                       std::shared_ptr<const void> keepAlive,
+                       const std::shared_ptr<LaidOutImage>& laidOut = nullptr) {
     auto* props = new PropertySet;
     props->setString(kOfxPropType, kOfxTypeImage);
     props->setString(kOfxImageEffectPropPixelDepth, kOfxBitDepthFloat);
@@ -287,11 +327,13 @@ PropertySet* makeImage(const FloatImage& image, const RenderRequest* request,
                           ? std::vector<double>{request->renderScale.x, request->renderScale.y}
                           : std::vector<double>{1.0, 1.0});
     props->setDouble(kOfxImagePropPixelAspectRatio, 1.0);
-    props->setPointer(kOfxImagePropData, const_cast<float*>(image.pixels.data()));
+    props->setPointer(kOfxImagePropData, laidOut ? static_cast<void*>(laidOut->data)
+                                                 : const_cast<float*>(image.pixels.data()));
     const OfxRectI b = image.bounds;
     props->setInts(kOfxImagePropBounds, {b.x1, b.y1, b.x2, b.y2});
     props->setInts(kOfxImagePropRegionOfDefinition, {b.x1, b.y1, b.x2, b.y2});
-    props->setInt(kOfxImagePropRowBytes, static_cast<int>(image.rowBytes()));
+    props->setInt(kOfxImagePropRowBytes,
+                  laidOut ? laidOut->rowBytes : static_cast<int>(image.rowBytes()));
     props->setString(kOfxImagePropField, request != nullptr ? request->field : kOfxImageFieldNone);
     props->setString(kOfxImagePropUniqueIdentifier,
                      std::to_string(reinterpret_cast<std::uintptr_t>(image.pixels.data())));
@@ -305,12 +347,19 @@ OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime, const OfxRectD*,
         return kOfxStatErrBadHandle;
     }
     Clip* clip = clipOf(h);
-    const RenderContext* render = currentRender();
+    RenderContext* render = currentRender();
+    const Strictness rules = Host::current()->strictness();
+    const bool layOut = rules.rowPadding > 0 || rules.negativeRowBytes;
     if (clip->name() == kOfxImageEffectOutputClipName) {
         if (render == nullptr || render->outputClip != clip || !render->request->deliverOutput) {
             return kOfxStatFailed;
         }
-        *image = toHandle(makeImage(*render->output, render->request, nullptr));
+        if (layOut && !render->laidOutOutput) {
+            render->laidOutOutput = std::make_shared<LaidOutImage>(
+                *render->output, rules.rowPadding, rules.negativeRowBytes);
+        }
+        *image = toHandle(makeImage(*render->output, render->request, render->laidOutOutput,
+                                    render->laidOutOutput));
         return kOfxStatOK;
     }
     const std::shared_ptr<const FloatImage> source = clip->image();
@@ -319,7 +368,14 @@ OfxStatus clipGetImage(OfxImageClipHandle h, OfxTime, const OfxRectD*,
     }
     // The pixels stay alive until the plug-in releases the image, even if the clip is
     // re-connected meanwhile.
-    *image = toHandle(makeImage(*source, render != nullptr ? render->request : nullptr, source));
+    const RenderRequest* request = render != nullptr ? render->request : nullptr;
+    if (layOut) {
+        auto laidOut =
+            std::make_shared<LaidOutImage>(*source, rules.rowPadding, rules.negativeRowBytes);
+        *image = toHandle(makeImage(*source, request, laidOut, laidOut));
+    } else {
+        *image = toHandle(makeImage(*source, request, source));
+    }
     return kOfxStatOK;
 }
 

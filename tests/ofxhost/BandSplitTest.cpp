@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace zv::ofxhost;
@@ -21,6 +22,8 @@ protected:
         std::string folder = (std::filesystem::temp_directory_path() / "zv-bands-XXXXXX").string();
         ASSERT_NE(::mkdtemp(folder.data()), nullptr);
         tempFolder = folder;
+        if (const char* old = std::getenv("TMPDIR"))
+            savedTmpdir = old;
         ::setenv("TMPDIR", folder.c_str(), 1);
         bundle = host.loadBundle(ZV_PLUGIN_BUNDLE_DIR, error);
         ASSERT_TRUE(bundle) << error;
@@ -31,6 +34,11 @@ protected:
         node.reset();
         std::error_code ignored;
         std::filesystem::remove_all(tempFolder, ignored);
+        // The next test of the binary must find the folder it had.
+        if (savedTmpdir)
+            ::setenv("TMPDIR", savedTmpdir->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
     // A source whose pixel (x, y) holds (x, y, 0, 1), so any misplaced row shows.
@@ -59,6 +67,7 @@ protected:
     }
 
     std::filesystem::path tempFolder;
+    std::optional<std::string> savedTmpdir;
     Host host;
     std::string error;
     std::unique_ptr<Bundle> bundle;

@@ -21,6 +21,7 @@ const std::string kResultName = "mireth_result_" + kId + ".tmp";
 class CaptureAnswers : public testing::Test {
 protected:
     fs::path file(const std::string& name) const { return scratch.path() / name; }
+    static TempFolder folder() { return privateTempFolder(); }
 
     // A request as the capture read it, left in the folder.
     TriggerSettings request(const std::string& bytes, const std::string& id = "") {
@@ -37,14 +38,13 @@ protected:
 };
 
 TEST_F(CaptureAnswers, ResultFileHasFourLinesOnOneLineEach) {
-    ASSERT_TRUE(writeCaptureResult(scratch.path().string(), kId, true, "first\nsecond\r\nthird",
-                                   "/out/a\nb.cube"));
+    ASSERT_TRUE(
+        writeCaptureResult(folder(), kId, true, "first\nsecond\r\nthird", "/out/a\nb.cube"));
     EXPECT_EQ(readFile(file(kResultName)),
               "REQUEST_ID=" + kId +
                   "\nSTATUS=success\nMESSAGE=first second  third\nOUTPUT_PATH=/out/a b.cube\n");
 
-    ASSERT_TRUE(
-        writeCaptureResult(scratch.path().string(), kId, false, "No output path specified", ""));
+    ASSERT_TRUE(writeCaptureResult(folder(), kId, false, "No output path specified", ""));
     EXPECT_EQ(readFile(file(kResultName)),
               "REQUEST_ID=" + kId +
                   "\nSTATUS=error\nMESSAGE=No output path specified\nOUTPUT_PATH=\n");
@@ -52,35 +52,37 @@ TEST_F(CaptureAnswers, ResultFileHasFourLinesOnOneLineEach) {
 }
 
 TEST_F(CaptureAnswers, ResultFileRefusals) {
-    EXPECT_FALSE(writeCaptureResult(scratch.path().string(), "../escape", true, "m", "/p"));
-    EXPECT_FALSE(writeCaptureResult((scratch.path() / "missing").string(), kId, true, "m", "/p"));
+    EXPECT_FALSE(writeCaptureResult(folder(), "../escape", true, "m", "/p"));
+    EXPECT_FALSE(writeCaptureResult(
+        privateTempFolder((scratch.path() / "missing").c_str(), nullptr, ::getuid()), kId, true,
+        "m", "/p"));
     EXPECT_TRUE(namesIn(scratch.path()).empty());
 
     // A link planted at the name being written is not followed.
     writeFile(file("victim"), "keep");
     fs::create_symlink(file("victim"), file("mireth_result_" + kId + ".writing"));
-    EXPECT_FALSE(writeCaptureResult(scratch.path().string(), kId, true, "m", "/p"));
+    EXPECT_FALSE(writeCaptureResult(folder(), kId, true, "m", "/p"));
     EXPECT_EQ(readFile(file("victim")), "keep");
     EXPECT_FALSE(fs::exists(file(kResultName)));
 
     // A link at the final name is replaced, not written through.
     fs::remove(file("mireth_result_" + kId + ".writing"));
     fs::create_symlink(file("victim"), file(kResultName));
-    EXPECT_TRUE(writeCaptureResult(scratch.path().string(), kId, true, "m", "/p"));
+    EXPECT_TRUE(writeCaptureResult(folder(), kId, true, "m", "/p"));
     EXPECT_EQ(readFile(file("victim")), "keep");
     EXPECT_FALSE(fs::is_symlink(file(kResultName)));
 }
 
 TEST_F(CaptureAnswers, ResponseFileHoldsExactlyTheMessage) {
     writeFile(file("mireth_response.tmp"), "an older and much longer message");
-    writeWarningFile("two\nlines");
+    writeWarningFile(folder(), "two\nlines");
     EXPECT_EQ(readFile(file("mireth_response.tmp")), "two\nlines");
 
     // A planted link is not followed; the failure is silent.
     fs::remove(file("mireth_response.tmp"));
     writeFile(file("victim"), "keep");
     fs::create_symlink(file("victim"), file("mireth_response.tmp"));
-    writeWarningFile("text");
+    writeWarningFile(folder(), "text");
     EXPECT_EQ(readFile(file("victim")), "keep");
 }
 
@@ -138,8 +140,7 @@ TEST_F(CaptureAnswers, FinishAnswersAndConsumesTheRequest) {
             fs::remove(file(name));
         const TriggerSettings s = request("OUTPUT_PATH=/a.cube\nREQUEST_ID=" + c.id, c.id);
         captureReadiness.record(kId, CaptureFrame{});
-        std::string error;
-        ASSERT_TRUE(finishCapture(s, c.success, c.message, c.outputPath, error)) << error;
+        finishCapture(folder(), s, c.success, c.message, c.outputPath);
         EXPECT_EQ(namesIn(scratch.path()), c.files);
         if (c.response) {
             EXPECT_EQ(readFile(file("mireth_response.tmp")), *c.response);
@@ -156,42 +157,52 @@ TEST_F(CaptureAnswers, ReplacedOrVanishedRequestIsLeftAlone) {
     const TriggerSettings old = request("OUTPUT_PATH=/old.cube\nREQUEST_ID=" + kId, kId);
     captureReadiness.record(kId, CaptureFrame{});
     writeFile(file("mireth_request.tmp"), "OUTPUT_PATH=/new.cube");
-    std::string error;
-    ASSERT_TRUE(finishCapture(old, false, "reason", "", error));
+    finishCapture(folder(), old, false, "reason", "");
     EXPECT_EQ(readFile(file("mireth_request.tmp")), "OUTPUT_PATH=/new.cube");
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"mireth_request.tmp"});
     EXPECT_FALSE(captureReadiness.contains(kId, CaptureFrame{}));
 
     fs::remove(file("mireth_request.tmp"));
-    ASSERT_TRUE(finishCapture(old, true, "warning", "/old.cube", error));
+    finishCapture(folder(), old, true, "warning", "/old.cube");
     EXPECT_TRUE(namesIn(scratch.path()).empty());
 }
 
 TEST_F(CaptureAnswers, UnanswerableRequestStays) {
     // An id that is not a UUID can never name a result file.
     const std::string bad = "OUTPUT_PATH=/a.cube\nREQUEST_ID=../x";
-    std::string error;
-    ASSERT_TRUE(
-        finishCapture(request(bad, "../x"), false, "Invalid capture request ID.", "", error));
+    finishCapture(folder(), request(bad, "../x"), false, "Invalid capture request ID.", "");
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"mireth_request.tmp"});
 
     // A result file that cannot be written leaves the request for the client to retry.
     fs::create_directory(file(kResultName));
     ::chmod(file(kResultName).c_str(), 0700);
-    ASSERT_TRUE(finishCapture(request("REQUEST_ID=" + kId, kId), true, "", "/a.cube", error));
+    finishCapture(folder(), request("REQUEST_ID=" + kId, kId), true, "", "/a.cube");
     EXPECT_EQ(readFile(file("mireth_request.tmp")), "REQUEST_ID=" + kId);
 }
 
-TEST_F(CaptureAnswers, UnusableTemporaryFolderIsAnError) {
-    const fs::path shared = scratch.path() / "shared";
-    fs::create_directory(shared);
-    ::chmod(shared.c_str(), 01777);
-    fs::create_symlink(scratch.path(), shared / ("zelovantis-" + std::to_string(::getuid())));
-    test::TempFolderOverride sharedTmp(shared.string());
-    std::string error;
-    EXPECT_FALSE(finishCapture(request("OUTPUT_PATH=/a.cube"), true, "", "/a.cube", error));
-    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-    EXPECT_TRUE(fs::exists(file("mireth_request.tmp")));
+// The folder is opened once: swapping its path for another folder or a link afterwards (as
+// another user could in a shared folder without the sticky bit) sends nothing elsewhere.
+TEST_F(CaptureAnswers, AFolderSwappedAfterItWasOpenedChangesNothing) {
+    const fs::path own = scratch.path() / "own";
+    fs::create_directory(own);
+    ::chmod(own.c_str(), 0700);
+    const TempFolder opened = privateTempFolder(own.c_str(), nullptr, ::getuid());
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    writeFile(own / "mireth_request.tmp", "OUTPUT_PATH=/a.cube");
+
+    const fs::path moved = scratch.path() / "moved";
+    fs::rename(own, moved);
+    const fs::path planted = scratch.path() / "planted";
+    fs::create_directory(planted);
+    writeFile(planted / "mireth_request.tmp", "OUTPUT_PATH=/a.cube");
+    fs::create_symlink(planted, own);
+
+    TriggerSettings s;
+    s.found = true;
+    s.rawContent = "OUTPUT_PATH=/a.cube";
+    finishCapture(opened, s, false, "reason", "");
+    EXPECT_EQ(namesIn(moved), std::vector<std::string>{"mireth_response.tmp"});
+    EXPECT_EQ(namesIn(planted), std::vector<std::string>{"mireth_request.tmp"});
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "CaptureFixture.h"
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zv::ofxhost::FloatImage;
 using zv::ofxhost::Instance;
@@ -268,6 +270,13 @@ TEST_F(CaptureTest, FailuresAreShownAnsweredAndConsumedAsTheyMustBe) {
          {},
          Answered,
          "Failed to write LUT file: " + blocked},
+        {"NUL byte in a value",
+         "OUTPUT_PATH=" + out + std::string(1, '\0') + "x\nLUT_QUALITY=17\n",
+         {},
+         Answered,
+         "Request file " + requestPath() +
+             ", line 1: OUTPUT_PATH holds a NUL byte; request "
+             "refused"},
         {"precision the writer refuses",
          base + "DECIMAL_PRECISION=20\n",
          {},
@@ -412,3 +421,43 @@ TEST_F(CaptureTest, ARequestReplacedDuringTheCaptureIsNeitherAnsweredNorDeleted)
 }
 
 } // namespace
+
+// Another local user made a folder under our name in the shared temporary folder before us (as
+// root the test hands it to uid 65534; otherwise a link stands there). Both modes still draw and
+// pass the picture through; nothing is captured and "status" says which folder was refused.
+TEST_F(CaptureTest, AFolderPlantedInTheSharedTemporaryFolderStopsCapturesOnly) {
+    const std::filesystem::path shared = scratch.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const std::filesystem::path planted = shared / ("zelovantis-" + std::to_string(::getuid()));
+    if (::getuid() == 0) {
+        std::filesystem::create_directory(planted);
+        ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+    } else {
+        std::filesystem::create_directory_symlink(scratch.path(), planted);
+    }
+    writeFile(shared / "mireth_request.tmp", "OUTPUT_PATH=" + outPath("x.cube") + "\n");
+    zv::test::TempFolderOverride sharedTmp(shared.string());
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> savedRuntime =
+        runtime ? std::optional<std::string>(runtime) : std::nullopt;
+    ::unsetenv("XDG_RUNTIME_DIR");
+
+    Nodes n = nodes({{"lutQuality", 0}});
+    FloatImage drawn = renderPattern(*n.hald, small);
+    EXPECT_EQ(
+        patternMismatches(drawn, zv::test::Pattern::grid(17, 86, 58), frameSource(small).get()),
+        "");
+    ASSERT_EQ(capture(n, small), kOfxStatOK);
+    EXPECT_EQ(lutOutput.pixels, gradedSource->pixels);
+    for (Instance* node : {n.hald.get(), n.lut.get()}) {
+        const std::string status = node->stringParam("status");
+        EXPECT_EQ(status.rfind("Error: Temporary folder " + planted.string() + " refused: ", 0), 0u)
+            << status;
+        EXPECT_EQ(status.find('\n'), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(outPath("x.cube")));
+    EXPECT_TRUE(std::filesystem::exists(shared / "mireth_request.tmp"));
+    if (savedRuntime)
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+}

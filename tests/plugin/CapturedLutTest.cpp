@@ -1,5 +1,6 @@
 #include "plugin/CapturedLut.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -33,6 +34,15 @@ TEST(CapturedLut, ClampsOnlyWhenAskedAndRefusesABufferSmallerThanTheLayout) {
     EXPECT_FALSE(extractCapturedLut(std::vector<float>(buffer.begin(), buffer.end() - 1), grid, 2,
                                     true, untouched));
     EXPECT_TRUE(untouched.table.empty());
+}
+
+TEST(CapturedLut, ClampingWritesNegativeZeroAsZero) {
+    const std::vector<float> buffer = gridBuffer([](int i) { return i == 0 ? -0.0f : 0.5f; });
+    CapturedLut lut;
+    ASSERT_TRUE(extractCapturedLut(buffer, grid, 2, true, lut));
+    EXPECT_FALSE(std::signbit(lut.table[0]));
+    ASSERT_TRUE(extractCapturedLut(buffer, grid, 2, false, lut));
+    EXPECT_TRUE(std::signbit(lut.table[0])); // unclamped values are written as they came
 }
 
 TEST(CapturedLut, ComposesTheLayoutWarningAndTheSpatialMessageOnSeparateLines) {

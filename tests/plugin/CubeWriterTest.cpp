@@ -7,11 +7,16 @@
 #include <atomic>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 // glibc keeps the search path of a locale loaded through LOCPATH for good; that is not ours to
 // free, so the leak checker of sanitizer builds is told to look away.
@@ -178,6 +183,57 @@ TEST(CubeWriter, NumbersMatchTheCLibraryAtEveryPrecision) {
     }
 }
 
+// A table large enough to be formatted in slices on several threads must come out exactly as
+// one thread writes it: every line in its place, no seam lost or doubled.
+TEST(CubeWriter, LargeTablesAreTheSameText) {
+    const int size = 48; // 110,592 entries: several slices, several threads
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
+    std::vector<float> table(static_cast<std::size_t>(size) * size * size * 3);
+    for (float& v : table)
+        v = unit(random);
+    table[1000] = 3.0e9f; // a wide number somewhere inside
+    ScratchFolder scratch;
+    for (const int precision : {3, 16}) {
+        SCOPED_TRACE(precision);
+        const std::string path = scratch.file("large.cube");
+        ASSERT_TRUE(CubeWriter::write(path, "T", "", size, table, precision, {}));
+        const std::string text = *readFile(path);
+        std::string expected = "LUT_3D_SIZE 48\n\n";
+        char line[200];
+        for (std::size_t i = 0; i < table.size(); i += 3) {
+            std::snprintf(line, sizeof line, "%.*f %.*f %.*f\n", precision,
+                          static_cast<double>(table[i]), precision,
+                          static_cast<double>(table[i + 1]), precision,
+                          static_cast<double>(table[i + 2]));
+            expected += line;
+        }
+        ASSERT_GT(text.size(), expected.size());
+        EXPECT_TRUE(text.compare(text.size() - expected.size(), expected.size(), expected) == 0);
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"large.cube"});
+    }
+}
+
+// The file system refuses to take more than a megabyte (as when the disk fills up) half-way
+// through a large table: the old file stays and no temporary file is left.
+TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
+    ScratchFolder scratch;
+    const std::string target = scratch.file("lut.cube");
+    test::writeFile(target, "old");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    for (const int size : {32, 64}) // one thread, several threads
+        EXPECT_FALSE(CubeWriter::write(target, "", "", size, identityTable(size), 16, {})) << size;
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
 // Switches the whole process (C and C++) to a German locale, whose decimal separator is a comma,
 // for the lifetime of the object.
 class GermanLocale {
@@ -302,6 +358,27 @@ TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
     EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(true)));
     EXPECT_EQ(readFile(target), seen);
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+// A host killed while a .cube file is being written leaves no temporary file behind: it has no
+// name until it is complete. (File systems without unnamed files keep the named fallback.)
+TEST(CubeWriter, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
+    ScratchFolder scratch;
+    const int probe = ::open(scratch.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no unnamed files";
+    ::close(probe);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TemporaryCubeFile file;
+        if (file.create(scratch.path() / "lut.cube"))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not create the file";
+    EXPECT_TRUE(namesIn(scratch.path()).empty());
 }
 
 TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {

@@ -147,11 +147,14 @@ TEST(LutExtractor, ResamplingIsTheInterpolationAtEveryPointExactly) {
         g = ng;
         b = nb;
     };
-    const HaldLayoutSpec layout{1, 17, 94, 53, -1};
-    Block block = drawPattern(layout, curve);
-    std::vector<float> native;
-    ASSERT_TRUE(extract(layout, 17, block, native));
-    for (int s : {33, 9}) {
+    // Up from a grid, and down from a grid and a square, which read the block directly.
+    const HaldLayoutSpec grid{1, 17, 94, 53, -1};
+    const HaldLayoutSpec square{0, 16, 64, 64, 4};
+    for (const auto& [layout, s] : {std::pair{grid, 33}, {grid, 9}, {square, 9}, {square, 2}}) {
+        const int n = layout.cubeSize;
+        Block block = drawPattern(layout, curve);
+        std::vector<float> native;
+        ASSERT_TRUE(extract(layout, n, block, native));
         std::vector<float> table;
         ASSERT_TRUE(extract(layout, s, block, table));
         const LutExtractor extractor(layout, s);
@@ -161,7 +164,7 @@ TEST(LutExtractor, ResamplingIsTheInterpolationAtEveryPointExactly) {
                 for (int r = 0; r < s; ++r) {
                     float want[3];
                     extractor.tetrahedralInterpolate(
-                        native, 17, static_cast<float>(r) / step, static_cast<float>(g) / step,
+                        native, n, static_cast<float>(r) / step, static_cast<float>(g) / step,
                         static_cast<float>(b) / step, want[0], want[1], want[2]);
                     const float* e = table.data() + lutEntryIndex(s, r, g, b) * 3;
                     for (int c = 0; c < 3; ++c)
@@ -192,6 +195,8 @@ TEST(LutExtractor, FailuresLeaveAnEmptyTable) {
         {"NaN in green of a lattice pixel", fit, fit, 17, set(40, 20, 1, nan), 0, 0, 0},
         {"infinity in red", fit, fit, 17, set(0, 0, 0, inf), 0, 0, 0},
         {"minus infinity in blue of the last point", fit, fit, 33, set(24, 52, 2, -inf), 0, 0, 0},
+        {"NaN in a lattice point that resampling down does not read", square8, square8, 9,
+         set(3, 0, 1, nan), 0, 0, 0},
         {"stride short of the width", fit, fit, 17, nullptr, 0, 0, -4},
         {"stride not a multiple of four", fit, fit, 17, nullptr, 0, 0, 2},
         {"block one row short", fit, fit, 17, nullptr, 0, -1, 0},

@@ -153,6 +153,23 @@ TEST(TriggerFile, MalformedNumbersAreErrorsNamingLineAndKey) {
     }
 }
 
+TEST(TriggerFile, ANulByteRefusesTheWholeRequestNamingLineAndKey) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"OUTPUT_PATH=/a\0b.cube\nLUT_QUALITY=17"s, "line 1: OUTPUT_PATH"},
+        {"REQUEST_ID=r1\nLUT_TITLE=x\0y\n"s, "line 2: LUT_TITLE"},
+        {"/a\0b.cube"s, "line 1: the output path"},
+    };
+    for (const auto& [content, fragment] : cases) {
+        SCOPED_TRACE(fragment);
+        const TriggerSettings s = parsed(content);
+        EXPECT_NE(s.refusal.find(fragment), std::string::npos) << s.refusal;
+        EXPECT_EQ(s.outputPath.find("/a"), std::string::npos); // no cut path is kept
+    }
+    EXPECT_EQ(parsed("REQUEST_ID=r1\nLUT_TITLE=x\0y\n"s).requestId, "r1"); // still answered by id
+    EXPECT_TRUE(parsed("OUTPUT_PATH=/a.cube").refusal.empty());
+}
+
 TEST(TriggerFile, TrimAndBooleanWords) {
     const std::pair<std::string, std::string> trims[] = {
         {"  a b \t\r\n", "a b"}, {"\r\na", "\r\na"}, {"\t x \t", "x"}, {"", ""}, {" \n\r ", ""}};
@@ -198,7 +215,7 @@ TEST(TriggerFile, ReadsTheRequestFileFromDisk) {
     ASSERT_TRUE(parseTriggerFile(path, s, error));
     EXPECT_TRUE(s.found);
     EXPECT_EQ(s.rawContent, bytes);
-    EXPECT_EQ(s.lutTitle, std::string("a\0b", 3));
+    EXPECT_NE(s.refusal.find("line 2: LUT_TITLE"), std::string::npos) << s.refusal;
 
     test::writeFile(path, "LUT_SIZE=big");
     EXPECT_FALSE(parseTriggerFile(path, s, error));

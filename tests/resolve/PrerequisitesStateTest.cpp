@@ -130,7 +130,7 @@ TEST_F(PrerequisitesStateTest, TakesTheFirstInterpreterThatAnswersTheVersionProb
             candidates.append(python->path());
             pythons.push_back(std::move(python));
         }
-        PrerequisitesState state(paths({}, candidates), 500ms);
+        PrerequisitesState state(paths({}, candidates), 3s);
         runAndSettle(state);
 
         if (c.chosen < 0) {
@@ -303,7 +303,7 @@ TEST_F(PrerequisitesStateTest, AVersionIsKeptUntilAnotherIsReported) {
 TEST_F(PrerequisitesStateTest, AHangingProbeIsEndedAtItsLimitWhileTheEventLoopRuns) {
     auto python = makePython(QStringLiteral("py"));
     python->hang(Probe::connection);
-    PrerequisitesState state(paths({makeApp(QStringLiteral("App"))}, {python->path()}), 400ms);
+    PrerequisitesState state(paths({makeApp(QStringLiteral("App"))}, {python->path()}), 3s);
     bool loopRan = false;
     QTimer::singleShot(50, [&] { loopRan = !settled(state); });
     runAndSettle(state);

@@ -1,6 +1,7 @@
 #include "app/resolve/ResolveConnector.h"
 
 #include "BridgeTestSupport.h"
+#include "TestPython.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -45,6 +46,33 @@ TEST_F(ResolveConnectorTest, SearchPicksTheFirstWorkingCandidateAndKeepsIt) {
     writeCandidate(root(), QStringLiteral("working"), false);
     connector.findInterpreter(QString());
     EXPECT_EQ(connector.pythonPath(), working);
+}
+
+// Each candidate is started once; a changed file is asked again.
+TEST_F(ResolveConnectorTest, SearchAsksEachInterpreterOnceUntilItChanges) {
+    const QString runs = root() + QStringLiteral("/runs");
+    const auto write = [&](const QByteArray& last) {
+        return test::writeFile(root(), QStringLiteral("counted"),
+                               "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\n" + last, true);
+    };
+    const auto count = [&] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    const QString failing = write("exit 1\n");
+    const QString working = writeCandidate(root(), QStringLiteral("working"), true);
+    ResolveConnector connector(test::bridgePaths(root(), {failing, working}),
+                               test::shortLimits());
+    connector.findInterpreter(QString());
+    connector.findInterpreter(QString());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(connector.pythonPath(), working);
+
+    write("exec '" + test::testPython().toUtf8() + "' \"$@\"\n"); // repaired: a longer file
+    connector.findInterpreter(QString());
+    connector.findInterpreter(QString());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(connector.pythonPath(), failing);
 }
 
 TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {

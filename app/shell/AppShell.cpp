@@ -1,0 +1,164 @@
+#include "app/shell/AppShell.h"
+
+#include "app/capture/CaptureService.h"
+#include "app/capture/CaptureSettings.h"
+#include "app/platform/FileRevealer.h"
+#include "app/platform/GlobalShortcuts.h"
+#include "app/resolve/PluginManager.h"
+#include "app/shell/MenuBarView.h"
+#include "app/windows/UpdateControls.h"
+#include "app/windows/WindowServices.h"
+#include "app/windows/settings/SettingsView.h"
+#include "app/windows/setup/SetupWizardView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace zv {
+
+const QString AppShell::captureLutName = QStringLiteral("captureLut");
+const QString AppShell::customExportName = QStringLiteral("customExport");
+
+namespace {
+
+// The macOS key codes of L and K, with Command+Shift in the stored modifier bits.
+constexpr int kKeyL = 37;
+constexpr int kKeyK = 40;
+constexpr int kCommandShift = 0x100 | 0x200;
+
+} // namespace
+
+Shortcut AppShell::captureLutDefault() {
+    return Shortcut{kKeyL, kCommandShift};
+}
+
+Shortcut AppShell::customExportDefault() {
+    return Shortcut{kKeyK, kCommandShift};
+}
+
+void checkResolveAppPath(CaptureSettings& settings) {
+    const QString path = settings.resolveAppPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        settings.detectResolveApp();
+}
+
+AppShell::AppShell(const ShellServices& services, QString version, QString homeDirectory,
+                   TrayPanel::Mode mode, QObject* parent)
+    : QObject(parent), m_services(services),
+      m_setupLaunch(services.settings, [this] { openWindow(QStringLiteral("setup")); }) {
+    const WindowServices windowServices{m_services.settings, m_services.shortcuts,
+                                        m_services.updates, m_services.panels,
+                                        m_services.pluginManager};
+    m_windows.add(QStringLiteral("settings"),
+                  [windowServices] { return new SettingsView(windowServices); });
+    m_windows.add(QStringLiteral("setup"),
+                  [windowServices] { return new SetupWizardView(windowServices); });
+
+    auto* panel = new MenuBarView(
+        MenuBarView::Services{m_services.settings, m_services.captureService,
+                              m_services.pluginManager, m_services.shortcuts, m_services.panels},
+        std::move(version), std::move(homeDirectory));
+    m_trayPanel = std::make_unique<TrayPanel>(panel, mode);
+    connect(m_trayPanel.get(), &TrayPanel::iconShown, &m_setupLaunch,
+            &SetupLaunchMenuBarIcon::iconAppeared);
+    connectPanel();
+}
+
+AppShell::~AppShell() = default;
+
+MenuBarView& AppShell::panel() {
+    return *m_trayPanel->panel();
+}
+
+void AppShell::connectPanel() {
+    MenuBarView* view = m_trayPanel->panel();
+    connect(view, &MenuBarView::captureRequested, this, &AppShell::requestCapture);
+    connect(view, &MenuBarView::customExportRequested, this, [this] {
+        delayedWindowAction([this] {
+            if (m_services.showCustomExport)
+                m_services.showCustomExport();
+        });
+    });
+    connect(view, &MenuBarView::settingsRequested, this,
+            [this] { delayedWindowAction([this] { openWindow(QStringLiteral("settings")); }); });
+    connect(view, &MenuBarView::checkForUpdatesRequested, this,
+            [this] { delayedWindowAction([this] { m_services.updates.checkForUpdates(); }); });
+    connect(
+        view, &MenuBarView::installPluginRequested, this,
+        [this] { m_services.pluginManager.installPlugin(); }, Qt::QueuedConnection);
+    connect(
+        view, &MenuBarView::showPluginsFolderRequested, this,
+        [this] { m_services.pluginManager.openPluginsFolder(); }, Qt::QueuedConnection);
+    connect(
+        view, &MenuBarView::showLastCaptureRequested, this,
+        [this](const QString& file) { m_services.revealer.revealFile(file); },
+        Qt::QueuedConnection);
+    connect(view, &MenuBarView::quitRequested, this, &AppShell::quit, Qt::QueuedConnection);
+}
+
+void AppShell::start() {
+    checkResolveAppPath(m_services.settings);
+    m_trayPanel->show();
+    applicationDidFinishLaunching();
+}
+
+void AppShell::applicationDidFinishLaunching() {
+    m_services.shortcuts.declare(captureLutName, captureLutDefault());
+    m_services.shortcuts.onKeyUp(captureLutName, [this] { requestCapture(); });
+    m_services.shortcuts.declare(customExportName, customExportDefault());
+    m_services.shortcuts.onKeyUp(customExportName, [this] { requestCustomExport(); });
+    QMetaObject::invokeMethod(
+        this, [this] { m_services.pluginManager.checkPluginStatus(); }, Qt::QueuedConnection);
+}
+
+QWidget* AppShell::openWindow(const QString& id) {
+    return m_windows.open(id);
+}
+
+void AppShell::requestCapture() {
+    // The capture service itself ignores a capture asked for while one runs.
+    QMetaObject::invokeMethod(
+        this, [this] { m_services.captureService.capture(m_services.settings); },
+        Qt::QueuedConnection);
+}
+
+void AppShell::requestCustomExport() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_services.showCustomExport)
+                m_services.showCustomExport();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppShell::quit() {
+    if (m_services.captureService.state().kind() != CaptureState::Kind::capturing) {
+        terminate();
+        return;
+    }
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    // Ending the event loops now would end the capture's wait as well, with the HALD node on.
+    connect(&m_services.captureService, &CaptureService::stateChanged, this,
+            [this](const CaptureState& state) {
+                if (state.kind() != CaptureState::Kind::capturing)
+                    QMetaObject::invokeMethod(this, &AppShell::terminate, Qt::QueuedConnection);
+            });
+}
+
+void AppShell::terminate() {
+    if (m_services.terminate)
+        m_services.terminate();
+    else
+        QCoreApplication::quit();
+}
+
+void AppShell::delayedWindowAction(std::function<void()> step) {
+    m_trayPanel->dismissPopup();
+    QTimer::singleShot(kWindowActionDelay, this, std::move(step));
+}
+
+} // namespace zv

@@ -1,0 +1,229 @@
+#include "app/shell/MenuBarView.h"
+
+#include "app/capture/CaptureService.h"
+#include "app/resolve/PluginManager.h"
+#include "app/shell/MenuBarSettingsArea.h"
+#include "app/shell/PanelBanner.h"
+#include "app/shell/PanelStyle.h"
+#include "app/shell/SpinnerIndicator.h"
+#include "app/windows/widgets/ShortcutRecorder.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+constexpr int kPanelWidth = 500;
+
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QPushButton* captionButton(const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setFont(panelStyle::captionFont());
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+MenuBarView::MenuBarView(const Services& services, QString version, QString homeDirectory,
+                         const PlatformWords& words, QWidget* parent)
+    : QWidget(parent), m_services(services), m_appVersion(std::move(version)), m_words(words) {
+    setWindowTitle(QStringLiteral("Zelo Vantis"));
+    setFixedWidth(kPanelWidth);
+
+    m_pluginBanner = new PanelBanner;
+    m_captureBanner = new PanelBanner;
+    m_settingsArea =
+        new MenuBarSettingsArea(m_services.settings, m_services.panels, std::move(homeDirectory));
+    m_captureButton = makeCaptureButton(
+        QStringLiteral("camera.fill"), QStringLiteral("Capture LUT"), QStringLiteral("captureLut"));
+    m_customExportButton =
+        makeCaptureButton(QStringLiteral("square.and.arrow.up"), QStringLiteral("Custom Export"),
+                          QStringLiteral("customExport"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(makeHeader());
+    layout->addWidget(m_pluginBanner);
+    layout->addWidget(m_captureBanner);
+    layout->addWidget(divider());
+    layout->addWidget(m_settingsArea);
+    layout->addWidget(divider());
+    layout->addWidget(m_captureButton);
+    layout->addWidget(m_customExportButton);
+    layout->addWidget(divider());
+    layout->addWidget(makeBottomRow());
+
+    connect(m_captureButton, &QPushButton::clicked, this, &MenuBarView::captureRequested);
+    connect(m_customExportButton, &QPushButton::clicked, this, &MenuBarView::customExportRequested);
+    connect(m_pluginBanner, &PanelBanner::buttonClicked, this,
+            [this] { emit installPluginRequested(); });
+    connect(m_captureBanner, &PanelBanner::buttonClicked, this,
+            [this] { m_services.captureService.setState(CaptureState::idle()); });
+
+    connect(&m_services.captureService, &CaptureService::stateChanged, this, &MenuBarView::refresh);
+    connect(&m_services.captureService, &CaptureService::lastCapturedFileChanged, this,
+            &MenuBarView::refresh);
+    connect(&m_services.pluginManager, &PluginManager::changed, this, &MenuBarView::refresh);
+    refresh();
+}
+
+QWidget* MenuBarView::makeHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 4);
+    row->addWidget(
+        panelStyle::symbolLabel(QStringLiteral("cube.transparent.fill"), SymbolColor::accent, 18));
+    auto* title = new QLabel(QStringLiteral("Zelo Vantis"));
+    QFont headline = title->font();
+    headline.setBold(true);
+    title->setFont(headline);
+    row->addWidget(title);
+    m_version = panelStyle::captionLabel(QString());
+    row->addWidget(m_version);
+    row->addStretch();
+    m_dot = panelStyle::symbolLabel(QStringLiteral("circle.fill"), SymbolColor::grey, 8);
+    m_spinner = new SpinnerIndicator;
+    m_statusSymbol = new QLabel;
+    row->addWidget(m_dot);
+    row->addWidget(m_spinner);
+    row->addWidget(m_statusSymbol);
+    return header;
+}
+
+QPushButton* MenuBarView::makeCaptureButton(const QString& symbol, const QString& text,
+                                            const QString& shortcutName) {
+    auto* button = new QPushButton;
+    button->setAutoDefault(false);
+    button->setMinimumHeight(34);
+    button->setAccessibleName(text);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(10, 3, 4, 3);
+    auto* icon = panelStyle::symbolLabel(symbol, SymbolColor::primary, 16);
+    auto* label = new QLabel(text);
+    for (QWidget* passive : {static_cast<QWidget*>(icon), static_cast<QWidget*>(label)})
+        passive->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* recorder = new ShortcutRecorder(m_services.shortcuts, shortcutName);
+    recorder->setFixedWidth(100);
+    row->addWidget(icon);
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(recorder);
+    return button;
+}
+
+QWidget* MenuBarView::makeBottomRow() {
+    auto* bottom = new QWidget;
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_settingsButton = panelStyle::symbolButton(QStringLiteral("gear"), QString());
+    m_settingsButton->setAccessibleName(QStringLiteral("Settings"));
+    m_pluginMenuButton =
+        panelStyle::symbolButton(QStringLiteral("puzzlepiece.extension"), QString());
+    m_pluginMenuButton->setAccessibleName(QStringLiteral("OFX Plugin"));
+    m_pluginMenu = new QMenu(m_pluginMenuButton);
+    m_pluginMenuButton->setMenu(m_pluginMenu);
+    m_pluginMenuButton->setPopupMode(QToolButton::InstantPopup);
+    m_showLastCapture = captionButton(m_words.showInFileManager);
+    m_quit = captionButton(QStringLiteral("Quit"));
+    row->addWidget(m_settingsButton);
+    row->addWidget(m_pluginMenuButton);
+    row->addStretch();
+    row->addWidget(m_showLastCapture);
+    row->addWidget(m_quit);
+
+    connect(m_settingsButton, &QToolButton::clicked, this, &MenuBarView::settingsRequested);
+    connect(m_showLastCapture, &QAbstractButton::clicked, this, [this] {
+        if (const std::optional<QString> file = m_services.captureService.lastCapturedFile())
+            emit showLastCaptureRequested(*file);
+    });
+    connect(m_quit, &QAbstractButton::clicked, this, &MenuBarView::quitRequested);
+    return bottom;
+}
+
+MenuBarContent MenuBarView::content() const {
+    MenuBarInputs inputs;
+    inputs.state = m_services.captureService.state();
+    inputs.lastCapturedFile = m_services.captureService.lastCapturedFile();
+    inputs.isPluginInstalled = m_services.pluginManager.isPluginInstalled();
+    inputs.installError = m_services.pluginManager.installError();
+    inputs.version = m_appVersion;
+    return menuBarContent(inputs, m_words);
+}
+
+QWidget* MenuBarView::indicator() const {
+    if (!m_spinner->isHidden())
+        return m_spinner;
+    return m_dot->isHidden() ? m_statusSymbol : m_dot;
+}
+
+bool MenuBarView::isRunningPanel() const {
+    return m_settingsArea->isRunningPanel();
+}
+
+void MenuBarView::refresh() {
+    const MenuBarContent shown = content();
+    m_version->setText(shown.appVersion);
+
+    using Kind = StatusIndicatorContent::Kind;
+    m_dot->setVisible(shown.indicator.kind == Kind::dot);
+    m_spinner->setVisible(shown.indicator.kind == Kind::spinner);
+    m_statusSymbol->setVisible(shown.indicator.kind == Kind::symbol);
+    if (shown.indicator.kind == Kind::symbol)
+        panelStyle::setSymbol(m_statusSymbol, shown.indicator.symbol, shown.indicator.color, 16);
+    m_statusSymbol->setToolTip(shown.indicator.toolTip);
+
+    m_pluginBanner->setContent(shown.pluginBanner);
+    m_captureBanner->setContent(shown.captureBanner);
+    m_captureButton->setEnabled(shown.captureButtonsEnabled);
+    m_customExportButton->setEnabled(shown.captureButtonsEnabled);
+
+    m_pluginMenu->clear();
+    for (const PluginMenuItem& item : shown.pluginMenu) {
+        if (item.kind == PluginMenuItem::Kind::separator) {
+            m_pluginMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_pluginMenu->addAction(item.text);
+        if (!item.symbol.isEmpty())
+            action->setIcon(systemSymbol(item.symbol, SymbolColor::green));
+        if (item.kind == PluginMenuItem::Kind::label) {
+            action->setEnabled(false);
+            continue;
+        }
+        switch (item.action) {
+        case PluginMenuItem::Action::showPluginsFolder:
+            connect(action, &QAction::triggered, this, &MenuBarView::showPluginsFolderRequested);
+            break;
+        case PluginMenuItem::Action::installPlugin:
+            connect(action, &QAction::triggered, this, &MenuBarView::installPluginRequested);
+            break;
+        case PluginMenuItem::Action::checkForUpdates:
+            connect(action, &QAction::triggered, this, &MenuBarView::checkForUpdatesRequested);
+            break;
+        case PluginMenuItem::Action::none:
+            break;
+        }
+    }
+
+    m_showLastCapture->setVisible(shown.showLastCaptureText.has_value());
+}
+
+} // namespace zv

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/shell/MenuBarContent.h"
+
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+// The tray panel: header with version and capture status, the plug-in and capture banners, the
+// settings area, the two capture buttons with their shortcut recorders and the bottom row. It
+// shows what MenuBarContent computes from the services it observes and redraws on their change
+// signals. Clicks that start work only emit a request; the shell carries it out through a queued
+// call, so no click handler is on the stack while a capture runs.
+namespace zv {
+
+class CaptureService;
+class CaptureSettings;
+class GlobalShortcuts;
+class MenuBarSettingsArea;
+class OpenPanels;
+class PanelBanner;
+class PluginManager;
+class SpinnerIndicator;
+
+class MenuBarView : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        CaptureSettings& settings;
+        CaptureService& captureService;
+        PluginManager& pluginManager;
+        GlobalShortcuts& shortcuts;
+        OpenPanels& panels;
+    };
+
+    // The services must outlive the panel. version: the application's version text (empty when
+    // unknown); homeDirectory: shown as "~" in the destination row.
+    MenuBarView(const Services& services, QString version, QString homeDirectory,
+                const PlatformWords& words = platformWords(), QWidget* parent = nullptr);
+
+    // What the panel shows now.
+    MenuBarContent content() const;
+
+    // For tests and screenshots.
+    MenuBarSettingsArea* settingsArea() const { return m_settingsArea; }
+    QLabel* versionLabel() const { return m_version; }
+    QWidget* indicator() const;
+    PanelBanner* pluginBanner() const { return m_pluginBanner; }
+    PanelBanner* captureBanner() const { return m_captureBanner; }
+    QPushButton* captureButton() const { return m_captureButton; }
+    QPushButton* customExportButton() const { return m_customExportButton; }
+    QToolButton* settingsButton() const { return m_settingsButton; }
+    QMenu* pluginMenu() const { return m_pluginMenu; }
+    QAbstractButton* showLastCaptureButton() const { return m_showLastCapture; }
+    QAbstractButton* quitButton() const { return m_quit; }
+    // Whether a modal panel started from here is open, during which the popup must stay.
+    bool isRunningPanel() const;
+
+signals:
+    void captureRequested();
+    void customExportRequested();
+    void settingsRequested();
+    void checkForUpdatesRequested();
+    void installPluginRequested();
+    void showPluginsFolderRequested();
+    void showLastCaptureRequested(const QString& file);
+    void quitRequested();
+
+private:
+    QWidget* makeHeader();
+    QPushButton* makeCaptureButton(const QString& symbol, const QString& text,
+                                   const QString& shortcutName);
+    QWidget* makeBottomRow();
+    void refresh();
+
+    Services m_services;
+    QString m_appVersion;
+    PlatformWords m_words;
+
+    QLabel* m_version = nullptr;
+    QLabel* m_dot = nullptr;
+    SpinnerIndicator* m_spinner = nullptr;
+    QLabel* m_statusSymbol = nullptr;
+    PanelBanner* m_pluginBanner = nullptr;
+    PanelBanner* m_captureBanner = nullptr;
+    MenuBarSettingsArea* m_settingsArea = nullptr;
+    QPushButton* m_captureButton = nullptr;
+    QPushButton* m_customExportButton = nullptr;
+    QToolButton* m_settingsButton = nullptr;
+    QToolButton* m_pluginMenuButton = nullptr;
+    QMenu* m_pluginMenu = nullptr;
+    QAbstractButton* m_showLastCapture = nullptr;
+    QAbstractButton* m_quit = nullptr;
+};
+
+} // namespace zv

@@ -1,0 +1,65 @@
+#include "app/shell/PanelBanner.h"
+
+#include "app/shell/PanelStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zv {
+
+PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    m_symbol = new QLabel;
+    m_text = new QLabel;
+    m_text->setFont(panelStyle::captionFont());
+    m_text->setWordWrap(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* install = new QPushButton(QStringLiteral("Install"));
+    install->setAutoDefault(false);
+    QFont small = install->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    install->setFont(small);
+    auto* dismiss = new QToolButton;
+    dismiss->setText(QStringLiteral("Dismiss"));
+    dismiss->setAutoRaise(true);
+    dismiss->setFont(panelStyle::captionFont());
+    dismiss->setCursor(Qt::PointingHandCursor);
+    m_install = install;
+    m_dismiss = dismiss;
+    row->addWidget(m_symbol);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_install);
+    row->addWidget(m_dismiss);
+    connect(m_install, &QAbstractButton::clicked, this,
+            [this] { emit buttonClicked(BannerContent::Button::install); });
+    connect(m_dismiss, &QAbstractButton::clicked, this,
+            [this] { emit buttonClicked(BannerContent::Button::dismiss); });
+    setContent(std::nullopt);
+}
+
+QAbstractButton* PanelBanner::installButton() const {
+    return m_install;
+}
+
+QAbstractButton* PanelBanner::dismissButton() const {
+    return m_dismiss;
+}
+
+void PanelBanner::setContent(const std::optional<BannerContent>& content) {
+    m_content = content;
+    if (!content) {
+        hide();
+        return;
+    }
+    panelStyle::setSymbol(m_symbol, content->symbol, content->color, 16);
+    m_text->setText(content->text);
+    panelStyle::setTextColor(m_text, content->tintedText ? content->color : SymbolColor::primary);
+    m_install->setVisible(content->button == BannerContent::Button::install);
+    m_dismiss->setVisible(content->button == BannerContent::Button::dismiss);
+    panelStyle::tintBox(this, content->color, 8);
+    show();
+}
+
+} // namespace zv

@@ -1,0 +1,122 @@
+#include "app/shell/PanelSettingsRules.h"
+
+#include "app/capture/CaptureSettings.h"
+
+namespace zv {
+
+QList<PresetPickerEntry> presetPickerEntries(const QList<NamingPreset>& presets) {
+    QList<PresetPickerEntry> entries{{QStringLiteral("Custom"), std::nullopt}};
+    for (const NamingPreset& preset : presets)
+        entries.append({preset.name, preset.id});
+    return entries;
+}
+
+namespace {
+
+// The position of the selected preset in the stored list, or -1.
+qsizetype selectedIndex(const CaptureSettings& settings, const QList<NamingPreset>& presets) {
+    const std::optional<QUuid> selected = settings.selectedPresetId();
+    if (!selected)
+        return -1;
+    for (qsizetype i = 0; i < presets.size(); ++i) {
+        if (presets[i].id == *selected)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<NamingPreset> selectedPreset(const CaptureSettings& settings) {
+    const QList<NamingPreset> presets = settings.savedPresets();
+    const qsizetype index = selectedIndex(settings, presets);
+    if (index < 0)
+        return std::nullopt;
+    return presets[index];
+}
+
+bool canUpdatePreset(const CaptureSettings& settings) {
+    const std::optional<NamingPreset> preset = selectedPreset(settings);
+    if (!preset)
+        return false;
+    return preset->show != settings.showName() || preset->idt != settings.idtName() ||
+           preset->odt != settings.odtName() || preset->note != settings.noteName();
+}
+
+void updatePresetFromFields(CaptureSettings& settings) {
+    QList<NamingPreset> presets = settings.savedPresets();
+    const qsizetype index = selectedIndex(settings, presets);
+    if (index < 0)
+        return;
+    NamingPreset& preset = presets[index];
+    preset.show = settings.showName();
+    preset.idt = settings.idtName();
+    preset.odt = settings.odtName();
+    preset.note = settings.noteName();
+    settings.setSavedPresets(presets);
+}
+
+void pickPreset(CaptureSettings& settings, const std::optional<QUuid>& id) {
+    if (id) {
+        for (const NamingPreset& preset : settings.savedPresets()) {
+            if (preset.id == *id) {
+                settings.applyPreset(preset);
+                return;
+            }
+        }
+    }
+    settings.setSelectedPresetId(std::nullopt);
+}
+
+QString outputFilenamePreview(const CaptureSettings& settings) {
+    return settings.generateFilename() + QStringLiteral(".cube");
+}
+
+QString lutDestinationDisplay(const QString& outputDirectory, const QString& homeDirectory) {
+    if (outputDirectory.isEmpty())
+        return QStringLiteral("No LUT folder selected");
+    QString home = homeDirectory;
+    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    if (home.isEmpty() || home == QLatin1String("/"))
+        return outputDirectory;
+    if (outputDirectory == home)
+        return QStringLiteral("~");
+    if (outputDirectory.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + outputDirectory.mid(home.size());
+    return outputDirectory;
+}
+
+QString lutQualityLabel(LutQualityOption option) {
+    switch (option) {
+    case LutQualityOption::useResolve:
+        return QStringLiteral("Use Resolve Setting");
+    case LutQualityOption::fast17:
+        return QStringLiteral("17x17x17 (Fast)");
+    case LutQualityOption::standard33:
+        return QStringLiteral("33x33x33");
+    case LutQualityOption::high64:
+        return QStringLiteral("64x64x64");
+    case LutQualityOption::high65:
+        return QStringLiteral("65x65x65");
+    case LutQualityOption::high100:
+        return QStringLiteral("100x100x100");
+    }
+    return {};
+}
+
+QString nodeGraphTypeLabel(NodeGraphType type) {
+    switch (type) {
+    case NodeGraphType::clip:
+        return QStringLiteral("Clip");
+    case NodeGraphType::timeline:
+        return QStringLiteral("Timeline");
+    case NodeGraphType::groupPreClip:
+        return QStringLiteral("Group Pre-Clip");
+    case NodeGraphType::groupPostClip:
+        return QStringLiteral("Group Post-Clip");
+    }
+    return {};
+}
+
+} // namespace zv

@@ -1,0 +1,119 @@
+#include "app/shell/TrayPanel.h"
+
+#include "app/shell/MenuBarView.h"
+#include "app/windows/widgets/SystemSymbol.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+// A click on the icon this soon after the popup closed on losing focus is the click that closed it.
+constexpr qint64 kReopenGuardMs = 300;
+constexpr int kGap = 4;
+
+} // namespace
+
+QPoint popupPosition(const QRect& icon, const QSize& panel, const QRect& screen) {
+    QPoint place;
+    if (!icon.isValid() || icon.isEmpty()) {
+        place = QPoint(screen.right() + 1 - panel.width() - kGap, screen.top() + kGap);
+    } else {
+        const int x = icon.center().x() - panel.width() / 2;
+        const bool upperHalf = icon.center().y() < screen.center().y();
+        const int y = upperHalf ? icon.bottom() + 1 + kGap : icon.top() - kGap - panel.height();
+        place = QPoint(x, y);
+    }
+    place.setX(std::clamp(place.x(), screen.left(),
+                          std::max(screen.left(), screen.right() + 1 - panel.width())));
+    place.setY(std::clamp(place.y(), screen.top(),
+                          std::max(screen.top(), screen.bottom() + 1 - panel.height())));
+    return place;
+}
+
+TrayPanel::TrayPanel(MenuBarView* panel, QObject* parent)
+    : TrayPanel(panel, QSystemTrayIcon::isSystemTrayAvailable() ? Mode::tray : Mode::window,
+                parent) {}
+
+TrayPanel::TrayPanel(MenuBarView* panel, Mode mode, QObject* parent)
+    : QObject(parent), m_panel(panel), m_mode(mode) {
+    if (m_mode == Mode::tray) {
+        m_panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_panel->installEventFilter(this);
+        m_icon = new QSystemTrayIcon(
+            systemSymbol(QStringLiteral("cube.transparent"), SymbolColor::primary), this);
+        m_icon->setToolTip(QStringLiteral("Zelo Vantis"));
+        connect(m_icon, &QSystemTrayIcon::activated, this, &TrayPanel::iconActivated);
+    } else {
+        m_panel->setWindowFlags(Qt::Window);
+    }
+    m_panel->setWindowIcon(systemSymbol(QStringLiteral("cube.transparent"), SymbolColor::accent));
+}
+
+TrayPanel::~TrayPanel() {
+    delete m_panel;
+}
+
+void TrayPanel::show() {
+    if (m_mode == Mode::tray)
+        m_icon->show();
+    else
+        openPanel();
+    if (!m_shown) {
+        m_shown = true;
+        emit iconShown();
+    }
+}
+
+void TrayPanel::openPanel() {
+    m_panel->adjustSize();
+    if (m_mode == Mode::tray) {
+        const QRect icon = m_icon->geometry();
+        const QPoint anchor = icon.isValid() ? icon.center() : QCursor::pos();
+        const QScreen* screen = QGuiApplication::screenAt(anchor);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            m_panel->move(popupPosition(icon, m_panel->size(), screen->availableGeometry()));
+    }
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+}
+
+void TrayPanel::dismissPopup() {
+    if (m_mode == Mode::tray)
+        m_panel->hide();
+}
+
+void TrayPanel::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
+        return;
+    if (m_panel->isVisible()) {
+        m_panel->hide();
+        return;
+    }
+    if (m_sinceFocusLost.isValid() && m_sinceFocusLost.elapsed() < kReopenGuardMs)
+        return;
+    openPanel();
+}
+
+bool TrayPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel && event->type() == QEvent::WindowDeactivate && m_panel->isVisible()) {
+        // The panel's own menus and pickers, and a folder chooser it runs, take the focus
+        // without closing it.
+        if (!QApplication::activePopupWidget() && !m_panel->isRunningPanel()) {
+            m_panel->hide();
+            m_sinceFocusLost.start();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zv

@@ -1,0 +1,52 @@
+#include "app/shell/WindowRegistry.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+namespace zv {
+
+WindowRegistry::WindowRegistry(QObject* parent) : QObject(parent) {}
+
+WindowRegistry::~WindowRegistry() {
+    for (Entry& entry : m_entries)
+        delete entry.window.data();
+}
+
+void WindowRegistry::add(const QString& id, Factory factory) {
+    m_entries[id].factory = std::move(factory);
+}
+
+QWidget* WindowRegistry::window(const QString& id) const {
+    const auto found = m_entries.constFind(id);
+    return found == m_entries.cend() ? nullptr : found->window.data();
+}
+
+QWidget* WindowRegistry::open(const QString& id) {
+    const auto found = m_entries.find(id);
+    if (found == m_entries.end())
+        return nullptr;
+    Entry& entry = *found;
+    if (!entry.window) {
+        QWidget* made = entry.factory();
+        made->setParent(nullptr, Qt::Window);
+        made->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The content's size, which the user cannot enlarge.
+        if (made->layout())
+            made->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        made->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = made->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            made->move(frame.topLeft());
+        }
+        entry.window = made;
+    }
+    QWidget* shown = entry.window;
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return shown;
+}
+
+} // namespace zv

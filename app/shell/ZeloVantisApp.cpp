@@ -1,0 +1,69 @@
+#include "app/shell/ZeloVantisApp.h"
+
+#include "app/capture/CaptureService.h"
+#include "app/capture/CaptureSettings.h"
+#include "app/capture/MessageBoxCaptureAlerts.h"
+#include "app/platform/DesktopNotifier.h"
+#include "app/platform/GlobalShortcuts.h"
+#include "app/platform/SystemFileRevealer.h"
+#include "app/platform/TrayNotifier.h"
+#include "app/resolve/PluginManager.h"
+#include "app/resolve/ResolveConnector.h"
+#include "app/shell/AppShell.h"
+#include "app/windows/UpdateControls.h"
+#include "app/windows/widgets/OpenPanels.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace zv {
+
+CaptureService& CaptureService::shared() {
+    static MessageBoxCaptureAlerts alerts;
+    // Where the desktop has no notification service, the tray icon's balloon says it; the shell
+    // hands TrayNotifier its icon.
+    static DesktopNotifier notifier(QDBusConnection::sessionBus(), &TrayNotifier::shared());
+    static CaptureService* const instance =
+        new CaptureService(ResolveConnector::shared(), TriggerFileManager(), alerts, notifier);
+    return *instance;
+}
+
+namespace {
+
+// Until the update service exists: no checks, automatic checks reported on.
+class NoUpdates : public UpdateControls {
+public:
+    void checkForUpdates() override {}
+    bool automaticallyChecksForUpdates() const override { return true; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
+};
+
+} // namespace
+
+struct ZeloVantisApp::Parts {
+    SystemFileRevealer revealer;
+    FileDialogOpenPanels panels;
+    NoUpdates updates;
+    GlobalShortcuts shortcuts{CaptureSettings::openUserStore()};
+    std::unique_ptr<AppShell> shell;
+};
+
+ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
+    ShellServices services{CaptureSettings::shared(), CaptureService::shared(),
+                           PluginManager::shared(),   m_parts->shortcuts,
+                           m_parts->updates,          m_parts->panels,
+                           m_parts->revealer,         {}};
+    m_parts->shell = std::make_unique<AppShell>(
+        services, QCoreApplication::applicationVersion(), QDir::homePath(),
+        QSystemTrayIcon::isSystemTrayAvailable() ? TrayPanel::Mode::tray : TrayPanel::Mode::window);
+    TrayNotifier::shared().setIcon(m_parts->shell->trayPanel().trayIcon());
+}
+
+ZeloVantisApp::~ZeloVantisApp() = default;
+
+void ZeloVantisApp::start() {
+    m_parts->shell->start();
+}
+
+} // namespace zv

@@ -1,0 +1,112 @@
+// The tray panel in each state a capture leaves it in, with the plug-in installed, and once with
+// the plug-in missing.
+#include "app/capture/CaptureAlerts.h"
+#include "app/capture/CaptureService.h"
+#include "app/capture/TriggerFileManager.h"
+#include "app/platform/Notifier.h"
+#include "app/platform/PlatformPaths.h"
+#include "app/resolve/ResolveConnector.h"
+#include "app/shell/MenuBarView.h"
+#include "app/windows/widgets/OpenPanels.h"
+#include "testing/screenshots/ScreenshotScene.h"
+
+#include <QDir>
+
+namespace {
+
+// What a panel in a picture stands on besides the context: a capture service that is never run.
+class PanelServices : public QObject {
+public:
+    PanelServices(ScreenshotContext& context, QObject* parent)
+        : QObject(parent), connector(zv::linuxPlatformPaths()),
+          service(connector, zv::TriggerFileManager(context.dir().filePath("requests")), alerts,
+                  notifier) {}
+
+    class Silent : public zv::Notifier, public zv::CaptureAlerts {
+    public:
+        void notify(const QString&, const QString&) override {}
+        bool showOverwriteConfirmation(const QString&) override { return false; }
+        zv::PreflightAnswer showPreflightWarning(const QList<zv::PreflightWarning>&) override {
+            return {};
+        }
+    };
+    class NoPanels : public zv::OpenPanels {
+    public:
+        std::optional<QString> run(const zv::OpenPanelRequest&, QWidget*) override {
+            return std::nullopt;
+        }
+    };
+
+    Silent alerts;
+    Silent notifier;
+    NoPanels panels;
+    zv::ResolveConnector connector;
+    zv::CaptureService service;
+};
+
+void installPlugin(ScreenshotContext& context) {
+    QDir().mkpath(context.dir().filePath(QStringLiteral("ZeloVantis.ofx.bundle")));
+    context.pluginManager().installPlugin();
+}
+
+QWidget* panel(ScreenshotContext& context, const zv::CaptureState& state, bool pluginInstalled,
+               bool lutWritten = false) {
+    if (pluginInstalled)
+        installPlugin(context);
+    auto* holder = new QObject;
+    auto* services = new PanelServices(context, holder);
+    auto* view = new zv::MenuBarView(
+        zv::MenuBarView::Services{context.settings(), services->service, context.pluginManager(),
+                                  context.shortcuts(), services->panels},
+        QStringLiteral("1.0.0"), QDir::homePath());
+    holder->setParent(view);
+    if (lutWritten)
+        services->service.setLastCapturedFile(
+            context.settings().outputDirectory() +
+            QStringLiteral("/NightShift_ARRI-Rec709_Day_V003.cube"));
+    services->service.setState(state);
+    return view;
+}
+
+const bool registered = registerScreenshotScenes({
+    {QStringLiteral("panel-idle"),
+     [](ScreenshotContext& c) {
+         return panel(c, zv::CaptureState::idle(), true);
+     }},
+    {QStringLiteral("panel-capturing"),
+     [](ScreenshotContext& c) {
+         return panel(c, zv::CaptureState::capturing(), true);
+     }},
+    {QStringLiteral("panel-success"),
+     [](ScreenshotContext& c) {
+         return panel(c, zv::CaptureState::success(QStringLiteral("NightShift_V003.cube")), true,
+                      true);
+     }},
+    {QStringLiteral("panel-warning"),
+     [](ScreenshotContext& c) {
+         return panel(c,
+                      zv::CaptureState::warning(QStringLiteral(
+                          "Possible spatial effect: neighbouring cells differ more than a grade "
+                          "would make them")),
+                      true, true);
+     }},
+    {QStringLiteral("panel-error"),
+     [](ScreenshotContext& c) {
+         return panel(c,
+                      zv::CaptureState::error(QStringLiteral(
+                          "Capture timed out - ensure LUT Generator node is in the chain")),
+                      true);
+     }},
+    {QStringLiteral("panel-plugin-missing"),
+     [](ScreenshotContext& c) {
+         return panel(c, zv::CaptureState::idle(), false);
+     }},
+    {QStringLiteral("panel-auto-index-off"),
+     [](ScreenshotContext& c) {
+         c.settings().setAutoIncrementVersion(false);
+         c.settings().setOutputDirectory(QString());
+         return panel(c, zv::CaptureState::idle(), true);
+     }},
+});
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "app/shell/AppShell.h"
+
+#include "ShellFixture.h"
+#include "app/shell/MenuBarView.h"
+#include "app/shell/PanelBanner.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AppShellTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppShell> makeShell() {
+        return std::make_unique<AppShell>(
+            ShellServices{*f.settings, *f.captureService, *f.pluginManager, *f.shortcuts, f.updates,
+                          f.panels, f.revealer, [this] { ++customExports; },
+                          [this] {
+                              ++terminations;
+                          }},
+            QStringLiteral("1.0.0"), QStringLiteral("/home/ana"), TrayPanel::Mode::window);
+    }
+
+    test::ShellFixture f;
+    int customExports = 0;
+    int terminations = 0;
+};
+
+TEST_F(AppShellTest, FirstLaunchDeclaresBothShortcutsAndOpensSetupOnce) {
+    auto shell = makeShell();
+    shell->start();
+
+    const auto raw = f.store();
+    EXPECT_EQ(raw->value("KeyboardShortcuts_captureLut").toString(),
+              QStringLiteral(R"({"carbonKeyCode":37,"carbonModifiers":768})"));
+    EXPECT_EQ(raw->value("KeyboardShortcuts_customExport").toString(),
+              QStringLiteral(R"({"carbonKeyCode":40,"carbonModifiers":768})"));
+
+    EXPECT_EQ(shell->windows().window(QStringLiteral("setup")), nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(shell->windows().window(QStringLiteral("setup")), nullptr); // 0.2 s later only
+    QTRY_VERIFY_WITH_TIMEOUT(shell->windows().window(QStringLiteral("setup")) != nullptr, 2000);
+    QWidget* setup = shell->windows().window(QStringLiteral("setup"));
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->windowTitle(), QStringLiteral("Setup"));
+
+    // Once per run: showing the icon again, or closing the window, opens nothing more.
+    setup->close();
+    shell->trayPanel().show();
+    QTest::qWait(300);
+    EXPECT_FALSE(setup->isVisible());
+}
+
+TEST_F(AppShellTest, CompletedSetupOpensNoWindowAtLaunch) {
+    f.settings->setHasCompletedSetup(true);
+    auto shell = makeShell();
+    shell->start();
+    f.settings->setHasCompletedSetup(false); // only the next launch would look again
+    QTest::qWait(350);
+    EXPECT_EQ(shell->windows().window(QStringLiteral("setup")), nullptr);
+    EXPECT_EQ(shell->windows().window(QStringLiteral("settings")), nullptr);
+}
+
+TEST_F(AppShellTest, ShortcutsAlreadyStoredAreKept) {
+    f.shortcuts->setShortcut(AppShell::captureLutName, std::nullopt);
+    f.settings->setHasCompletedSetup(true);
+    makeShell()->start();
+    EXPECT_EQ(f.shortcuts->shortcut(AppShell::captureLutName), std::nullopt);
+    EXPECT_EQ(f.shortcuts->shortcut(AppShell::customExportName), AppShell::customExportDefault());
+}
+
+TEST_F(AppShellTest, StoredResolvePathIsCheckedAtStart) {
+    const QString installed = f.paths.resolveAppCandidates.first();
+    const QString other = f.dir.filePath(QStringLiteral("elsewhere.txt"));
+    QFile(other).open(QIODevice::WriteOnly);
+    QDir().mkpath(installed);
+
+    struct Case {
+        QString stored;
+        QString after;
+    };
+    const Case cases[] = {
+        {QString(), installed},
+        {f.dir.filePath(QStringLiteral("removed")), installed},
+        {other, other}, // anything that exists stays
+    };
+    for (const Case& c : cases) {
+        f.settings->setResolveAppPath(c.stored);
+        checkResolveAppPath(*f.settings);
+        EXPECT_EQ(f.settings->resolveAppPath(), c.after) << c.stored.toStdString();
+    }
+}
+
+TEST_F(AppShellTest, WindowsOpenOnceAndComeBackToTheFront) {
+    auto shell = makeShell();
+    QWidget* settings = shell->openWindow(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Zelo Vantis Settings"));
+    EXPECT_TRUE(settings->isVisible());
+    settings->close();
+    EXPECT_EQ(shell->openWindow(QStringLiteral("settings")), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_NE(shell->openWindow(QStringLiteral("setup")), settings);
+    EXPECT_EQ(shell->openWindow(QStringLiteral("other")), nullptr);
+}
+
+TEST_F(AppShellTest, CaptureStartsAfterTheClickHandlerHasReturned) {
+    auto shell = makeShell();
+    shell->panel().captureButton()->click();
+    // Nothing ran inside the click.
+    EXPECT_EQ(f.captureService->state(), CaptureState::idle());
+    // No output folder: the capture fails at once, with its notification.
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.captureService->state().kind()), int(CaptureState::Kind::error),
+                              2000);
+    EXPECT_EQ(f.notifier.titles, QStringList{QStringLiteral("Capture Failed")});
+    EXPECT_FALSE(shell->panel().captureBanner()->isHidden());
+
+    shell->panel().captureBanner()->dismissButton()->click();
+    EXPECT_EQ(f.captureService->state(), CaptureState::idle());
+    EXPECT_TRUE(shell->panel().captureBanner()->isHidden());
+}
+
+TEST_F(AppShellTest, CaptureButtonsAreOffWhileCapturing) {
+    auto shell = makeShell();
+    MenuBarView& panel = shell->panel();
+    f.captureService->setState(CaptureState::capturing());
+    EXPECT_FALSE(panel.captureButton()->isEnabled());
+    EXPECT_FALSE(panel.customExportButton()->isEnabled());
+    f.captureService->setState(CaptureState::success(QStringLiteral("A.cube")));
+    EXPECT_TRUE(panel.captureButton()->isEnabled());
+    EXPECT_TRUE(panel.customExportButton()->isEnabled());
+}
+
+TEST_F(AppShellTest, WindowActionsRunAMomentAfterTheClick) {
+    auto shell = makeShell();
+    MenuBarView& panel = shell->panel();
+    panel.settingsButton()->click();
+    EXPECT_EQ(shell->windows().window(QStringLiteral("settings")), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(shell->windows().window(QStringLiteral("settings")) != nullptr, 2000);
+
+    panel.customExportButton()->click();
+    EXPECT_EQ(customExports, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(customExports, 1, 2000);
+
+    QAction* updates = panel.pluginMenu()->actions().last();
+    ASSERT_EQ(updates->text(), QStringLiteral("Check for Updates..."));
+    updates->trigger();
+    EXPECT_EQ(f.updates.checks, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.updates.checks, 1, 2000);
+}
+
+TEST_F(AppShellTest, InstallFromTheBannerLinksTheCarriedBundle) {
+    auto shell = makeShell();
+    MenuBarView& panel = shell->panel();
+    ASSERT_FALSE(panel.pluginBanner()->isHidden());
+    EXPECT_EQ(panel.pluginMenu()->actions().first()->text(), QStringLiteral("Install OFX Plugin"));
+    panel.pluginBanner()->installButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.pluginManager->isPluginInstalled(), 2000);
+    EXPECT_TRUE(panel.pluginBanner()->isHidden());
+    QStringList items;
+    for (QAction* action : panel.pluginMenu()->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"Plugin Installed", "Show in Files", "", "Reinstall Plugin", "",
+                                  "Check for Updates..."}));
+}
+
+TEST_F(AppShellTest, ShowInFilesAppearsOnceALutWasWritten) {
+    auto shell = makeShell();
+    MenuBarView& panel = shell->panel();
+    EXPECT_TRUE(panel.showLastCaptureButton()->isHidden());
+    f.captureService->setLastCapturedFile(f.dir.filePath(QStringLiteral("luts/A.cube")));
+    ASSERT_FALSE(panel.showLastCaptureButton()->isHidden());
+    EXPECT_EQ(panel.showLastCaptureButton()->text(), QStringLiteral("Show in Files"));
+    panel.showLastCaptureButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(f.revealer.revealed,
+                              QStringList{f.dir.filePath(QStringLiteral("luts/A.cube"))}, 2000);
+}
+
+TEST_F(AppShellTest, QuitEndsTheApplicationAfterARunningCapture) {
+    auto shell = makeShell();
+    shell->panel().quitButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(terminations, 1, 2000);
+
+    f.captureService->setState(CaptureState::capturing());
+    shell->quit();
+    shell->quit();
+    QTest::qWait(50);
+    EXPECT_EQ(terminations, 1);
+    f.captureService->setState(CaptureState::success(QStringLiteral("A.cube")));
+    QTRY_COMPARE_WITH_TIMEOUT(terminations, 2, 2000);
+}
+
+TEST(PopupPositionTest, NextToTheIconAndInsideTheScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize panel(500, 700);
+    struct Case {
+        QRect icon;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {QRect(1000, 0, 24, 24), QPoint(761, 28)},     // top bar: below, centred
+        {QRect(1000, 1056, 24, 24), QPoint(761, 352)}, // bottom bar: above
+        {QRect(1890, 0, 24, 24), QPoint(1420, 28)},    // near the right edge: kept inside
+        {QRect(), QPoint(1416, 4)},                    // no place known: top right
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(popupPosition(c.icon, panel, screen), c.place);
+}
+
+} // namespace
+} // namespace zv
