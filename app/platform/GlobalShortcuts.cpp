@@ -45,7 +45,6 @@ QString encode(const Shortcut& shortcut) {
 struct GlobalShortcuts::Private {
     std::unique_ptr<QSettings> store;
     std::unique_ptr<KeyGrabber> grabber;
-    QHash<QString, Shortcut> defaults;
     QHash<QString, std::function<void()>> handlers;
     // What each name with a handler holds grabbed now.
     QHash<QString, Shortcut> grabbed;
@@ -73,7 +72,6 @@ QString GlobalShortcuts::storeKey(const QString& name) {
 }
 
 void GlobalShortcuts::declare(const QString& name, Shortcut defaultShortcut) {
-    d->defaults.insert(name, defaultShortcut);
     if (!d->store->contains(storeKey(name))) {
         setShortcut(name, defaultShortcut);
     }
@@ -86,10 +84,10 @@ std::optional<Shortcut> GlobalShortcuts::shortcut(const QString& name) const {
 void GlobalShortcuts::setShortcut(const QString& name, std::optional<Shortcut> shortcut) {
     if (shortcut) {
         d->store->setValue(storeKey(name), encode(*shortcut));
-    } else if (d->defaults.contains(name)) {
-        d->store->setValue(storeKey(name), false);
     } else {
-        d->store->remove(storeKey(name));
+        // Every name the application uses has a default, declared or about to be: false keeps
+        // it from coming back.
+        d->store->setValue(storeKey(name), false);
     }
     d->store->sync();
     regrab(name);

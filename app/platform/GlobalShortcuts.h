@@ -38,8 +38,8 @@ public:
     std::optional<Shortcut> shortcut(const QString& name) const;
 
     // Records (or clears, with none) the name's shortcut: stored at once, grabbed again, and
-    // shortcutChanged emitted. A cleared name with a default is stored as false so the default
-    // does not come back; one without a default loses its entry.
+    // shortcutChanged emitted. A cleared name is stored as false so its default does not come
+    // back.
     void setShortcut(const QString& name, std::optional<Shortcut> shortcut);
 
     // Runs handler on the main thread whenever the name's current shortcut is released. A later

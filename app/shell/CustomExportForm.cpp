@@ -41,37 +41,4 @@ CaptureExportOverride CustomExportForm::exportOverride() const {
             decimalPrecision, clampOutput01,        exportDrx};
 }
 
-QString customExportFolderDisplay(const QString& folder, const QString& home) {
-    if (folder.isEmpty()) {
-        return QStringLiteral("No LUT folder selected");
-    }
-    if (!home.isEmpty() && home != QStringLiteral("/")) {
-        if (folder == home) {
-            return QStringLiteral("~");
-        }
-        if (folder.startsWith(home + u'/')) {
-            return u'~' + folder.mid(home.size());
-        }
-    }
-    return folder;
-}
-
-QString lutQualityLabel(LutQualityOption option) {
-    switch (option) {
-    case LutQualityOption::useResolve:
-        return QStringLiteral("Use Resolve Setting");
-    case LutQualityOption::fast17:
-        return QStringLiteral("17x17x17 (Fast)");
-    case LutQualityOption::standard33:
-        return QStringLiteral("33x33x33");
-    case LutQualityOption::high64:
-        return QStringLiteral("64x64x64");
-    case LutQualityOption::high65:
-        return QStringLiteral("65x65x65");
-    case LutQualityOption::high100:
-        return QStringLiteral("100x100x100");
-    }
-    return {};
-}
-
 } // namespace zv

@@ -3,7 +3,6 @@
 #include "app/capture/CaptureExportOverride.h"
 #include "app/capture/LutQualityOption.h"
 
-#include <QDir>
 #include <QString>
 #include <optional>
 
@@ -32,11 +31,5 @@ struct CustomExportForm {
 
     bool operator==(const CustomExportForm&) const = default;
 };
-
-// The folder as the form shows it: the home folder as "~", or that none is chosen.
-QString customExportFolderDisplay(const QString& folder, const QString& home = QDir::homePath());
-
-// The size picker's text for each option.
-QString lutQualityLabel(LutQualityOption option);
 
 } // namespace zv

@@ -2,11 +2,13 @@
 
 #include "app/capture/CaptureService.h"
 #include "app/capture/CaptureSettings.h"
+#include "app/shell/PanelSettingsRules.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "app/windows/widgets/SystemSymbol.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,8 +127,9 @@ CustomExportView::CustomExportView(CaptureSettings& settings, CaptureService& ca
     precisionRow->addStretch();
     m_precision = new QSpinBox;
     m_precision->setFixedWidth(90);
-    m_precision->setRange(1, 16);
-    m_precision->setValue(int(std::clamp<qint64>(m_form.decimalPrecision, 1, 16)));
+    m_precision->setRange(kPrecisionStepperMinimum, kPrecisionStepperMaximum);
+    m_precision->setValue(int(std::clamp<qint64>(m_form.decimalPrecision, kPrecisionStepperMinimum,
+                                                 kPrecisionStepperMaximum)));
     // A remembered number outside the stepper's range is kept until the user steps.
     connect(m_precision, &QSpinBox::valueChanged, this,
             [this](int value) { m_form.decimalPrecision = value; });
@@ -205,7 +208,7 @@ void CustomExportView::refresh() {
                                     symbolColor(SymbolColor::primary))
                : systemSymbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16),
                                     symbolColor(SymbolColor::orange)));
-    const QString display = customExportFolderDisplay(m_form.outputDirectory);
+    const QString display = lutDestinationDisplay(m_form.outputDirectory, QDir::homePath());
     m_folderText->setToolTip(display);
     m_folderText->setText(
         m_folderText->fontMetrics().elidedText(display, Qt::ElideMiddle, 440 - 36 - 16 - 40));

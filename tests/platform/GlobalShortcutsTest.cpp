@@ -102,16 +102,12 @@ TEST(ShortcutStore, ClearedStaysClearedAfterARestart) {
         GlobalShortcuts first(store.open(), nullptr);
         first.declare(kCapture, kCaptureDefault);
         first.setShortcut(kCapture, std::nullopt);
-        // A name without a default loses its entry instead.
-        first.setShortcut(QStringLiteral("other"), Shortcut{1, 256});
-        first.setShortcut(QStringLiteral("other"), std::nullopt);
     }
     GlobalShortcuts next(store.reopen(), nullptr);
     next.declare(kCapture, kCaptureDefault);
     EXPECT_EQ(next.shortcut(kCapture), std::nullopt);
     EXPECT_TRUE(store.text().contains(QStringLiteral("KeyboardShortcuts_captureLut=false")))
         << qPrintable(store.text());
-    EXPECT_FALSE(store.text().contains(QStringLiteral("KeyboardShortcuts_other")));
 }
 
 TEST(ShortcutStore, AnUnreadableEntryMeansNoShortcutAndIsKept) {

@@ -54,7 +54,7 @@ TEST(CustomExportForm, RulesApplyInOrder) {
     }
 }
 
-TEST(CustomExportForm, NamesAndFoldersAsShown) {
+TEST(CustomExportForm, NamesAreNormalizedOnce) {
     const std::pair<QString, QString> names[] = {
         {" Show_V001.CUBE ", "Show_V001"},
         {"a.cube.cube", "a.cube"},
@@ -67,16 +67,6 @@ TEST(CustomExportForm, NamesAndFoldersAsShown) {
         CustomExportForm form;
         form.filename = typed;
         EXPECT_EQ(form.normalizedFilename(), normalized) << qPrintable(typed);
-    }
-    const std::pair<QString, QString> folders[] = {
-        {"", "No LUT folder selected"},
-        {"/home/ana/LUTs", "~/LUTs"},
-        {"/home/ana", "~"},
-        {"/home/anabel/LUTs", "/home/anabel/LUTs"},
-        {"/mnt/LUTs", "/mnt/LUTs"},
-    };
-    for (const auto& [folder, shown] : folders) {
-        EXPECT_EQ(customExportFolderDisplay(folder, "/home/ana"), shown) << qPrintable(folder);
     }
 }
 
