@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/windows/LoginItemControls.h"
+
 // The shared services a window is built over. The shell's composition root fills it once; tests
 // fill it with their own settings store and fakes. Windows hold references, never copies.
 namespace zv {
@@ -16,6 +18,8 @@ struct WindowServices {
     UpdateControls& updates;
     OpenPanels& panels;
     PluginManager& pluginManager;
+    // The login item the setup wizard switches; the application's own unless a test names one.
+    LoginItemControls& loginItem = systemLoginItemControls();
 };
 
 } // namespace zv
