@@ -3,11 +3,25 @@
 namespace zv {
 
 PlatformWords macPlatformWords() {
-    return PlatformWords{QStringLiteral("Show in Finder")};
+    return PlatformWords{
+        QStringLiteral("Show in Finder"),
+        QStringLiteral("/Applications"),
+        QStringLiteral("Global shortcuts require Accessibility permission"),
+        QStringLiteral("Open System Preferences"),
+        QStringLiteral(
+            "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"),
+    };
 }
 
+// X11 key grabs need no permission, only an X11 session; there is no settings page to open.
 PlatformWords linuxPlatformWords() {
-    return PlatformWords{QStringLiteral("Show in Files")};
+    return PlatformWords{
+        QStringLiteral("Show in Files"),
+        QStringLiteral("/opt"),
+        QStringLiteral("Global shortcuts require an X11 session"),
+        QString(),
+        QString(),
+    };
 }
 
 const PlatformWords& platformWords() {

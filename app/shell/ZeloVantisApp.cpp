@@ -10,6 +10,8 @@
 #include "app/resolve/PluginManager.h"
 #include "app/resolve/ResolveConnector.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/CustomExportWindowController.h"
+#include "app/shell/UpdaterService.h"
 #include "app/windows/UpdateControls.h"
 #include "app/windows/widgets/OpenPanels.h"
 
@@ -29,31 +31,24 @@ CaptureService& CaptureService::shared() {
     return *instance;
 }
 
-namespace {
-
-// Until the update service exists: no checks, automatic checks reported on.
-class NoUpdates : public UpdateControls {
-public:
-    void checkForUpdates() override {}
-    bool automaticallyChecksForUpdates() const override { return true; }
-    void setAutomaticallyChecksForUpdates(bool) override {}
-};
-
-} // namespace
-
 struct ZeloVantisApp::Parts {
     SystemFileRevealer revealer;
     FileDialogOpenPanels panels;
-    NoUpdates updates;
     GlobalShortcuts shortcuts{CaptureSettings::openUserStore()};
     std::unique_ptr<AppShell> shell;
 };
 
 ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
-    ShellServices services{CaptureSettings::shared(), CaptureService::shared(),
-                           PluginManager::shared(),   m_parts->shortcuts,
-                           m_parts->updates,          m_parts->panels,
-                           m_parts->revealer,         {}};
+    ShellServices services{CaptureSettings::shared(),
+                           CaptureService::shared(),
+                           PluginManager::shared(),
+                           m_parts->shortcuts,
+                           UpdaterService::shared(),
+                           m_parts->panels,
+                           m_parts->revealer,
+                           [] {
+                               CustomExportWindowController::shared().show();
+                           }};
     m_parts->shell = std::make_unique<AppShell>(
         services, QCoreApplication::applicationVersion(), QDir::homePath(),
         QSystemTrayIcon::isSystemTrayAvailable() ? TrayPanel::Mode::tray : TrayPanel::Mode::window);

@@ -4,7 +4,9 @@
 #include <QString>
 
 // A button that shows a named global shortcut in this platform's words and records a new one:
-// click, then press the keys; Escape cancels, Backspace or Delete clears.
+// click, then press the keys; Escape cancels, Backspace or Delete clears. A key needs Ctrl, Alt
+// or Super with it (a function key may stand alone), so typing cannot take a plain letter from
+// every other program. Leaving the button cancels too.
 namespace zv {
 
 class GlobalShortcuts;
@@ -13,14 +15,23 @@ class ShortcutRecorder : public QPushButton {
     Q_OBJECT
 public:
     ShortcutRecorder(GlobalShortcuts& shortcuts, QString name, QWidget* parent = nullptr);
+    ~ShortcutRecorder() override;
 
     const QString& shortcutName() const { return m_name; }
+    bool isRecording() const { return m_recording; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void startRecording();
+    void stopRecording();
     void refresh();
 
     GlobalShortcuts& m_shortcuts;
     QString m_name;
+    bool m_recording = false;
 };
 
 } // namespace zv

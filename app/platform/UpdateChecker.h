@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/platform/UpdateCheck.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+
+// Reads the update feed and compares its newest version with ours. It only looks: nothing is
+// downloaded or run. One check at a time; finished comes on this thread's event loop.
+namespace zv {
+
+class UpdateChecker : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kTimeLimit{15000};
+    // A feed is a few lines; anything larger is not one.
+    static constexpr qint64 kLargestFeed = 1 << 20;
+
+    explicit UpdateChecker(std::chrono::milliseconds timeLimit = kTimeLimit,
+                           QObject* parent = nullptr);
+
+    bool isChecking() const { return m_reply != nullptr; }
+    // An empty feed ends at once in noFeed; a feed that is not allowed, in failed.
+    void check(const QUrl& feed, const QVersionNumber& current);
+
+signals:
+    void finished(const zv::UpdateCheckResult& result);
+
+private:
+    void done(QNetworkReply* reply, const QVersionNumber& current);
+
+    QNetworkAccessManager m_network;
+    std::chrono::milliseconds m_timeLimit;
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace zv

@@ -1,0 +1,157 @@
+#include "app/platform/X11KeyGrabber.h"
+
+#include "app/platform/KeyCodeTable.h"
+
+#include <QGuiApplication>
+#include <array>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+namespace zv {
+
+namespace {
+
+// Caps Lock and Num Lock, in every combination, so the shortcut works whatever their state.
+constexpr std::array<quint16, 4> kLockStates = {0, xmask::lock, xmask::numLock,
+                                                xmask::lock | xmask::numLock};
+
+} // namespace
+
+std::unique_ptr<X11KeyGrabber> X11KeyGrabber::create(QObject* parent) {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui) {
+        return nullptr;
+    }
+    auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) {
+        return nullptr;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) {
+        return nullptr;
+    }
+    return std::unique_ptr<X11KeyGrabber>(new X11KeyGrabber(connection, screen->root, parent));
+}
+
+X11KeyGrabber::X11KeyGrabber(xcb_connection_t* connection, quint32 root, QObject* parent)
+    : KeyGrabber(parent), m_connection(connection), m_root(root),
+      m_symbols(xcb_key_symbols_alloc(connection)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11KeyGrabber::~X11KeyGrabber() {
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    for (const Grab& grab : std::as_const(m_grabs)) {
+        release(grab);
+    }
+    xcb_flush(m_connection);
+    xcb_key_symbols_free(m_symbols);
+}
+
+std::optional<QString> X11KeyGrabber::grab(const Shortcut& shortcut) {
+    const QString name = shortcutDisplayText(shortcut);
+    const std::optional<quint32> keysym = keysymForKeyCode(shortcut.carbonKeyCode);
+    const std::optional<quint16> modifiers = xModifiersForCarbon(shortcut.carbonModifiers);
+    if (!keysym || !modifiers) {
+        return QStringLiteral("%1 cannot be used as a global shortcut on this desktop.").arg(name);
+    }
+    Grab grab{shortcut, {}, *modifiers};
+    if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, *keysym)) {
+        for (xcb_keycode_t* code = codes; *code != XCB_NO_SYMBOL; ++code) {
+            if (!grab.keycodes.contains(*code)) {
+                grab.keycodes.append(*code);
+            }
+        }
+        std::free(codes);
+    }
+    if (grab.keycodes.isEmpty()) {
+        return QStringLiteral("%1 cannot be used as a global shortcut: this keyboard has no "
+                              "such key.")
+            .arg(name);
+    }
+
+    std::vector<xcb_void_cookie_t> cookies;
+    for (quint8 keycode : std::as_const(grab.keycodes)) {
+        for (quint16 lock : kLockStates) {
+            cookies.push_back(xcb_grab_key_checked(
+                m_connection, 1, m_root, static_cast<quint16>(grab.modifiers | lock), keycode,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+    }
+    bool taken = false;
+    for (xcb_void_cookie_t cookie : cookies) {
+        if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
+            taken = true;
+            std::free(error);
+        }
+    }
+    if (taken) {
+        // Some combinations may have been granted; give them back so nothing half-works.
+        release(grab);
+        xcb_flush(m_connection);
+        return QStringLiteral("%1 is already used by another program, so it cannot start "
+                              "ZeloVantis. Record a different shortcut.")
+            .arg(name);
+    }
+    m_grabs.append(grab);
+    return std::nullopt;
+}
+
+void X11KeyGrabber::ungrab(const Shortcut& shortcut) {
+    for (qsizetype i = 0; i < m_grabs.size(); ++i) {
+        if (m_grabs[i].shortcut == shortcut) {
+            release(m_grabs[i]);
+            xcb_flush(m_connection);
+            m_grabs.removeAt(i);
+            return;
+        }
+    }
+}
+
+void X11KeyGrabber::release(const Grab& grab) {
+    for (quint8 keycode : grab.keycodes) {
+        for (quint16 lock : kLockStates) {
+            xcb_ungrab_key(m_connection, keycode, m_root,
+                           static_cast<quint16>(grab.modifiers | lock));
+        }
+    }
+}
+
+bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const quint8 type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
+        return false;
+    }
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    if (key->event != m_root) {
+        return false;
+    }
+    if (type == XCB_KEY_RELEASE) {
+        // The modifiers may be let go before the key, so the release counts by its key alone.
+        if (m_pressed && m_pressed->keycode == key->detail) {
+            const Shortcut shortcut = m_pressed->shortcut;
+            m_pressed.reset();
+            emit released(shortcut);
+            return true;
+        }
+        return false;
+    }
+    const quint16 modifiers = key->state & xmask::used;
+    for (const Grab& grab : std::as_const(m_grabs)) {
+        if (grab.modifiers == modifiers && grab.keycodes.contains(key->detail)) {
+            m_pressed = Pressed{key->detail, grab.shortcut};
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace zv

@@ -1,0 +1,44 @@
+#include "app/shell/CustomExportForm.h"
+
+#include "app/capture/CapturePlan.h"
+#include "app/capture/CaptureSettings.h"
+
+namespace zv {
+
+CustomExportForm CustomExportForm::initial(const CaptureSettings& settings) {
+    return {settings.customExportOutputDirectoryDefault(),
+            settings.generateFilename(),
+            settings.customExportLutQualityDefault(),
+            settings.customExportDecimalPrecisionDefault(),
+            settings.customExportClampOutput01Default(),
+            settings.customExportDrxDefault()};
+}
+
+QString CustomExportForm::normalizedFilename() const {
+    return normalizedCustomFilename(filename);
+}
+
+std::optional<QString>
+CustomExportForm::validationMessage(const QString& drxOutputDirectory) const {
+    if (outputDirectory.isEmpty()) {
+        return QStringLiteral("Choose a LUT folder");
+    }
+    const QString name = normalizedFilename();
+    if (name.isEmpty()) {
+        return QStringLiteral("Enter a filename");
+    }
+    if (name.contains(u'/') || name.contains(u':')) {
+        return QStringLiteral("Filename cannot contain path separators");
+    }
+    if (exportDrx && drxOutputDirectory.isEmpty()) {
+        return QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
+    }
+    return std::nullopt;
+}
+
+CaptureExportOverride CustomExportForm::exportOverride() const {
+    return {outputDirectory,  normalizedFilename(), lutQuality,
+            decimalPrecision, clampOutput01,        exportDrx};
+}
+
+} // namespace zv

@@ -1,0 +1,223 @@
+// The custom-export window: its rules as a table, where its values start and what Export
+// remembers, and the window's life (reuse, cancel, the capture started after it closed).
+
+#include "app/capture/CaptureService.h"
+#include "app/capture/CaptureSettings.h"
+#include "app/resolve/ResolveConnector.h"
+#include "app/shell/CustomExportForm.h"
+#include "app/shell/CustomExportWindowController.h"
+#include "app/windows/widgets/OpenPanels.h"
+#include "tests/capture/CaptureFakes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+const QString kChooseFolder = QStringLiteral("Choose a LUT folder");
+const QString kEnterName = QStringLiteral("Enter a filename");
+const QString kSeparators = QStringLiteral("Filename cannot contain path separators");
+const QString kDrxFolder =
+    QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
+
+TEST(CustomExportForm, RulesApplyInOrder) {
+    const struct {
+        QString folder;
+        QString name;
+        bool drx;
+        QString drxFolder;
+        std::optional<QString> message;
+    } cases[] = {
+        {"", "", false, "", kChooseFolder},         {"", "Look", false, "", kChooseFolder},
+        {"/luts", "", false, "", kEnterName},       {"/luts", " .cube ", false, "", kEnterName},
+        {"/luts", "a:b", false, "", kSeparators},   {"/luts", "a/b", true, "", kSeparators},
+        {"/luts", "Look", true, "", kDrxFolder},    {"/luts", "Look", true, "/drx", std::nullopt},
+        {"/luts", "Look", false, "", std::nullopt}, {" ", "Look", false, "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CustomExportForm form;
+        form.outputDirectory = c.folder;
+        form.filename = c.name;
+        form.exportDrx = c.drx;
+        EXPECT_EQ(form.validationMessage(c.drxFolder), c.message)
+            << qPrintable(c.folder + "|" + c.name);
+    }
+}
+
+TEST(CustomExportForm, NamesAreNormalizedOnce) {
+    const std::pair<QString, QString> names[] = {
+        {" Show_V001.CUBE ", "Show_V001"},
+        {"a.cube.cube", "a.cube"},
+        {"Look .cube", "Look"},
+        {"\nLook\t", "Look"},
+        {".cube", ""},
+        {"cube", "cube"},
+    };
+    for (const auto& [typed, normalized] : names) {
+        CustomExportForm form;
+        form.filename = typed;
+        EXPECT_EQ(form.normalizedFilename(), normalized) << qPrintable(typed);
+    }
+}
+
+// A chooser that answers with the folder the test sets, and records what it was asked.
+class AnsweringPanels : public OpenPanels {
+public:
+    std::optional<QString> run(const OpenPanelRequest& request, QWidget*) override {
+        requests.append(request);
+        return answer;
+    }
+    std::optional<QString> answer;
+    QList<OpenPanelRequest> requests;
+};
+
+struct Started {
+    CaptureService* service;
+    CaptureSettings* settings;
+    CaptureExportOverride choices;
+};
+
+class CustomExportWindowTest : public ::testing::Test {
+protected:
+    CustomExportWindowTest() {
+        m_settings.setShowName(QStringLiteral("Show"));
+        m_settings.setLutQuality(LutQualityOption::standard33);
+        m_settings.setDecimalPrecision(8);
+        m_settings.setClampOutput01(true);
+    }
+
+    CustomExportView& view() { return *m_controller.view(); }
+    QPushButton* button(const QString& text) {
+        for (QPushButton* b : view().findChildren<QPushButton*>()) {
+            if (b->text() == text) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
+    bool shows(const QString& text) {
+        for (QLabel* label : view().findChildren<QLabel*>()) {
+            if (label->text() == text && label->isVisibleTo(&view())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    CaptureSettings m_settings{
+        std::make_unique<QSettings>(m_dir.filePath("s.ini"), QSettings::IniFormat),
+        linuxPlatformPaths()};
+    ResolveConnector m_connector{linuxPlatformPaths()};
+    test::ScriptedCaptureAlerts m_alerts;
+    test::RecordingNotifier m_notifier;
+    CaptureService m_service{m_connector, TriggerFileManager(m_dir.path()), m_alerts, m_notifier};
+    AnsweringPanels m_panels;
+    QList<Started> m_started;
+    CustomExportWindowController m_controller{
+        m_settings, m_service, m_panels,
+        [this](CaptureService& s, CaptureSettings& settings, const CaptureExportOverride& c) {
+            EXPECT_EQ(m_controller.window(), nullptr) << "the window closes first";
+            m_started.append({&s, &settings, c});
+        }};
+};
+
+TEST_F(CustomExportWindowTest, FirstUseAsksForAFolderAndExportsTheChoicesOnce) {
+    m_controller.show();
+    ASSERT_NE(m_controller.window(), nullptr);
+    EXPECT_EQ(m_controller.window()->windowTitle(), QStringLiteral("Custom Export"));
+    EXPECT_TRUE(shows(QStringLiteral("No LUT folder selected")));
+    EXPECT_TRUE(shows(kChooseFolder));
+    EXPECT_FALSE(button("Export")->isEnabled());
+    EXPECT_EQ(view().form().filename, m_settings.generateFilename());
+    EXPECT_EQ(view().form().lutQuality, LutQualityOption::standard33);
+    EXPECT_EQ(view().form().decimalPrecision, 8);
+
+    m_panels.answer = m_dir.filePath("out");
+    view().selectOutputDirectory();
+    EXPECT_EQ(m_panels.requests.last().message,
+              QStringLiteral("Select output directory for this LUT"));
+    EXPECT_TRUE(m_panels.requests.last().startDirectory.isEmpty());
+    EXPECT_FALSE(shows(kChooseFolder));
+    EXPECT_TRUE(button("Export")->isEnabled());
+
+    auto* name = view().findChild<QLineEdit*>();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("  Grade_V001.CUBE "));
+    view().findChild<QComboBox*>()->setCurrentIndex(4); // 65x65x65
+    view().findChild<QSpinBox*>()->setValue(6);
+    view().findChildren<QCheckBox*>().at(0)->setChecked(false); // clamp
+    QTest::mouseClick(button("Export"), Qt::LeftButton);
+    QTest::qWait(0);
+
+    ASSERT_EQ(m_started.size(), 1);
+    EXPECT_EQ(m_started[0].service, &m_service);
+    EXPECT_EQ(m_started[0].choices,
+              (CaptureExportOverride{m_dir.filePath("out"), "Grade_V001", LutQualityOption::high65,
+                                     6, false, false}));
+    EXPECT_EQ(m_controller.window(), nullptr);
+    // Remembered for the next form; the panel's own settings stay.
+    EXPECT_EQ(m_settings.lastCustomExportDirectory(), m_dir.filePath("out"));
+    EXPECT_EQ(m_settings.lutQuality(), LutQualityOption::standard33);
+    EXPECT_EQ(m_settings.decimalPrecision(), 8);
+    EXPECT_TRUE(m_settings.clampOutput01());
+    m_controller.show();
+    const CustomExportForm next = view().form();
+    EXPECT_EQ(next.outputDirectory, m_dir.filePath("out"));
+    EXPECT_EQ(next.filename, m_settings.generateFilename());
+    EXPECT_EQ(next.lutQuality, LutQualityOption::high65);
+    EXPECT_EQ(next.decimalPrecision, 6);
+    EXPECT_FALSE(next.clampOutput01);
+    view().selectOutputDirectory();
+    EXPECT_EQ(m_panels.requests.last().startDirectory, m_dir.filePath("out"));
+}
+
+TEST_F(CustomExportWindowTest, CancelAndEscapeRememberNothingAndASecondShowReusesTheWindow) {
+    m_settings.setLastCustomExportDirectory(m_dir.path());
+    m_controller.show();
+    QWidget* first = m_controller.window();
+    view().findChild<QLineEdit*>()->setText(QStringLiteral("edited"));
+    view().findChild<QSpinBox*>()->setValue(3);
+    m_controller.show();
+    EXPECT_EQ(m_controller.window(), first);
+    EXPECT_EQ(view().form().decimalPrecision, 8) << "a new show starts from the initial values";
+    EXPECT_EQ(view().findChild<QLineEdit*>()->text(), m_settings.generateFilename());
+
+    QTest::mouseClick(button("Cancel"), Qt::LeftButton);
+    EXPECT_EQ(m_controller.window(), nullptr);
+    m_controller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller.window()));
+    QTest::keyClick(view().findChild<QLineEdit*>(), Qt::Key_Escape);
+    EXPECT_EQ(m_controller.window(), nullptr);
+    EXPECT_FALSE(m_settings.hasLastCustomExportLutControls());
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+TEST_F(CustomExportWindowTest, ReturnExportsButNotWhileACaptureRuns) {
+    m_settings.setLastCustomExportDirectory(m_dir.path());
+    m_service.setState(CaptureState::capturing());
+    m_controller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller.window()));
+    auto* name = view().findChild<QLineEdit*>();
+    EXPECT_FALSE(button("Export")->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(m_started.isEmpty());
+
+    m_service.setState(CaptureState::idle());
+    EXPECT_TRUE(button("Export")->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(m_started.size(), 1);
+    EXPECT_EQ(m_started[0].choices.filename, m_settings.generateFilename());
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+#include "app/windows/setup/SetupWizardView.h"
+
+#include "app/resolve/PrerequisitesState.h"
+#include "app/windows/setup/ResolveSetupStep.h"
+#include "app/windows/setup/WelcomeStep.h"
+#include "tests/QtPrinting.h"
+#include "tests/windows/WizardTestSupport.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The wizard as a user meets it: its window, its steps and the settings it writes.
+namespace zv {
+namespace {
+
+// Checks on a machine that has neither the colour application nor Python: they end at once.
+std::unique_ptr<PrerequisitesState> checksOnEmptyMachine(const QTemporaryDir& dir) {
+    PlatformPaths paths = linuxPlatformPaths();
+    paths.resolveAppCandidates = {dir.filePath(QStringLiteral("no-resolve"))};
+    paths.pythonCandidates = {dir.filePath(QStringLiteral("no-python"))};
+    return std::make_unique<PrerequisitesState>(paths);
+}
+
+template <typename T = QAbstractButton> T* visible(QWidget* root, const QString& text) {
+    for (T* widget : root->findChildren<T*>()) {
+        if (widget->text() == text && widget->isVisibleTo(root))
+            return widget;
+    }
+    return nullptr;
+}
+
+class SetupWizardViewTest : public testing::Test {
+protected:
+    std::unique_ptr<SetupWizardView> open(std::unique_ptr<PrerequisitesState> checks = nullptr) {
+        auto wizard = std::make_unique<SetupWizardView>(
+            fixture.services(), checks ? std::move(checks) : checksOnEmptyMachine(fixture.dir()));
+        wizard->show();
+        return wizard;
+    }
+    void goTo(SetupWizardView& wizard, int step) {
+        while (wizard.currentStep() < step)
+            visible(&wizard, QStringLiteral("Next"))->click();
+        while (wizard.currentStep() > step)
+            visible(&wizard, QStringLiteral("Back"))->click();
+    }
+
+    test::WizardServices fixture;
+};
+
+TEST_F(SetupWizardViewTest, NextAndBackWalkTheEightStepsWithOneAccentDot) {
+    auto wizard = open();
+    // Also where the window's layout takes the content's own size.
+    wizard->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    wizard->adjustSize();
+    EXPECT_EQ(wizard->size(), QSize(560, 460));
+    auto check = [&](int step, const char* title) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(wizard->currentStep(), step);
+        EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("stepTitle"))->text(),
+                  QString::fromLatin1(title));
+        const QList<QLabel*> dots = wizard->findChildren<QLabel*>(QStringLiteral("stepDot"));
+        ASSERT_EQ(dots.size(), 8);
+        for (int i = 0; i < dots.size(); ++i)
+            EXPECT_EQ(dots.at(i)->property("current").toBool(), i == step) << i;
+        EXPECT_EQ(visible(wizard.get(), QStringLiteral("Back")) != nullptr, step > 0);
+        EXPECT_EQ(visible(wizard.get(), QStringLiteral("Next")) != nullptr, step < 7);
+        EXPECT_EQ(visible(wizard.get(), QStringLiteral("Get Started")) != nullptr, step == 7);
+    };
+    const char* titles[] = {
+        "Welcome",           "Prerequisites",    "Install Plugin",   "Resolve Setup 1/2",
+        "Resolve Setup 2/2", "Node Graph Setup", "Output Directory", "Ready"};
+    for (int step = 0; step < 8; ++step) {
+        goTo(*wizard, step);
+        check(step, titles[step]);
+    }
+    for (int step = 7; step >= 0; --step) {
+        goTo(*wizard, step);
+        check(step, titles[step]);
+    }
+    // No step blocks the way on: no folder, no plug-in, no application.
+    EXPECT_TRUE(fixture.settings->outputDirectory().isEmpty());
+    EXPECT_FALSE(fixture.pluginManager->isPluginInstalled());
+}
+
+TEST_F(SetupWizardViewTest, TheCompletionFlagIsTheOppositeOfTheCheckbox) {
+    struct Case {
+        bool storedFlag;
+        bool switchCheckbox;
+        bool expected;
+    };
+    const Case cases[] = {
+        {false, false, false}, {false, true, true}, {true, false, true}, {true, true, false}};
+    for (const bool byClosing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "stored " << c.storedFlag << ", switched "
+                                            << c.switchCheckbox << ", closing " << byClosing);
+            fixture.settings->setHasCompletedSetup(c.storedFlag);
+            auto wizard = open();
+            goTo(*wizard, 7);
+            auto* box =
+                visible<QCheckBox>(wizard.get(), QStringLiteral("Show this wizard on next launch"));
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->isChecked(), !c.storedFlag);
+            if (c.switchCheckbox)
+                box->click();
+            if (byClosing) {
+                // Closed with the window's button on a middle step.
+                goTo(*wizard, 3);
+                wizard->close();
+            } else {
+                visible(wizard.get(), QStringLiteral("Get Started"))->click();
+            }
+            EXPECT_FALSE(wizard->isVisible());
+            EXPECT_EQ(fixture.settings->hasCompletedSetup(), c.expected);
+        }
+    }
+}
+
+TEST_F(SetupWizardViewTest, TheReadyStepNamesTheCaptureShortcutAsRecorded) {
+    const QString name = QStringLiteral("captureLut");
+    fixture.shortcuts->declare(name, {37, 768});
+    auto wizard = open();
+    goTo(*wizard, 7);
+    auto tip = [&] {
+        return wizard->findChild<QLabel*>(QStringLiteral("shortcutTip"))->text();
+    };
+    EXPECT_EQ(
+        tip(),
+        QStringLiteral("Press %1 to capture a LUT").arg(GlobalShortcuts::displayText({37, 768})));
+    fixture.shortcuts->setShortcut(name, Shortcut{40, 4096 | 2048});
+    EXPECT_EQ(tip(), QStringLiteral("Press %1 to capture a LUT")
+                         .arg(GlobalShortcuts::displayText({40, 4096 | 2048})));
+    fixture.shortcuts->setShortcut(name, std::nullopt);
+    EXPECT_EQ(tip(), QStringLiteral("Press Ctrl-Shift-L to capture a LUT"));
+}
+
+TEST_F(SetupWizardViewTest, ARefusedLoginItemChangeShowsTheSystemsStateAndWhy) {
+    fixture.loginItem.enabled = true;
+    auto wizard = open();
+    goTo(*wizard, 7);
+    auto* box = visible<QCheckBox>(wizard.get(), QStringLiteral("Launch at login"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isChecked()) << "starts from the system's status";
+    auto* problem = wizard->findChild<QLabel*>(QStringLiteral("loginItemProblem"));
+    EXPECT_FALSE(problem->isVisibleTo(wizard.get()));
+
+    box->click();
+    box->click();
+    EXPECT_EQ(fixture.loginItem.calls, (QList<bool>{false, true}));
+    EXPECT_TRUE(box->isChecked());
+
+    fixture.loginItem.refusal = QStringLiteral("Cannot remove the autostart entry");
+    box->click();
+    EXPECT_TRUE(box->isChecked()) << "the item is still registered";
+    EXPECT_TRUE(problem->isVisibleTo(wizard.get()));
+    EXPECT_EQ(problem->text(), QStringLiteral("Launch at login could not be changed: Cannot remove "
+                                              "the autostart entry"));
+    EXPECT_TRUE(wizard->choices().launchAtLogin);
+
+    fixture.loginItem.refusal.reset();
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(problem->isVisibleTo(wizard.get()));
+}
+
+TEST_F(SetupWizardViewTest, TheOutputFolderIsChosenOnlyThroughThePanel) {
+    auto wizard = open();
+    goTo(*wizard, 6);
+    auto* field = wizard->findChild<QLineEdit*>(QStringLiteral("outputDirectoryField"));
+    auto* warning = wizard->findChild<QWidget*>(QStringLiteral("outputDirectoryWarning"));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("No directory selected"));
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_TRUE(warning->isVisibleTo(wizard.get()));
+
+    fixture.panels.answers = {std::nullopt, QStringLiteral("/home/u/LUTs"),
+                              QStringLiteral("/home/u/Other")};
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_TRUE(fixture.settings->outputDirectory().isEmpty()) << "cancelled";
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_EQ(fixture.settings->outputDirectory(), QStringLiteral("/home/u/LUTs"));
+    EXPECT_EQ(field->text(), QStringLiteral("/home/u/LUTs"));
+    EXPECT_FALSE(warning->isVisibleTo(wizard.get()));
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+
+    ASSERT_EQ(fixture.panels.requests.size(), 3);
+    EXPECT_EQ(fixture.panels.requests[0].kind, OpenPanelRequest::Kind::folder);
+    EXPECT_EQ(fixture.panels.requests[0].message,
+              QStringLiteral("Select output directory for LUT files"));
+    EXPECT_EQ(fixture.panels.requests[0].startDirectory, QString());
+    EXPECT_EQ(fixture.panels.requests[2].startDirectory, QStringLiteral("/home/u/LUTs"));
+}
+
+TEST_F(SetupWizardViewTest, TheGraphPickerWritesOnlyWhatIsPicked) {
+    fixture.settings->setNodeGraphTypeRaw(7);
+    fixture.settings->setHaldNodeLabel(QStringLiteral("HALD"));
+    auto wizard = open();
+    goTo(*wizard, 5);
+    auto* picker = wizard->findChild<QComboBox*>(QStringLiteral("graphPicker"));
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Timeline"));
+    EXPECT_EQ(fixture.settings->nodeGraphTypeRaw(), 7);
+    picker->setCurrentIndex(2);
+    emit picker->activated(2);
+    EXPECT_EQ(fixture.settings->nodeGraphTypeRaw(), 2);
+
+    // No version reported yet: the label is asked for, and stored as typed.
+    auto* label = wizard->findChild<QLineEdit*>(QStringLiteral("haldNodeLabel"));
+    ASSERT_TRUE(label->isVisibleTo(wizard.get()));
+    EXPECT_EQ(label->text(), QStringLiteral("HALD"));
+    label->selectAll();
+    QTest::keyClicks(label, QStringLiteral(" Node "));
+    EXPECT_EQ(fixture.settings->haldNodeLabel(), QStringLiteral(" Node "));
+}
+
+TEST_F(SetupWizardViewTest, AFailedInstallShowsItsMessageAndKeepsTheButton) {
+    auto wizard = open();
+    goTo(*wizard, 2);
+    auto* install = visible(wizard.get(), QStringLiteral("Install OFX Plugin"));
+    ASSERT_TRUE(install);
+    auto* error = wizard->findChild<QLabel*>(QStringLiteral("installError"));
+    EXPECT_FALSE(error->isVisibleTo(wizard.get()));
+    install->click();
+    EXPECT_TRUE(error->isVisibleTo(wizard.get()));
+    EXPECT_EQ(error->text(), QStringLiteral("OFX plugin not found in app bundle"));
+    EXPECT_TRUE(install->isVisibleTo(wizard.get()));
+    EXPECT_FALSE(
+        wizard->findChild<QWidget*>(QStringLiteral("installedLabel"))->isVisibleTo(wizard.get()));
+}
+
+TEST_F(SetupWizardViewTest, OpeningTheWizardLooksAgainForThePlugin) {
+    auto wizard =
+        std::make_unique<SetupWizardView>(fixture.services(), checksOnEmptyMachine(fixture.dir()));
+    // Linked by hand after the manager last looked.
+    ASSERT_TRUE(QFile::link(fixture.dir().path(),
+                            fixture.pluginsFolder() + QStringLiteral("/ZeloVantis.ofx.bundle")));
+    ASSERT_FALSE(fixture.pluginManager->isPluginInstalled());
+    wizard->show();
+    goTo(*wizard, 2);
+    EXPECT_TRUE(
+        wizard->findChild<QWidget*>(QStringLiteral("installedLabel"))->isVisibleTo(wizard.get()));
+    EXPECT_FALSE(visible(wizard.get(), QStringLiteral("Install OFX Plugin")));
+}
+
+TEST(WizardPicturesTest, AMissingPictureHasItsStandIn) {
+    // No pictures anywhere: the welcome page shows the cube symbol instead of the icon.
+    WelcomeStep bare(ImageSources{});
+    EXPECT_FALSE(bare.findChild<QLabel*>(QStringLiteral("introIcon")));
+    bool cube = false;
+    for (QLabel* label : bare.findChildren<QLabel*>())
+        cube =
+            cube || label->property("symbol").toString() == QStringLiteral("cube.transparent.fill");
+    EXPECT_TRUE(cube);
+
+    // The application's own icon is fitted into 64 by 64 points.
+    WelcomeStep own;
+    auto* icon = own.findChild<QLabel*>(QStringLiteral("introIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(64, 64));
+
+    ResolveSetupStep missing(QStringLiteral("Step 2: Confirm node chain"), QStringLiteral("d"),
+                             std::nullopt, QStringLiteral("setuo_02.png"));
+    EXPECT_TRUE(missing.findChild<QWidget*>(QStringLiteral("screenshotPlaceholder")));
+    bool named = false;
+    for (QLabel* label : missing.findChildren<QLabel*>())
+        named = named || label->text() == QStringLiteral("Screenshot not found: setuo_02.png");
+    EXPECT_TRUE(named);
+
+    // A wide picture keeps its aspect within 500 by 240.
+    QImage wide(2000, 400, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ResolveSetupStep shown(QStringLiteral("t"), QStringLiteral("d"), wide,
+                           QStringLiteral("setuo_01.png"));
+    auto* picture = shown.findChild<QLabel*>(QStringLiteral("screenshot"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), QSize(500, 100));
+}
+
+} // namespace
+} // namespace zv
