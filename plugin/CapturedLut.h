@@ -16,7 +16,7 @@ struct CapturedLut {
     SpatialCheckResult spatial;
 };
 
-// Extracts the table of the given size from a capture buffer of layout width × height RGBA
+// Extracts the table of the given size from a buffer of layout width × height RGBA
 // float pixels without row padding, clamps it to [0, 1] when asked, and checks the clamped table
 // for spatial corruption. False (the pattern incomplete, not finite, or the buffer too small for
 // the layout) leaves out untouched.
