@@ -201,10 +201,6 @@ public:
         QFile::copy(storePath(), copy);
         return QSettings(copy, QSettings::IniFormat).value(key);
     }
-    QString storeText() const {
-        QFile file(storePath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 
     bool launch(const QString& tempFolder = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
