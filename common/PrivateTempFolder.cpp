@@ -71,14 +71,11 @@ int openFolder(int at, const std::string& path, std::string& error) {
     return -1;
 }
 
-// $XDG_RUNTIME_DIR when it is absolute, ours and closed to others.
-TempFolder runtimeFolder(const char* runtimeDir, uid_t uid) {
-    if (runtimeDir == nullptr || runtimeDir[0] != '/')
-        return refused(runtimeDir == nullptr ? "$XDG_RUNTIME_DIR" : runtimeDir,
-                       "not set to an absolute path");
-    const std::string path = withoutTrailingSlashes(runtimeDir);
+// The folder `name` (relative to at) opened once and adopted when it is ours and closed to
+// others; `path` is how messages name it.
+TempFolder openPrivate(int at, const std::string& name, const std::string& path, uid_t uid) {
     std::string error;
-    const int fd = openFolder(AT_FDCWD, path, error);
+    const int fd = openFolder(at, name, error);
     if (fd < 0)
         return refused(path, error);
     error = whyNotPrivate(fd, uid);
@@ -89,6 +86,15 @@ TempFolder runtimeFolder(const char* runtimeDir, uid_t uid) {
     return adopt(path, fd);
 }
 
+// $XDG_RUNTIME_DIR when it is absolute, ours and closed to others.
+TempFolder runtimeFolder(const char* runtimeDir, uid_t uid) {
+    if (runtimeDir == nullptr || runtimeDir[0] != '/')
+        return refused(runtimeDir == nullptr ? "$XDG_RUNTIME_DIR" : runtimeDir,
+                       "not set to an absolute path");
+    const std::string path = withoutTrailingSlashes(runtimeDir);
+    return openPrivate(AT_FDCWD, path, path, uid);
+}
+
 // "zelovantis-<uid>" in the shared folder open at baseFd: made 0700 when missing, and refused,
 // never repaired, when anything else stands there (another user may have prepared it).
 TempFolder ownSubfolder(int baseFd, const std::string& base, uid_t uid) {
@@ -96,16 +102,7 @@ TempFolder ownSubfolder(int baseFd, const std::string& base, uid_t uid) {
     const std::string path = base == "/" ? "/" + name : base + "/" + name;
     if (::mkdirat(baseFd, name.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return refused(path, std::string("cannot be created: ") + std::strerror(errno));
-    std::string error;
-    const int fd = openFolder(baseFd, name, error);
-    if (fd < 0)
-        return refused(path, error);
-    error = whyNotPrivate(fd, uid);
-    if (!error.empty()) {
-        ::close(fd);
-        return refused(path, error);
-    }
-    return adopt(path, fd);
+    return openPrivate(baseFd, name, path, uid);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/capture/LutQualityOption.h"
 #include "app/capture/NamingPreset.h"
 #include "app/capture/NodeGraphType.h"
+#include "app/capture/OptionLabels.h"
 
 #include <QList>
 #include <QString>
@@ -46,9 +47,6 @@ QString outputFilenamePreview(const CaptureSettings& settings);
 // "No LUT folder selected" for an empty folder; otherwise the folder with the home folder shown
 // as "~".
 QString lutDestinationDisplay(const QString& outputDirectory, const QString& homeDirectory);
-
-QString lutQualityLabel(LutQualityOption option);
-QString nodeGraphTypeLabel(NodeGraphType type);
 
 // The version stepper's range; a capture's version bump may still go past it.
 inline constexpr int kVersionStepperMinimum = 1;

@@ -298,15 +298,6 @@ TEST_F(SettingsViewTest, AboutTabShowsTheBuildsVersionAndDrivesTheUpdateService)
     EXPECT_TRUE(child<QLabel>(tab, "website")->openExternalLinks());
 }
 
-TEST(SettingsChoicesTest, PickersListEveryCaseInDeclarationOrder) {
-    ASSERT_EQ(kNodeGraphChoices.size(), kAllNodeGraphTypes.size());
-    for (size_t i = 0; i < kAllNodeGraphTypes.size(); ++i)
-        EXPECT_EQ(kNodeGraphChoices[i].type, kAllNodeGraphTypes[i]);
-    ASSERT_EQ(kLutQualityChoices.size(), kAllLutQualityOptions.size());
-    for (size_t i = 0; i < kAllLutQualityOptions.size(); ++i)
-        EXPECT_EQ(kLutQualityChoices[i].option, kAllLutQualityOptions[i]);
-}
-
 // The tab as the user sees it: rows, badge, highlight, editor and preview follow the list.
 TEST_F(SettingsViewTest, PresetsTabRowsEditorAndPreviewFollowTheStoredList) {
     const NamingPreset a{QUuid::createUuid(), "A", "{show}_{version}", "", "", "", ""};

@@ -67,8 +67,8 @@ GeneralTab::GeneralTab(const WindowServices& services, QWidget* parent)
     auto* graph = new QComboBox;
     graph->setObjectName(QStringLiteral("nodeGraphType"));
     graph->setToolTip(tr("Which node graph contains your HALD node"));
-    for (const NodeGraphChoice& choice : kNodeGraphChoices) {
-        graph->addItem(QString::fromLatin1(choice.label), rawValue(choice.type));
+    for (NodeGraphType type : kAllNodeGraphTypes) {
+        graph->addItem(nodeGraphTypeLabel(type), rawValue(type));
     }
     auto showGraph = [graph, &settings] {
         const QSignalBlocker blocker(graph);
@@ -77,7 +77,7 @@ GeneralTab::GeneralTab(const WindowServices& services, QWidget* parent)
     showGraph();
     connect(&settings, &CaptureSettings::nodeGraphTypeChanged, graph, showGraph);
     connect(graph, &QComboBox::activated, &settings, [&settings](int index) {
-        settings.setNodeGraphType(kNodeGraphChoices.at(static_cast<size_t>(index)).type);
+        settings.setNodeGraphType(kAllNodeGraphTypes.at(static_cast<size_t>(index)));
     });
     resolve->addRow(tr("Node Graph:"), graph);
 

@@ -24,8 +24,8 @@ LutTab::LutTab(const WindowServices& services, QWidget* parent)
     auto* quality = new QComboBox;
     quality->setObjectName(QStringLiteral("lutQuality"));
     quality->setToolTip(tr("Override the LUT size set in Resolve, or use Resolve's setting"));
-    for (const LutQualityChoice& choice : kLutQualityChoices) {
-        quality->addItem(QString::fromLatin1(choice.label), rawValue(choice.option));
+    for (LutQualityOption option : kAllLutQualityOptions) {
+        quality->addItem(lutQualityLabel(option), rawValue(option));
     }
     auto showQuality = [quality, &settings] {
         const QSignalBlocker blocker(quality);
@@ -34,7 +34,7 @@ LutTab::LutTab(const WindowServices& services, QWidget* parent)
     showQuality();
     connect(&settings, &CaptureSettings::lutQualityChanged, quality, showQuality);
     connect(quality, &QComboBox::activated, &settings, [&settings](int index) {
-        settings.setLutQuality(kLutQualityChoices.at(static_cast<size_t>(index)).option);
+        settings.setLutQuality(kAllLutQualityOptions.at(static_cast<size_t>(index)));
     });
     size->addRow(tr("LUT Size:"), quality);
 

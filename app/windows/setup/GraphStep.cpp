@@ -1,6 +1,7 @@
 #include "app/windows/setup/GraphStep.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/OptionLabels.h"
 #include "app/resolve/PrerequisitesState.h"
 #include "app/windows/setup/SetupWizardRules.h"
 #include "app/windows/setup/WizardLook.h"
@@ -13,24 +14,6 @@
 #include <QVBoxLayout>
 
 namespace zv {
-
-namespace {
-
-QString graphRowTitle(NodeGraphType type) {
-    switch (type) {
-    case NodeGraphType::clip:
-        return QStringLiteral("Clip");
-    case NodeGraphType::timeline:
-        return QStringLiteral("Timeline");
-    case NodeGraphType::groupPreClip:
-        return QStringLiteral("Group Pre-Clip");
-    case NodeGraphType::groupPostClip:
-        return QStringLiteral("Group Post-Clip");
-    }
-    return {};
-}
-
-} // namespace
 
 GraphStep::GraphStep(CaptureSettings& settings, PrerequisitesState& state, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_state(state) {
@@ -59,7 +42,7 @@ GraphStep::GraphStep(CaptureSettings& settings, PrerequisitesState& state, QWidg
     m_graph = new QComboBox;
     m_graph->setObjectName(QStringLiteral("graphPicker"));
     for (NodeGraphType type : kAllNodeGraphTypes)
-        m_graph->addItem(graphRowTitle(type), rawValue(type));
+        m_graph->addItem(nodeGraphTypeLabel(type), rawValue(type));
     pickerRow->addWidget(m_graph, 1);
     // Only a pick writes: a stored number that names no graph shows "Timeline" and stays stored.
     connect(m_graph, &QComboBox::activated, this, [this](int index) {
