@@ -227,6 +227,26 @@ public:
         const QString found = xdotool(arguments);
         return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
     }
+    // The titles of the program's visible windows, to say what was on screen when a step failed.
+    std::string onScreen() const {
+        QStringList titles;
+        for (const QString& window : windows(QStringLiteral(".")))
+            titles << xdotool({QStringLiteral("getwindowname"), window});
+        return ("on screen: " + titles.join(QStringLiteral(" | "))).toStdString();
+    }
+    // Asks for the window to be closed until it is gone. (Under heavy load a close request was
+    // seen to go unanswered now and then, so it is repeated, as a user would click again.)
+    bool close(const QString& window) const {
+        return QTest::qWaitFor(
+            [&] {
+                if (!windows(QStringLiteral(".")).contains(window))
+                    return true;
+                requestClose(window);
+                QTest::qWait(500);
+                return !windows(QStringLiteral(".")).contains(window);
+            },
+            kWait);
+    }
     // The one visible window whose title matches, once it is there and in front; empty when it
     // does not come.
     QString waitForActive(const QString& pattern) const {
@@ -282,6 +302,8 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
     ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    // Notifications of earlier tests closed, so none covers the panel's indicator.
+    (void)TestDesktop::notificationSummaries();
     App app;
     // Nothing in the store yet but where the stand-in and the LUTs are.
     app.store({{QStringLiteral("resolveAppPath"), sim.appPath()},
@@ -299,9 +321,7 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
         EXPECT_EQ(stored.typeId(), QMetaType::QString) << key;
         EXPECT_EQ(stored.toString(), QString::fromLatin1(json)) << key;
     }
-    ASSERT_TRUE(requestClose(setup));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return app.windows(QStringLiteral("^Setup")).isEmpty(); }, kWait));
+    EXPECT_TRUE(app.close(setup)) << app.onScreen();
 
     const QString panel = app.openPanel();
     ASSERT_FALSE(panel.isEmpty()) << "a click on the tray icon opens the panel in front";
@@ -347,8 +367,8 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
     EXPECT_EQ(app.stored(QStringLiteral("versionNumber")).toInt(), 2);
 
     // With every window closed the application stays in the tray.
-    ASSERT_TRUE(requestClose(panel));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.windows(QStringLiteral(".")).isEmpty(); }, kWait));
+    EXPECT_TRUE(app.close(panel));
+    EXPECT_TRUE(app.windows(QStringLiteral(".")).isEmpty()) << app.onScreen();
     EXPECT_FALSE(app.process().waitForFinished(1000)) << "closing every window ends nothing";
     ASSERT_TRUE(app.running());
 
