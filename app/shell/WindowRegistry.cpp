@@ -31,8 +31,10 @@ QWidget* WindowRegistry::open(const QString& id) {
         QWidget* made = entry.factory();
         made->setParent(nullptr, Qt::Window);
         made->setAttribute(Qt::WA_DeleteOnClose, false);
-        // The content's size, which the user cannot enlarge.
-        if (made->layout())
+        // The content's size, which the user cannot enlarge. A view that fixed its own size
+        // keeps it: a fixed-size layout would shrink it to its content's preferred size.
+        const bool fixedByItself = made->minimumSize() == made->maximumSize();
+        if (made->layout() && !fixedByItself)
             made->layout()->setSizeConstraint(QLayout::SetFixedSize);
         made->adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

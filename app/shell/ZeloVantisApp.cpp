@@ -11,6 +11,7 @@
 #include "app/resolve/ResolveConnector.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/CustomExportWindowController.h"
+#include "app/shell/ShortcutProblemReport.h"
 #include "app/shell/UpdaterService.h"
 #include "app/windows/UpdateControls.h"
 #include "app/windows/widgets/OpenPanels.h"
@@ -21,13 +22,22 @@
 
 namespace zv {
 
+namespace {
+
+// The one way the application tells the user something outside its windows. Where the desktop
+// has no notification service, the tray icon's balloon says it; the shell hands TrayNotifier its
+// icon.
+Notifier& desktopNotifier() {
+    static DesktopNotifier notifier(QDBusConnection::sessionBus(), &TrayNotifier::shared());
+    return notifier;
+}
+
+} // namespace
+
 CaptureService& CaptureService::shared() {
     static MessageBoxCaptureAlerts alerts;
-    // Where the desktop has no notification service, the tray icon's balloon says it; the shell
-    // hands TrayNotifier its icon.
-    static DesktopNotifier notifier(QDBusConnection::sessionBus(), &TrayNotifier::shared());
-    static CaptureService* const instance =
-        new CaptureService(ResolveConnector::shared(), TriggerFileManager(), alerts, notifier);
+    static CaptureService* const instance = new CaptureService(
+        ResolveConnector::shared(), TriggerFileManager(), alerts, desktopNotifier());
     return *instance;
 }
 
@@ -53,6 +63,7 @@ ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
         services, QCoreApplication::applicationVersion(), QDir::homePath(),
         QSystemTrayIcon::isSystemTrayAvailable() ? TrayPanel::Mode::tray : TrayPanel::Mode::window);
     TrayNotifier::shared().setIcon(m_parts->shell->trayPanel().trayIcon());
+    reportShortcutProblems(m_parts->shortcuts, desktopNotifier());
 }
 
 ZeloVantisApp::~ZeloVantisApp() = default;
