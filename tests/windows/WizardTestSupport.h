@@ -25,9 +25,12 @@ class FakePanels : public OpenPanels {
 public:
     std::optional<QString> run(const OpenPanelRequest& request, QWidget*) override {
         requests.append(request);
-        if (answers.empty())
+        if (answers.empty() || !answers.front()) {
+            if (!answers.empty())
+                answers.pop_front();
             return std::nullopt;
-        std::optional<QString> answer = answers.front();
+        }
+        const QString answer = *answers.front();
         answers.pop_front();
         return answer;
     }
