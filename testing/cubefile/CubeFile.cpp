@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace zv::test {
 namespace {
@@ -103,6 +105,21 @@ CubeFile CubeFile::parse(std::string_view text, const std::string& name) {
                      " entries where LUT_3D_SIZE " + std::to_string(cube.size) + " needs " +
                      std::to_string(expected);
     return cube;
+}
+
+double largestDifferenceOnSharedLattice(const CubeFile& fine, const CubeFile& coarse) {
+    if (!fine.ok() || !coarse.ok() || coarse.size < 2 || (fine.size - 1) % (coarse.size - 1) != 0)
+        return std::numeric_limits<double>::infinity();
+    const int step = (fine.size - 1) / (coarse.size - 1);
+    double largest = 0;
+    for (int b = 0; b < coarse.size; ++b)
+        for (int g = 0; g < coarse.size; ++g)
+            for (int r = 0; r < coarse.size; ++r)
+                for (std::size_t c = 0; c < 3; ++c)
+                    largest =
+                        std::max(largest, double(std::abs(fine.at(r * step, g * step, b * step)[c] -
+                                                          coarse.at(r, g, b)[c])));
+    return largest;
 }
 
 } // namespace zv::test

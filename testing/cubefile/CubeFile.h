@@ -30,4 +30,9 @@ struct CubeFile {
     }
 };
 
+// The largest difference between two tables over the lattice points both share (`fine`'s edge
+// size must be a multiple step of `coarse`'s); infinity when either could not be read or their
+// lattices do not line up.
+double largestDifferenceOnSharedLattice(const CubeFile& fine, const CubeFile& coarse);
+
 } // namespace zv::test

@@ -125,20 +125,9 @@ QImage screenshot(const QString& window) {
 
 // The largest difference between the LUT and the grade over the lattice points both share.
 double differenceFromGrade(const QString& lutPath, const QString& gradePath) {
-    const zv::test::CubeFile lut = zv::test::CubeFile::read(lutPath.toStdString());
-    const zv::test::CubeFile grade = zv::test::CubeFile::read(gradePath.toStdString());
-    if (!lut.ok() || !grade.ok() || (lut.size - 1) % (grade.size - 1) != 0)
-        return INFINITY;
-    const int step = (lut.size - 1) / (grade.size - 1);
-    double largest = 0;
-    for (int b = 0; b < grade.size; ++b)
-        for (int g = 0; g < grade.size; ++g)
-            for (int r = 0; r < grade.size; ++r)
-                for (std::size_t c = 0; c < 3; ++c)
-                    largest =
-                        std::max(largest, double(std::abs(lut.at(r * step, g * step, b * step)[c] -
-                                                          grade.at(r, g, b)[c])));
-    return largest;
+    return zv::test::largestDifferenceOnSharedLattice(
+        zv::test::CubeFile::read(lutPath.toStdString()),
+        zv::test::CubeFile::read(gradePath.toStdString()));
 }
 
 // Points of the panel, from its bottom edge up (what sits above them changes with the banners

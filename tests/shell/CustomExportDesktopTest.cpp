@@ -47,21 +47,8 @@ PlatformPaths simPaths(const ResolveSimHarness& sim) {
 
 // The largest difference between the LUT and the grade over the lattice points both share.
 double differenceFromGrade(const QString& lutPath, const QString& gradePath) {
-    const test::CubeFile lut = test::CubeFile::read(lutPath.toStdString());
-    const test::CubeFile grade = test::CubeFile::read(gradePath.toStdString());
-    if (!lut.ok() || !grade.ok() || (lut.size - 1) % (grade.size - 1) != 0) {
-        return INFINITY;
-    }
-    const int step = (lut.size - 1) / (grade.size - 1);
-    double largest = 0;
-    for (int b = 0; b < grade.size; ++b)
-        for (int g = 0; g < grade.size; ++g)
-            for (int r = 0; r < grade.size; ++r)
-                for (std::size_t c = 0; c < 3; ++c)
-                    largest =
-                        std::max(largest, double(std::abs(lut.at(r * step, g * step, b * step)[c] -
-                                                          grade.at(r, g, b)[c])));
-    return largest;
+    return test::largestDifferenceOnSharedLattice(test::CubeFile::read(lutPath.toStdString()),
+                                                  test::CubeFile::read(gradePath.toStdString()));
 }
 
 } // namespace
