@@ -11,15 +11,8 @@ struct PixelRow {
     int x2 = 0;
 };
 
-// Marks count pixels of a capture buffer row as not received: NaN in every channel.
-void fillNotReceived(float* capture, int count);
-
 // Fills output pixels x1 … x2-1 of a row (out points at pixel x1) with the source's pixels, and
-// with opaque black (0, 0, 0, 1) where the source has none. When capture is given (pixel 0 of
-// the capture buffer's row), the source pixels that lie in [0, captureWidth) are also copied
-// there; capture pixels without a source pixel become NaN (not received), so the capture buffer
-// needs no filling beforehand.
-void passThroughRow(const PixelRow& source, int x1, int x2, float* out, float* capture = nullptr,
-                    int captureWidth = 0);
+// with opaque black (0, 0, 0, 1) where the source has none.
+void passThroughRow(const PixelRow& source, int x1, int x2, float* out);
 
 } // namespace zv

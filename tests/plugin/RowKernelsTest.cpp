@@ -4,7 +4,6 @@
 #include "plugin/HaldRowPainter.h"
 #include "plugin/PixelRow.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -33,25 +32,12 @@ Pixel sourcePixel(int x) {
     return {float(x), float(10 + x), float(20 + x), 0.5f};
 }
 
-TEST(RowKernels, PassThroughFillsAroundTheSourceAndCapturesOnlyInsideTheBuffer) {
+TEST(RowKernels, PassThroughFillsAroundTheSource) {
     const SourceRow source;
-    std::vector<float> out(9 * 4, -1.0f);     // x = -2 … 6
-    std::vector<float> capture(4 * 4, -1.0f); // capture width 4: x = 0 … 3
-    passThroughRow(source.row(), -2, 7, out.data(), capture.data(), 4);
+    std::vector<float> out(9 * 4, -1.0f); // x = -2 … 6
+    passThroughRow(source.row(), -2, 7, out.data());
     for (int x = -2; x < 7; ++x)
         EXPECT_EQ(pixelOf(out, x + 2), x >= 2 && x < 6 ? sourcePixel(x) : black) << x;
-    for (int i = 0; i < 8; ++i) // no source pixel: not received
-        EXPECT_TRUE(std::isnan(capture[static_cast<std::size_t>(i)])) << i;
-    EXPECT_EQ(pixelOf(capture, 2), sourcePixel(2));
-    EXPECT_EQ(pixelOf(capture, 3), sourcePixel(3));
-
-    // A window that ends before the buffer does leaves the rest of the buffer's row NaN.
-    std::vector<float> part(6 * 4, -1.0f);
-    std::vector<float> wide(6 * 4, -1.0f); // capture width 6: x = 0 … 5
-    passThroughRow(source.row(), 0, 4, part.data(), wide.data(), 6);
-    EXPECT_EQ(pixelOf(wide, 3), sourcePixel(3));
-    for (int i = 16; i < 24; ++i)
-        EXPECT_TRUE(std::isnan(wide[static_cast<std::size_t>(i)])) << i;
 
     std::vector<float> none(3 * 4, -1.0f);
     passThroughRow(PixelRow{}, 0, 3, none.data());
