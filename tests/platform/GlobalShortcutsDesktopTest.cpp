@@ -2,6 +2,7 @@
 // server as a keyboard would.
 
 #include "app/platform/GlobalShortcuts.h"
+#include "testing/desktop/DesktopTestMain.h"
 #include "testing/desktop/TestDesktop.h"
 
 #include <QGuiApplication>
@@ -87,15 +88,5 @@ TEST_F(DesktopShortcuts, AKeyAnotherProgramHoldsIsReported) {
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    QString error;
-    if (!TestDesktop::enter(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return zv::test::runOnTestDesktop<QGuiApplication>(argc, argv);
 }

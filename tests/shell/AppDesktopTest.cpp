@@ -5,6 +5,7 @@
 // the panel's status indicator, and what the program leaves in its settings and output folders.
 
 #include "testing/cubefile/CubeFile.h"
+#include "testing/desktop/DesktopTestMain.h"
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 
@@ -426,14 +427,5 @@ TEST(ZeloVantisOnTheDesktop, TheSetupWalkedToGetStartedIsNotShownAgain) {
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    QString error;
-    if (!TestDesktop::enter(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return zv::test::runOnTestDesktop<QApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "app/shell/CustomExportWindowController.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "testing/cubefile/CubeFile.h"
+#include "testing/desktop/DesktopTestMain.h"
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "tests/capture/CaptureFakes.h"
@@ -113,15 +114,5 @@ TEST(CustomExportOnTheDesktop, TheShortcutOpensTheWindowAndExportWritesTheGrade)
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    QString error;
-    if (!TestDesktop::enter(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return zv::test::runOnTestDesktop<QApplication>(argc, argv);
 }
