@@ -10,8 +10,7 @@
 // them at build time, when there is none.
 namespace zv::test {
 
-template <typename App>
-int runOnTestDesktop(int argc, char** argv) {
+template <typename App> int runOnTestDesktop(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
