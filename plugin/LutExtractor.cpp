@@ -3,6 +3,7 @@
 #include "plugin/LutExtractorInternal.h"
 #include "plugin/LutTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -24,25 +25,38 @@ Rgb weighted(float w0, const float* c0, float w1, const float* c1, float w2, con
             w0 * c0[2] + w1 * c1[2] + w2 * c2[2] + w3 * c3[2]};
 }
 
-// The eight corners of one cell, c<red><green><blue>.
-struct Corners {
-    const float *c000, *c100, *c010, *c110, *c001, *c101, *c011, *c111;
+// The axes (0 red, 1 green, 2 blue) in the order a walk along the edges of a cell from corner
+// 000 to corner 111 takes them: by decreasing fraction, ties broken as walkThrough breaks them.
+// The walk's four corners are the tetrahedron the colour lies in.
+struct Walk {
+    unsigned char first, second, third;
 };
 
-// The colour at fractions (dr, dg, db) of a cell.
-Rgb interpolateInCell(const Corners& c, float dr, float dg, float db) {
+Walk walkThrough(float dr, float dg, float db) {
     if (dr > dg) {
         if (dg > db)
-            return weighted(1 - dr, c.c000, dr - dg, c.c100, dg - db, c.c110, db, c.c111);
+            return {0, 1, 2};
         if (dr > db)
-            return weighted(1 - dr, c.c000, dr - db, c.c100, db - dg, c.c101, dg, c.c111);
-        return weighted(1 - db, c.c000, db - dr, c.c001, dr - dg, c.c101, dg, c.c111);
+            return {0, 2, 1};
+        return {2, 0, 1};
     }
     if (db > dg)
-        return weighted(1 - db, c.c000, db - dg, c.c001, dg - dr, c.c011, dr, c.c111);
+        return {2, 1, 0};
     if (db > dr)
-        return weighted(1 - dg, c.c000, dg - db, c.c010, db - dr, c.c011, dr, c.c111);
-    return weighted(1 - dg, c.c000, dg - dr, c.c010, dr - db, c.c110, db, c.c111);
+        return {1, 2, 0};
+    return {1, 0, 2};
+}
+
+// The colour at fractions d (red, green, blue) of the cell whose corner 000 is at c0, the
+// corners one step further along each axis lying step[axis] floats on.
+[[gnu::always_inline]] inline Rgb interpolateInCell(const float* c0, const std::ptrdiff_t step[3],
+                                                    const float d[3]) {
+    const Walk w = walkThrough(d[0], d[1], d[2]);
+    const float* c1 = c0 + step[w.first];
+    const float* c2 = c1 + step[w.second];
+    const float* c3 = c2 + step[w.third];
+    return weighted(1 - d[w.first], c0, d[w.first] - d[w.second], c1, d[w.second] - d[w.third], c2,
+                    d[w.third], c3);
 }
 
 // The lower corner of the cell holding coordinate c and the fraction beyond it. The base stays
@@ -58,6 +72,10 @@ void cellOf(float c, int size, int& base, float& fraction) {
     else
         base = 0;
     fraction = f - static_cast<float>(base);
+}
+
+bool nonFinite(float v) {
+    return (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) == 0x7F800000u;
 }
 
 bool finite(float v) {
@@ -121,10 +139,6 @@ bool blockLattice(const HaldLayoutSpec& layout, const float* data, std::ptrdiff_
     return true;
 }
 
-bool nonFinite(float v) {
-    return (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) == 0x7F800000u;
-}
-
 // Whether R, G and B of every lattice point are finite: what extraction demands of the whole
 // pattern, also where resampling reads only some of it.
 bool latticeIsFinite(const Lattice& lattice) {
@@ -147,36 +161,57 @@ bool resampleLattice(const Lattice& lattice, int s, std::vector<float>& out) {
     out.resize(static_cast<std::size_t>(s) * s * s * 3);
     // Every axis samples the same coordinates i / (s - 1), so their cells are found once.
     std::vector<Cell> axis(static_cast<std::size_t>(s));
-    const auto step = static_cast<float>(s - 1);
+    const auto last = static_cast<float>(s - 1);
     for (int i = 0; i < s; ++i)
-        cellOf(static_cast<float>(i) / step, lattice.n, axis[i].base, axis[i].fraction);
+        cellOf(static_cast<float>(i) / last, lattice.n, axis[i].base, axis[i].fraction);
 
-    float* entry = out.data();
+    // The output rows (green, blue) in order, each with the corner 000 of its cells at red 0.
+    struct Row {
+        const float* c000;
+        std::ptrdiff_t green, blue; // from a corner to the one a green or a blue step further
+        float dg, db;
+    };
+    std::vector<Row> rows;
+    rows.reserve(axis.size() * axis.size());
     for (const Cell& cb : axis) {
         const std::ptrdiff_t b0 = lattice.blue[static_cast<std::size_t>(cb.base)];
         const std::ptrdiff_t b1 = lattice.blue[static_cast<std::size_t>(cb.base) + 1];
         for (const Cell& cg : axis) {
             const std::ptrdiff_t g0 = lattice.green[static_cast<std::size_t>(cg.base)];
             const std::ptrdiff_t g1 = lattice.green[static_cast<std::size_t>(cg.base) + 1];
-            const float* row00 = lattice.data + g0 + b0;
-            const float* row10 = lattice.data + g1 + b0;
-            const float* row01 = lattice.data + g0 + b1;
-            const float* row11 = lattice.data + g1 + b1;
-            for (const Cell& cr : axis) {
-                const std::ptrdiff_t r0 = cr.base * lattice.redStride;
-                const std::ptrdiff_t r1 = r0 + lattice.redStride;
-                const Corners corners{row00 + r0, row00 + r1, row10 + r0, row10 + r1,
-                                      row01 + r0, row01 + r1, row11 + r0, row11 + r1};
-                const Rgb v = interpolateInCell(corners, cr.fraction, cg.fraction, cb.fraction);
-                if (!finite(v.r) || !finite(v.g) || !finite(v.b)) {
-                    out.clear();
-                    return false;
-                }
-                entry[0] = v.r;
-                entry[1] = v.g;
-                entry[2] = v.b;
-                entry += 3;
-            }
+            rows.push_back({lattice.data + g0 + b0, g1 - g0, b1 - b0, cg.fraction, cb.fraction});
+        }
+    }
+
+    float* entry = out.data();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        // A large lattice is read a few cache lines per lattice row, rows far apart, so the
+        // processor cannot guess what comes next and every row would wait for memory: the next
+        // output row's lattice rows are fetched while this one is interpolated. Its cells lie at
+        // the same reds; their walks read corner 000, 111 and one row between (both on a tie).
+        const Row& next = rows[std::min(i + 1, rows.size() - 1)];
+        const float* ahead[4] = {next.c000,
+                                 next.c000 + (next.dg >= next.db ? next.green : next.blue),
+                                 next.c000 + (next.db >= next.dg ? next.blue : next.green),
+                                 next.c000 + next.green + next.blue};
+        const std::ptrdiff_t step[3] = {lattice.redStride, row.green, row.blue};
+        bool bad = false;
+        for (const Cell& cr : axis) {
+            const std::ptrdiff_t red = cr.base * lattice.redStride;
+            for (const float* p : ahead)
+                __builtin_prefetch(p + red);
+            const float d[3] = {cr.fraction, row.dg, row.db};
+            const Rgb v = interpolateInCell(row.c000 + red, step, d);
+            bad |= nonFinite(v.r) | nonFinite(v.g) | nonFinite(v.b);
+            entry[0] = v.r;
+            entry[1] = v.g;
+            entry[2] = v.b;
+            entry += 3;
+        }
+        if (bad) {
+            out.clear();
+            return false;
         }
     }
     return true;
@@ -288,12 +323,11 @@ void LutExtractor::tetrahedralInterpolate(const std::vector<float>& table, int s
     cellOf(r, size, r1.base, r1.fraction);
     cellOf(g, size, g1.base, g1.fraction);
     cellOf(b, size, b1.base, b1.fraction);
-    const auto at = [&](int dr, int dg, int db) {
-        return table.data() + lutEntryIndex(size, r1.base + dr, g1.base + dg, b1.base + db) * 3;
-    };
-    const Corners corners{at(0, 0, 0), at(1, 0, 0), at(0, 1, 0), at(1, 1, 0),
-                          at(0, 0, 1), at(1, 0, 1), at(0, 1, 1), at(1, 1, 1)};
-    const Rgb v = interpolateInCell(corners, r1.fraction, g1.fraction, b1.fraction);
+    const float* c000 = table.data() + lutEntryIndex(size, r1.base, g1.base, b1.base) * 3;
+    const auto n = static_cast<std::ptrdiff_t>(size);
+    const std::ptrdiff_t step[3] = {3, 3 * n, 3 * n * n};
+    const float d[3] = {r1.fraction, g1.fraction, b1.fraction};
+    const Rgb v = interpolateInCell(c000, step, d);
     outR = v.r;
     outG = v.g;
     outB = v.b;
