@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -35,12 +36,16 @@ constexpr int kMaxPrecision = 16;
 
 // The longest entry line: three numbers, two blanks and the line feed. Slices are given room for
 // this many bytes per entry, and formatting may store up to seven bytes past a number's text.
+// (Room sized to the table's own numbers was tried: it measured slower.)
 constexpr std::size_t kCubeLineMax = 3 * kFixedDecimalMaxChars + 3;
-// Entries per slice: about 0.6 MB of text at precision 10, few enough to keep the first slice
-// quick and the buffers small, many enough that handing a slice over costs nothing.
-constexpr std::size_t kSliceEntries = 16384;
-// Below this many entries (a size-33 table has 35,937) one thread formats and writes.
-constexpr std::size_t kParallelEntries = 65536;
+// Entries per slice: a sixteenth of the table, so that writing starts soon after formatting
+// does, but at least this many, so that handing a slice over costs next to nothing…
+constexpr std::size_t kFewestSliceEntries = 2048;
+// …and at most this many (about 0.6 MB of text at precision 10), to keep the buffers small.
+constexpr std::size_t kMostSliceEntries = 16384;
+// One worker thread besides the calling one for every this many entries (a size-33 table has
+// 35,937), up to kMostWorkers: fewer would leave formatting slower than writing.
+constexpr std::size_t kEntriesPerWorker = 16384;
 constexpr unsigned kMostWorkers = 4;
 
 void appendTitle(std::string& text, const std::string& title) {
@@ -121,28 +126,31 @@ bool composeHead(std::string& text, const std::string& title, const std::string&
     return true;
 }
 
-// Formats the entries in slices on worker threads and appends each to file in order.
+// Formats the entries in slices, on worker threads unless the table is small, and appends each
+// to file in order.
 bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int precision) {
     const std::size_t entries = lut.size() / 3;
-    const std::size_t slices = (entries + kSliceEntries - 1) / kSliceEntries;
-    // Starting threads costs more than formatting a small table on this one.
-    const unsigned workers =
-        entries < kParallelEntries
-            ? 1
-            : std::clamp(std::thread::hardware_concurrency() / 2, 2u, kMostWorkers);
+    const std::size_t sliceEntries =
+        std::clamp(entries / 16, kFewestSliceEntries, kMostSliceEntries);
+    const std::size_t slices = (entries + sliceEntries - 1) / sliceEntries;
+    // A thread costs about as much to start and end as formatting a few thousand entries.
+    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
+        entries / kEntriesPerWorker,
+        std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMostWorkers)));
     const EntryFormatter formatter =
         kEntryFormatters[static_cast<std::size_t>(precision - kMinPrecision)];
-    return SlicePipeline(slices, kSliceEntries * kCubeLineMax, workers)
+    return SlicePipeline(slices, sliceEntries * kCubeLineMax, workers)
         .run(
             [&](std::size_t slice, char* buffer) {
-                const std::size_t first = slice * kSliceEntries;
-                const std::size_t count = std::min(kSliceEntries, entries - first);
+                const std::size_t first = slice * sliceEntries;
+                const std::size_t count = std::min(sliceEntries, entries - first);
                 return static_cast<std::size_t>(formatter(buffer, lut.data() + 3 * first, count) -
                                                 buffer);
             },
             [&](std::string_view text) { return file.append(text); });
 }
 
+// Whether the table holds size³ finite entries.
 bool tableIsWritable(int size, const std::vector<float>& lut) {
     std::uint64_t count = 0;
     const auto n = static_cast<std::uint64_t>(size);
@@ -151,11 +159,22 @@ bool tableIsWritable(int size, const std::vector<float>& lut) {
         return false;
     if (lut.size() != count)
         return false;
-    for (const float v : lut) {
-        if (!std::isfinite(v))
-            return false;
+    // Magnitudes compare as their bit patterns do, and every non-finite one lies above the
+    // largest finite one: the largest magnitude, found without branches, answers for all.
+    // Several running maxima, so that the comparisons do not wait on each other.
+    constexpr std::size_t kLanes = 16;
+    std::array<std::uint32_t, kLanes> most{};
+    const auto magnitude = [](float v) {
+        return std::bit_cast<std::uint32_t>(v) & 0x7FFFFFFFu;
+    };
+    std::size_t i = 0;
+    for (; i + kLanes <= lut.size(); i += kLanes) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            most[lane] = std::max(most[lane], magnitude(lut[i + lane]));
     }
-    return true;
+    for (; i < lut.size(); ++i)
+        most[0] = std::max(most[0], magnitude(lut[i]));
+    return std::isfinite(std::bit_cast<float>(*std::max_element(most.begin(), most.end())));
 }
 
 } // namespace

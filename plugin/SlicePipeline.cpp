@@ -2,6 +2,8 @@
 
 #include "plugin/LargePageBuffer.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -16,42 +18,98 @@ namespace {
 
 // Buffers per worker: one being formatted while the one before waits for the sink.
 constexpr std::size_t kBuffersPerWorker = 2;
+// From this size on the buffers are taken in large pages.
+constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
 
-// One reusable buffer. Slice s goes into buffer s mod count; the buffer is free for slice s once
-// the sink has taken slice s - count (expected == s), and holds it when ready is set.
+// Marks a buffer whose slice will never come: the pipeline stopped.
+constexpr std::uint32_t kStopped = UINT32_MAX;
+
+// How long a thread that waits for a buffer checks it before it sleeps. Waits are mostly
+// shorter, and a sleeping thread can take a millisecond and more to be woken on a virtual
+// machine, far longer than formatting or writing a slice.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(250);
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// One reusable buffer. Slice s goes into buffer s mod count: the buffer is free for slice s once
+// the sink has taken slice s - count (freeFor == s), and holds slice s once filledWith == s + 1.
+// Each buffer has its own lock, and at most one worker and the sink waiting on it, so a hand-over
+// wakes only a thread that waits for it.
 struct Buffer {
+    using Counter = std::atomic<std::uint32_t>;
+
     char* bytes = nullptr;
-    std::size_t expected = 0;
     std::size_t length = 0;
-    bool ready = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    Counter freeFor{0};
+    Counter filledWith{0};
+
+    // Waits until counter (freeFor or filledWith) is value or kStopped; returns which.
+    std::uint32_t waitFor(Counter Buffer::*counter, std::uint32_t value) {
+        const auto reached = [&] {
+            const std::uint32_t seen = (this->*counter).load(std::memory_order_acquire);
+            return seen == value || seen == kStopped;
+        };
+        const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+        while (!reached()) {
+            if (std::chrono::steady_clock::now() > until) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, reached);
+                break;
+            }
+            relax();
+        }
+        return (this->*counter).load(std::memory_order_acquire);
+    }
+
+    void set(Counter Buffer::*counter, std::uint32_t value) {
+        {
+            // Under the lock, so that a thread about to sleep sees it or is woken.
+            std::lock_guard lock(mutex);
+            (this->*counter).store(value, std::memory_order_release);
+        }
+        changed.notify_all();
+    }
 };
 
 struct Shared {
-    std::mutex mutex;
-    std::condition_variable filled;
-    std::condition_variable freed;
+    explicit Shared(std::size_t count) : buffers(count) {}
     std::vector<Buffer> buffers;
-    std::size_t next = 0; // the next slice a worker takes
-    bool stopped = false;
+    std::atomic<std::uint32_t> next{0}; // the next slice a worker takes
 };
 
-void work(Shared& shared, std::size_t slices, const SlicePipeline::Format& format) {
+void fill(Buffer& buffer, std::uint32_t slice, const SlicePipeline::Format& format) {
+    buffer.length = format(slice, buffer.bytes);
+    buffer.set(&Buffer::filledWith, slice + 1);
+}
+
+void work(Shared& shared, std::uint32_t slices, const SlicePipeline::Format& format) {
     for (;;) {
-        std::unique_lock lock(shared.mutex);
-        if (shared.stopped || shared.next >= slices)
+        const std::uint32_t slice = shared.next.fetch_add(1, std::memory_order_relaxed);
+        if (slice >= slices)
             return;
-        const std::size_t slice = shared.next++;
         Buffer& buffer = shared.buffers[slice % shared.buffers.size()];
-        shared.freed.wait(lock, [&] { return shared.stopped || buffer.expected == slice; });
-        if (shared.stopped)
+        if (buffer.waitFor(&Buffer::freeFor, slice) == kStopped)
             return;
-        lock.unlock();
-        const std::size_t length = format(slice, buffer.bytes);
-        lock.lock();
-        buffer.length = length;
-        buffer.ready = true;
-        shared.filled.notify_all();
+        fill(buffer, slice, format);
     }
+}
+
+// Formats slice `wanted`, the next the sink needs, on the calling thread when no worker has taken
+// it yet; false when one has. Its buffer is free: every slice before it has gone to the sink.
+bool help(Shared& shared, std::uint32_t wanted, const SlicePipeline::Format& format) {
+    std::uint32_t next = wanted;
+    if (!shared.next.compare_exchange_strong(next, wanted + 1, std::memory_order_relaxed))
+        return false;
+    fill(shared.buffers[wanted % shared.buffers.size()], wanted, format);
+    return true;
 }
 
 } // namespace
@@ -71,53 +129,63 @@ bool SlicePipeline::runOnCallingThread(const Format& format, const Sink& sink) c
 }
 
 bool SlicePipeline::run(const Format& format, const Sink& sink) const {
-    if (workers_ < 2 || slices_ < 2)
+    // Slices are counted in 32 bits, the top value marking a stop.
+    // The calling thread formats too, so it needs buffers like a worker.
+    const std::size_t buffers = kBuffersPerWorker * (std::size_t{workers_} + 1);
+    if (workers_ == 0 || slices_ < 2 || slices_ >= kStopped - buffers)
         return runOnCallingThread(format, sink);
 
-    Shared shared;
-    shared.buffers.resize(kBuffersPerWorker * workers_);
-    // One block for all buffers: few large pages to fault in instead of many small ones.
+    Shared shared(buffers);
     if (room_ > SIZE_MAX / shared.buffers.size())
         throw std::bad_alloc();
-    const LargePageBuffer block(room_ * shared.buffers.size());
-    for (std::size_t i = 0; i < shared.buffers.size(); ++i) {
-        shared.buffers[i].bytes = block.data() + i * room_;
-        shared.buffers[i].expected = i;
+    const std::size_t blockBytes = room_ * shared.buffers.size();
+    // One block for all buffers. A large one in large pages: few to fault in instead of many
+    // small ones. A small one from the heap, which hands the same warm pages out again call
+    // after call, where a large page would be cleared whole for a few slices.
+    std::unique_ptr<char[]> small;
+    std::unique_ptr<LargePageBuffer> large;
+    char* block = nullptr;
+    if (blockBytes < kLargeBlock) {
+        small.reset(new char[blockBytes]);
+        block = small.get();
+    } else {
+        large = std::make_unique<LargePageBuffer>(blockBytes);
+        block = large->data();
     }
+    const auto count = static_cast<std::uint32_t>(shared.buffers.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        shared.buffers[i].bytes = block + i * room_;
+        shared.buffers[i].freeFor.store(i, std::memory_order_relaxed);
+    }
+    const auto slices = static_cast<std::uint32_t>(slices_);
     std::vector<std::thread> threads;
     threads.reserve(workers_);
-    const auto stopAndJoin = [&] {
-        {
-            std::lock_guard lock(shared.mutex);
-            shared.stopped = true;
-        }
-        shared.freed.notify_all();
-        for (std::thread& thread : threads)
-            thread.join();
-    };
     try {
         for (unsigned i = 0; i < workers_; ++i)
-            threads.emplace_back(work, std::ref(shared), slices_, std::cref(format));
+            threads.emplace_back(work, std::ref(shared), slices, std::cref(format));
     } catch (const std::system_error&) {
-        // The system has no more threads for us: go on with those that started.
+        // The system has no more threads for us: go on with those that started, or none, the
+        // calling thread formatting what they do not.
     }
-    if (threads.empty())
-        return runOnCallingThread(format, sink);
 
     bool accepted = true;
-    for (std::size_t slice = 0; slice < slices_ && accepted; ++slice) {
-        Buffer& buffer = shared.buffers[slice % shared.buffers.size()];
-        std::unique_lock lock(shared.mutex);
-        shared.filled.wait(lock, [&] { return buffer.ready; });
-        lock.unlock();
+    for (std::uint32_t slice = 0; slice < slices && accepted; ++slice) {
+        Buffer& buffer = shared.buffers[slice % count];
+        // Threads can take long to start, and a busy system can hold workers back: rather than
+        // wait for a slice nobody has begun, the calling thread formats it.
+        help(shared, slice, format);
+        buffer.waitFor(&Buffer::filledWith, slice + 1);
         // The buffer is the sink's alone until it is handed back below.
         accepted = sink(std::string_view(buffer.bytes, buffer.length));
-        lock.lock();
-        buffer.ready = false;
-        buffer.expected = slice + shared.buffers.size();
-        shared.freed.notify_all();
+        buffer.set(&Buffer::freeFor, slice + count);
     }
-    stopAndJoin();
+    if (!accepted) {
+        // Workers waiting for a buffer, or about to, give up.
+        for (Buffer& buffer : shared.buffers)
+            buffer.set(&Buffer::freeFor, kStopped);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
     return accepted;
 }
 

@@ -18,7 +18,9 @@ public:
     // Takes one slice's text; false stops the pipeline.
     using Sink = std::function<bool(std::string_view text)>;
 
-    // workers < 2 formats every slice on the calling thread between the sink's calls.
+    // Starts workers threads; the calling thread formats the slice the sink needs next itself when
+    // none of them has taken it yet. None formats every slice on the calling thread between the
+    // sink's calls.
     SlicePipeline(std::size_t slices, std::size_t room, unsigned workers);
 
     // True when the sink took every slice. False as soon as the sink refuses one: no later slice

@@ -21,8 +21,8 @@ std::atomic<std::uint64_t>& temporaryCubeSequence() {
 }
 
 TemporaryCubeFile::~TemporaryCubeFile() {
-    if (stream != nullptr)
-        std::fclose(stream);
+    if (fd >= 0)
+        ::close(fd);
     if (!tempPath.empty())
         ::unlink(tempPath.c_str());
 }
@@ -42,7 +42,7 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
 
 bool TemporaryCubeFile::create(const std::filesystem::path& target) {
     const std::filesystem::path folder = folderOf(target);
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) {
         unnamed = true;
     } else {
@@ -55,19 +55,12 @@ bool TemporaryCubeFile::create(const std::filesystem::path& target) {
             else if (errno != EEXIST)
                 return false;
         }
-        if (fd < 0)
-            return false;
     }
-    stream = ::fdopen(fd, "wb");
-    if (stream == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return fd >= 0;
 }
 
 bool TemporaryCubeFile::nameUnnamed(const std::filesystem::path& folder) {
-    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(stream));
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         const std::string candidate = temporaryName(folder);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -81,31 +74,40 @@ bool TemporaryCubeFile::nameUnnamed(const std::filesystem::path& folder) {
 }
 
 bool TemporaryCubeFile::append(std::string_view text) {
-    if (stream == nullptr || std::fwrite(text.data(), 1, text.size(), stream) != text.size())
+    if (fd < 0)
         return false;
-    written += text.size();
+    // Straight to the file: the pieces are large, a stream's buffer would only split them.
+    while (!text.empty()) {
+        const ssize_t done = ::write(fd, text.data(), text.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(done));
+        written += static_cast<std::uint64_t>(done);
+    }
     return true;
 }
 
 void TemporaryCubeFile::reserve(std::uint64_t bytes) {
-    if (stream == nullptr || bytes == 0 || bytes > static_cast<std::uint64_t>(INT64_MAX))
+    if (fd < 0 || bytes == 0 || bytes > static_cast<std::uint64_t>(INT64_MAX))
         return;
-    if (::fallocate(::fileno(stream), 0, 0, static_cast<off_t>(bytes)) == 0)
+    if (::fallocate(fd, 0, 0, static_cast<off_t>(bytes)) == 0)
         reserved = bytes;
 }
 
 bool TemporaryCubeFile::publish(const std::filesystem::path& target,
                                 const std::function<bool()>& commitCheck) {
-    if (stream == nullptr)
+    if (fd < 0)
         return false;
-    bool complete = std::fflush(stream) == 0;
+    bool complete = true;
     // Space reserved beyond the text is given back.
-    if (complete && reserved > written)
-        complete = ::ftruncate(::fileno(stream), static_cast<off_t>(written)) == 0;
+    if (reserved > written)
+        complete = ::ftruncate(fd, static_cast<off_t>(written)) == 0;
     if (complete && unnamed)
         complete = nameUnnamed(folderOf(target));
-    const bool closed = std::fclose(stream) == 0;
-    stream = nullptr;
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
     if (!complete || !closed)
         return false;
     if (commitCheck && !commitCheck())

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,7 +15,7 @@ public:
     TemporaryCubeFile() = default;
     TemporaryCubeFile(const TemporaryCubeFile&) = delete;
     TemporaryCubeFile& operator=(const TemporaryCubeFile&) = delete;
-    // Closes the stream and removes the file unless it was published; errors are ignored.
+    // Closes the file and removes the file unless it was published; errors are ignored.
     ~TemporaryCubeFile();
 
     // Opens an unnamed file in target's folder where the file system allows it, so that a
@@ -43,7 +42,7 @@ private:
     bool nameUnnamed(const std::filesystem::path& folder);
 
     std::string tempPath;
-    std::FILE* stream = nullptr;
+    int fd = -1;
     bool unnamed = false;
     std::uint64_t written = 0;
     std::uint64_t reserved = 0;

@@ -214,7 +214,7 @@ TEST(CubeWriter, LargeTablesAreTheSameText) {
     }
 }
 
-// The file system refuses to take more than a megabyte (as when the disk fills up) half-way
+// The file system refuses to take more than half a megabyte (as when the disk fills up) half-way
 // through a large table: the old file stays and no temporary file is left.
 TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
     ScratchFolder scratch;
@@ -224,9 +224,9 @@ TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = saved;
-    limited.rlim_cur = 1 << 20;
+    limited.rlim_cur = 1 << 19;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    for (const int size : {32, 64}) // one thread, several threads
+    for (const int size : {25, 64}) // one thread, several threads
         EXPECT_FALSE(CubeWriter::write(target, "", "", size, identityTable(size), 16, {})) << size;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
@@ -286,6 +286,8 @@ TEST(CubeWriter, RefusesBadInputWithoutLeavingFiles) {
     withNan[40] = std::nanf("");
     std::vector<float> withInf = identityTable(3);
     withInf[7] = INFINITY;
+    std::vector<float> lastInf = identityTable(3);
+    lastInf.back() = -INFINITY;
     std::vector<float> short3 = identityTable(3);
     short3.pop_back();
     struct Case {
@@ -303,6 +305,7 @@ TEST(CubeWriter, RefusesBadInputWithoutLeavingFiles) {
         {"one value short", false, 3, short3, 4},
         {"NaN", false, 3, withNan, 4},
         {"infinity", false, 3, withInf, 4},
+        {"infinity as the last value", false, 3, lastInf, 4},
         {"size whose cube overflows", false, 1 << 30, identityTable(3), 4},
     };
     for (const Case& c : cases) {

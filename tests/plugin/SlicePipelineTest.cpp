@@ -26,20 +26,36 @@ std::string expectedText(std::size_t slices) {
 }
 
 TEST(SlicePipeline, HandsEverySliceOverInOrder) {
-    for (const unsigned workers : {1u, 2u, 4u, 7u}) {
-        SCOPED_TRACE(workers);
-        std::string received;
-        EXPECT_TRUE(SlicePipeline(50, 16, workers).run(numbered, [&](std::string_view text) {
-            received += text;
-            return true;
-        }));
-        EXPECT_EQ(received, expectedText(50));
+    // None formats on the calling thread; more workers than slices leaves some without one.
+    for (const unsigned workers : {0u, 1u, 2u, 4u, 7u}) {
+        for (const std::size_t slices : {std::size_t{2}, std::size_t{50}}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << slices << " slices");
+            std::string received;
+            EXPECT_TRUE(
+                SlicePipeline(slices, 16, workers).run(numbered, [&](std::string_view text) {
+                    received += text;
+                    return true;
+                }));
+            EXPECT_EQ(received, expectedText(slices));
+        }
     }
     EXPECT_TRUE(SlicePipeline(0, 16, 4).run(numbered, [](std::string_view) { return false; }));
 }
 
+// A sink slower than the workers keeps them waiting for buffers long enough to fall asleep; each
+// must still be woken for the slice it holds.
+TEST(SlicePipeline, WorkersWaitingLongForABufferAreWoken) {
+    std::string received;
+    EXPECT_TRUE(SlicePipeline(40, 16, 3).run(numbered, [&](std::string_view text) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        received += text;
+        return true;
+    }));
+    EXPECT_EQ(received, expectedText(40));
+}
+
 TEST(SlicePipeline, RefusalStopsTheSlicesAfterIt) {
-    for (const unsigned workers : {1u, 4u}) {
+    for (const unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(workers);
         std::string received;
         int calls = 0;
