@@ -15,6 +15,7 @@
 #include "common/PrivateTempFolder.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
+#include "testing/resolve-sim/SimPlatformPaths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -113,18 +114,6 @@ QString kindName(zv::CaptureState::Kind kind) {
         return QStringLiteral("capturing");
     }
     return {};
-}
-
-// The platform table with the stand-in's fake application folder in place of an installation,
-// and the interpreter its scripting library was built for.
-zv::PlatformPaths standInPaths(const ResolveSimHarness& sim) {
-    zv::PlatformPaths paths = zv::linuxPlatformPaths();
-    paths.resolveAppCandidates = {sim.appPath()};
-    paths.defaultResolveAppPath = sim.appPath();
-    paths.scriptApiPath = sim.appPath() + QStringLiteral("/Developer/Scripting");
-    paths.scriptModulesPath = paths.scriptApiPath + QStringLiteral("/Modules");
-    paths.pythonCandidates = {ResolveSimHarness::pythonPath()};
-    return paths;
 }
 
 template <typename T> QString triple(const std::array<T, 3>& v, int decimals) {
@@ -271,7 +260,7 @@ int main(int argc, char** argv) {
     if (!requestFolder.ok())
         return fail(QString::fromStdString(requestFolder.error));
 
-    const zv::PlatformPaths paths = standInPaths(sim);
+    const zv::PlatformPaths paths = zv::test::simPlatformPaths(sim);
     zv::CaptureSettings settings(
         std::make_unique<QSettings>(settingsFolder.filePath(QStringLiteral("settings.ini")),
                                     QSettings::IniFormat),

@@ -9,6 +9,7 @@
 #include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/GradeNodeRenderer.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
+#include "testing/resolve-sim/SimPlatformPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,24 +50,13 @@ QJsonObject scene(const char* text) {
     return QJsonDocument::fromJson(json.toUtf8()).object();
 }
 
-// The platform table pointed at the stand-in's application folder and the test interpreter.
-PlatformPaths simPaths(const ResolveSimHarness& sim) {
-    PlatformPaths paths = linuxPlatformPaths();
-    paths.resolveAppCandidates = {sim.appPath()};
-    paths.defaultResolveAppPath = sim.appPath();
-    paths.scriptApiPath = sim.folder() + QStringLiteral("/api");
-    paths.scriptModulesPath = sim.folder() + QStringLiteral("/api/Modules");
-    paths.pythonCandidates = {ResolveSimHarness::pythonPath()};
-    return paths;
-}
-
 // One stand-in, settings of the test's own with an output folder, and a service that drives
 // them through the request folder the plug-in inside the stand-in watches.
 class SimCapture {
 public:
     template <typename Scene>
     explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 20s)
-        : sim(sceneSource), m_paths(simPaths(sim)),
+        : sim(sceneSource), m_paths(test::simPlatformPaths(sim)),
           m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
           connector(m_paths), settings(store.open(m_paths)),
           service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {

@@ -14,6 +14,7 @@
 #include "testing/desktop/DesktopTestMain.h"
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
+#include "testing/resolve-sim/SimPlatformPaths.h"
 #include "tests/capture/CaptureFakes.h"
 
 #include <QApplication>
@@ -36,16 +37,6 @@ public:
     std::optional<QString> run(const OpenPanelRequest&, QWidget*) override { return {}; }
 };
 
-PlatformPaths simPaths(const ResolveSimHarness& sim) {
-    PlatformPaths paths = linuxPlatformPaths();
-    paths.resolveAppCandidates = {sim.appPath()};
-    paths.defaultResolveAppPath = sim.appPath();
-    paths.scriptApiPath = sim.folder() + QStringLiteral("/api");
-    paths.scriptModulesPath = sim.folder() + QStringLiteral("/api/Modules");
-    paths.pythonCandidates = {ResolveSimHarness::pythonPath()};
-    return paths;
-}
-
 // The largest difference between the LUT and the grade over the lattice points both share.
 double differenceFromGrade(const QString& lutPath, const QString& gradePath) {
     return test::largestDifferenceOnSharedLattice(test::CubeFile::read(lutPath.toStdString()),
@@ -58,7 +49,7 @@ TEST(CustomExportOnTheDesktop, TheShortcutOpensTheWindowAndExportWritesTheGrade)
     ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    const PlatformPaths paths = simPaths(sim);
+    const PlatformPaths paths = test::simPlatformPaths(sim);
     const QString requestFolder =
         QFileInfo(sim.state().value("requestPath").toString()).absolutePath();
 
