@@ -78,6 +78,13 @@ bool nonFinite(float v) {
     return (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) == 0x7F800000u;
 }
 
+bool allFinite(const float* begin, const float* end) {
+    std::uint32_t bad = 0;
+    for (const float* v = begin; v != end; ++v)
+        bad |= nonFinite(*v);
+    return bad == 0;
+}
+
 bool finite(float v) {
     return std::isfinite(v);
 }
@@ -196,20 +203,20 @@ bool resampleLattice(const Lattice& lattice, int s, std::vector<float>& out) {
                                  next.c000 + (next.db >= next.dg ? next.blue : next.green),
                                  next.c000 + next.green + next.blue};
         const std::ptrdiff_t step[3] = {lattice.redStride, row.green, row.blue};
-        bool bad = false;
+        float* const rowStart = entry;
         for (const Cell& cr : axis) {
             const std::ptrdiff_t red = cr.base * lattice.redStride;
             for (const float* p : ahead)
                 __builtin_prefetch(p + red);
             const float d[3] = {cr.fraction, row.dg, row.db};
             const Rgb v = interpolateInCell(row.c000 + red, step, d);
-            bad |= nonFinite(v.r) | nonFinite(v.g) | nonFinite(v.b);
             entry[0] = v.r;
             entry[1] = v.g;
             entry[2] = v.b;
             entry += 3;
         }
-        if (bad) {
+        // Checked a row at a time, while it is in cache, in a loop the compiler vectorises.
+        if (!allFinite(rowStart, entry)) {
             out.clear();
             return false;
         }

@@ -192,12 +192,20 @@ TEST(LutExtractor, FailuresLeaveAnEmptyTable) {
             b.at(x, y)[channel] = v;
         };
     };
+    // Every corner at the largest float: some weights of the walk add up to a little more than
+    // one, so a few interpolated points overflow although the pattern is finite.
+    const HaldLayoutSpec corners{1, 2, 8, 1, -1};
+    const auto largest = [](Block& b) {
+        for (int x = 0; x < 8; ++x)
+            std::fill_n(b.at(x, 0), 3, std::numeric_limits<float>::max());
+    };
     const Case cases[] = {
         {"NaN in green of a lattice pixel", fit, fit, 17, set(40, 20, 1, nan), 0, 0, 0},
         {"infinity in red", fit, fit, 17, set(0, 0, 0, inf), 0, 0, 0},
         {"minus infinity in blue of the last point", fit, fit, 33, set(24, 52, 2, -inf), 0, 0, 0},
         {"NaN in a lattice point that resampling down does not read", square8, square8, 9,
          set(3, 0, 1, nan), 0, 0, 0},
+        {"a finite pattern whose interpolation overflows", corners, corners, 11, largest, 0, 0, 0},
         {"stride short of the width", fit, fit, 17, nullptr, 0, 0, -4},
         {"stride not a multiple of four", fit, fit, 17, nullptr, 0, 0, 2},
         {"block one row short", fit, fit, 17, nullptr, 0, -1, 0},
