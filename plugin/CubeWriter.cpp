@@ -131,12 +131,13 @@ bool composeHead(std::string& text, const std::string& title, const std::string&
 bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int precision) {
     const std::size_t entries = lut.size() / 3;
     const std::size_t sliceEntries =
-        std::clamp(entries / 16, kFewestSliceEntries, kMostSliceEntries);
+        std::clamp((entries + 15) / 16, kFewestSliceEntries, kMostSliceEntries);
     const std::size_t slices = (entries + sliceEntries - 1) / sliceEntries;
     // A thread costs about as much to start and end as formatting a few thousand entries.
+    // Asked once: the C library reads it from a system file on every call.
+    static const unsigned processors = std::thread::hardware_concurrency();
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
-        entries / kEntriesPerWorker,
-        std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMostWorkers)));
+        entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
     const EntryFormatter formatter =
         kEntryFormatters[static_cast<std::size_t>(precision - kMinPrecision)];
     return SlicePipeline(slices, sliceEntries * kCubeLineMax, workers)
