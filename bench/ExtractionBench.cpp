@@ -11,6 +11,7 @@
 #include "plugin/LutExtractor.h"
 #include "plugin/LutExtractorInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -123,6 +124,68 @@ void BM_ResampleVsOcio(benchmark::State& state) {
 
 BENCHMARK(BM_ResampleVsOcio)
     ->Args({64, 65})
+    ->Args({127, 33})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Where the resampling stands against memory: the same resampling against only reading the
+// lattice rows it reads, one float of every cache line (for each output row, the rows of its
+// cells' corners 000 and 111 and the row between that the tetrahedra take, both on a tie). The
+// cells are found as the resampler finds them, from the coordinate i / (S - 1).
+std::vector<const float*> rowsRead(const std::vector<float>& table, int n, int s) {
+    std::vector<int> base(static_cast<std::size_t>(s));
+    std::vector<float> fraction(base.size());
+    for (int i = 0; i < s; ++i) {
+        const float f =
+            static_cast<float>(i) / static_cast<float>(s - 1) * static_cast<float>(n - 1);
+        base[i] = std::min(static_cast<int>(std::floor(f)), n - 2);
+        fraction[i] = f - static_cast<float>(base[i]);
+    }
+    const auto row = [&](int g, int b) {
+        return table.data() + zv::lutEntryIndex(n, 0, g, b) * 3;
+    };
+    std::vector<const float*> rows;
+    for (int k = 0; k < s; ++k) {
+        for (int j = 0; j < s; ++j) {
+            const int g = base[j];
+            const int b = base[k];
+            rows.push_back(row(g, b));
+            if (fraction[j] >= fraction[k])
+                rows.push_back(row(g + 1, b));
+            if (fraction[k] >= fraction[j])
+                rows.push_back(row(g, b + 1));
+            rows.push_back(row(g + 1, b + 1));
+        }
+    }
+    return rows;
+}
+
+void BM_ResampleVsLatticeRead(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int s = static_cast<int>(state.range(1));
+    const std::vector<float> native = zv::bench::gradedTable(n);
+    const std::vector<const float*> rows = rowsRead(native, n, s);
+    const int rowFloats = 3 * n;
+    std::vector<float> out;
+    bool failed = false;
+    zv::bench::runPaired(
+        state, [&] { failed |= !zv::resampleLutTable(native, n, s, out); },
+        [&] {
+            float total = 0.0f;
+            for (const float* row : rows) {
+                for (int i = 0; i < rowFloats; i += 16)
+                    total += row[i];
+                total += row[rowFloats - 1];
+            }
+            benchmark::DoNotOptimize(total);
+        });
+    if (failed)
+        state.SkipWithError("resampling failed");
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["MB"] = static_cast<double>(rows.size() * rowFloats * sizeof(float)) / 1e6;
+}
+
+BENCHMARK(BM_ResampleVsLatticeRead)
     ->Args({127, 33})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
