@@ -133,9 +133,9 @@ bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int p
     const std::size_t sliceEntries =
         std::clamp((entries + 15) / 16, kFewestSliceEntries, kMostSliceEntries);
     const std::size_t slices = (entries + sliceEntries - 1) / sliceEntries;
-    // A thread costs about as much to start and end as formatting a few thousand entries.
     // Asked once: the C library reads it from a system file on every call.
     static const unsigned processors = std::thread::hardware_concurrency();
+    // A thread costs about as much to start and end as formatting a few thousand entries.
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
     const EntryFormatter formatter =
