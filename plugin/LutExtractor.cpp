@@ -162,6 +162,39 @@ bool latticeIsFinite(const Lattice& lattice) {
     return true;
 }
 
+// Byte offsets from point 0 of a lattice row at which to prefetch it: one per cache line that
+// holds points the cells along axis read, at most one per cell. Cells less than half a line
+// apart are fetched as one stretch, a line at a time from its start; the tail of a stretch that
+// ends inside a line not yet fetched is left to the reads (fetching it too measured slower).
+std::vector<std::ptrdiff_t> rowPrefetchOffsets(const std::vector<Cell>& axis,
+                                               std::ptrdiff_t redStride) {
+    constexpr std::ptrdiff_t kLine = 64;
+    constexpr auto kFloat = static_cast<std::ptrdiff_t>(sizeof(float));
+    std::vector<std::ptrdiff_t> offsets;
+    std::ptrdiff_t start = 0;
+    std::ptrdiff_t end = 0; // the stretch [start, end); the cells' bases never decrease
+    const auto addStretch = [&] {
+        for (std::ptrdiff_t at = start; at < end; at += kLine)
+            offsets.push_back(at);
+    };
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+        // A cell reads R, G and B of its points base and base + 1: at most 28 bytes, so with
+        // gaps under half a line a stretch holds no more lines than cells.
+        const std::ptrdiff_t from = axis[i].base * redStride * kFloat;
+        const std::ptrdiff_t to = ((axis[i].base + 1) * redStride + 3) * kFloat;
+        if (i > 0 && from < end + kLine / 2) {
+            end = std::max(end, to);
+            continue;
+        }
+        if (i > 0)
+            addStretch();
+        start = from;
+        end = to;
+    }
+    addStretch();
+    return offsets;
+}
+
 // Resamples the lattice to size s into out (s³ entries); false, with out empty, when a result is
 // not finite.
 bool resampleLattice(const Lattice& lattice, int s, std::vector<float>& out) {
@@ -190,24 +223,41 @@ bool resampleLattice(const Lattice& lattice, int s, std::vector<float>& out) {
         }
     }
 
+    // A large lattice is read a few cache lines per lattice row, rows far apart, so the processor
+    // cannot guess what comes next and every row would wait for memory: the next output row's
+    // lattice rows are fetched while this one is interpolated, spread over its points.
+    const std::vector<std::ptrdiff_t> offsets = rowPrefetchOffsets(axis, lattice.redStride);
     float* entry = out.data();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        // A large lattice is read a few cache lines per lattice row, rows far apart, so the
-        // processor cannot guess what comes next and every row would wait for memory: the next
-        // output row's lattice rows are fetched while this one is interpolated. Its cells lie at
-        // the same reds; their walks read corner 000, 111 and one row between (both on a tie).
+        // The next row's cells lie at the same reds; their walks read corner 000, 111 and one
+        // row between, both on a tie.
         const Row& next = rows[std::min(i + 1, rows.size() - 1)];
-        const float* ahead[4] = {next.c000,
-                                 next.c000 + (next.dg >= next.db ? next.green : next.blue),
-                                 next.c000 + (next.db >= next.dg ? next.blue : next.green),
-                                 next.c000 + next.green + next.blue};
+        const auto bytes = [](const float* p) {
+            return reinterpret_cast<const char*>(p);
+        };
+        const char* const ahead000 = bytes(next.c000);
+        const char* const aheadGreen = bytes(next.c000 + next.green);
+        const char* const aheadBlue = bytes(next.c000 + next.blue);
+        const char* const ahead111 = bytes(next.c000 + next.green + next.blue);
+        const bool greenRow = next.dg >= next.db;
+        const bool blueRow = next.db >= next.dg;
+        std::size_t fetched = 0;
+
         const std::ptrdiff_t step[3] = {lattice.redStride, row.green, row.blue};
         float* const rowStart = entry;
         for (const Cell& cr : axis) {
+            // No more offsets than cells: one line of each lattice row per point at most.
+            if (fetched < offsets.size()) {
+                const std::ptrdiff_t at = offsets[fetched++];
+                __builtin_prefetch(ahead000 + at);
+                if (greenRow)
+                    __builtin_prefetch(aheadGreen + at);
+                if (blueRow)
+                    __builtin_prefetch(aheadBlue + at);
+                __builtin_prefetch(ahead111 + at);
+            }
             const std::ptrdiff_t red = cr.base * lattice.redStride;
-            for (const float* p : ahead)
-                __builtin_prefetch(p + red);
             const float d[3] = {cr.fraction, row.dg, row.db};
             const Rgb v = interpolateInCell(row.c000 + red, step, d);
             entry[0] = v.r;
