@@ -85,10 +85,6 @@ bool allFinite(const float* begin, const float* end) {
     return bad == 0;
 }
 
-bool finite(float v) {
-    return std::isfinite(v);
-}
-
 struct Cell {
     int base = 0;
     float fraction = 0.0f;
@@ -343,7 +339,7 @@ bool LutExtractor::extractFromHaldRegion(const float* data, int imageWidth, int 
                 for (int r = 0; r < n; ++r, entry += 3) {
                     const float* pixel = data + static_cast<std::ptrdiff_t>(y) * rowFloats +
                                          static_cast<std::ptrdiff_t>(x) * 4;
-                    if (!finite(pixel[0]) || !finite(pixel[1]) || !finite(pixel[2]))
+                    if (nonFinite(pixel[0]) || nonFinite(pixel[1]) || nonFinite(pixel[2]))
                         return false;
                     entry[0] = pixel[0];
                     entry[1] = pixel[1];

@@ -103,13 +103,11 @@ void work(Shared& shared, std::uint32_t slices, const SlicePipeline::Format& for
 }
 
 // Formats slice `wanted`, the next the sink needs, on the calling thread when no worker has taken
-// it yet; false when one has. Its buffer is free: every slice before it has gone to the sink.
-bool help(Shared& shared, std::uint32_t wanted, const SlicePipeline::Format& format) {
+// it yet. Its buffer is free: every slice before it has gone to the sink.
+void help(Shared& shared, std::uint32_t wanted, const SlicePipeline::Format& format) {
     std::uint32_t next = wanted;
-    if (!shared.next.compare_exchange_strong(next, wanted + 1, std::memory_order_relaxed))
-        return false;
-    fill(shared.buffers[wanted % shared.buffers.size()], wanted, format);
-    return true;
+    if (shared.next.compare_exchange_strong(next, wanted + 1, std::memory_order_relaxed))
+        fill(shared.buffers[wanted % shared.buffers.size()], wanted, format);
 }
 
 } // namespace
