@@ -3,7 +3,6 @@
 #include "common/CaptureFiles.h"
 #include "common/PrivateTempFolder.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -163,16 +162,27 @@ TriggerFileManager::writeTriggerFile(const TriggerContent& content) const {
     return {};
 }
 
+TriggerFileManager::WaitClock TriggerFileManager::WaitClock::system() {
+    return {[] { return std::chrono::steady_clock::now(); },
+            [](std::chrono::milliseconds pause) {
+                std::this_thread::sleep_for(pause);
+            }};
+}
+
 bool TriggerFileManager::waitForDeletion(double timeoutSeconds) const {
-    QElapsedTimer clock;
-    clock.start();
+    return waitForDeletion(timeoutSeconds, WaitClock::system());
+}
+
+bool TriggerFileManager::waitForDeletion(double timeoutSeconds, const WaitClock& clock) const {
+    const auto start = clock.now();
     for (;;) {
         // Written so that a NaN limit ends the wait too.
-        if (!(static_cast<double>(clock.nsecsElapsed()) / 1e9 < timeoutSeconds))
+        const std::chrono::duration<double> elapsed = clock.now() - start;
+        if (!(elapsed.count() < timeoutSeconds))
             return false;
         if (!triggerFileExists())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        clock.sleep(kDeletionPollInterval);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "app/capture/TriggerContent.h"
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 // The application's side of the two files it shares with the plug-in: it writes the request,
@@ -15,6 +17,16 @@ namespace zv {
 class TriggerFileManager {
 public:
     using TriggerContent = zv::TriggerContent;
+
+    // How the wait for deletion tells the time and pauses between looks: the system's monotonic
+    // clock and a real sleep, or a pretend one in tests.
+    struct WaitClock {
+        std::function<std::chrono::steady_clock::time_point()> now;
+        std::function<void(std::chrono::milliseconds)> sleep;
+
+        static WaitClock system();
+    };
+    static constexpr std::chrono::milliseconds kDeletionPollInterval{100};
 
     struct FileStatus {
         QString error; // empty on success
@@ -53,6 +65,7 @@ public:
     // every 100 ms; the first look comes at once, after the time check. Run it off the main
     // thread.
     bool waitForDeletion(double timeoutSeconds) const;
+    bool waitForDeletion(double timeoutSeconds, const WaitClock& clock) const;
     // Whether anything at all is at the request path (a dangling symbolic link included).
     bool triggerFileExists() const;
     // Removes the request if there is one; nothing there is no failure.

@@ -1,6 +1,7 @@
 #include "app/capture/TriggerFileManager.h"
 
 #include "QtPrinters.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -197,23 +199,75 @@ TEST_F(TriggerFiles, DeleteRemovesWhateverIsThere) {
     EXPECT_FALSE(m_files.deleteTriggerFile().ok());
 }
 
-TEST_F(TriggerFiles, WaitForDeletion) {
+namespace {
+
+// A clock that only pretends: each pause moves it on by the pause's length at once, and the
+// plug-in may consume the request during one of them.
+struct PretendClock {
+    TriggerFileManager::WaitClock clock() {
+        return {[this] { return time; },
+                [this](std::chrono::milliseconds pause) {
+                    pauses.push_back(pause);
+                    time += pause;
+                    if (duringPause)
+                        duringPause(pauses.size());
+                }};
+    }
+
+    std::chrono::steady_clock::time_point time{};
+    std::vector<std::chrono::milliseconds> pauses;
+    std::function<void(size_t)> duringPause; // given the pause's number, from 1
+};
+
+} // namespace
+
+TEST_F(TriggerFiles, WaitForDeletionLooksAtOnceThenEveryPollInterval) {
+    using namespace std::chrono_literals;
+    using Pauses = std::vector<std::chrono::milliseconds>;
+    struct Case {
+        const char* name;
+        bool request;
+        double timeout;
+        size_t consumedInPause; // 0: never
+        bool expected;
+        Pauses pauses;
+    };
+    const Case cases[] = {
+        {"no request: true at once", false, 5, 0, true, {}},
+        {"the limit is tested first", true, 0, 0, false, {}},
+        {"a NaN limit ends the wait", true, std::nan(""), 0, false, {}},
+        {"looks at 0, 0.1 and 0.2 s, gives up at 0.3 s", true, 0.25, 0, false,
+         Pauses{100ms, 100ms, 100ms}},
+        {"consumed during the second pause", true, 10, 2, true, Pauses{100ms, 100ms}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.request)
+            put(request(), "x");
+        PretendClock pretend;
+        pretend.duringPause = [&](size_t pause) {
+            if (pause == c.consumedInPause)
+                QFile::remove(request());
+        };
+        EXPECT_EQ(m_files.waitForDeletion(c.timeout, pretend.clock()), c.expected);
+        EXPECT_EQ(pretend.pauses, c.pauses);
+        QFile::remove(request());
+    }
+}
+
+// With the system's clock the wait really passes time, and sees a removal from another thread.
+TEST_F(TriggerFiles, WaitForDeletionOnTheSystemClock) {
+    put(request(), "x");
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(m_files.waitForDeletion(5)) << "no request: true at once";
-    EXPECT_LT(timer.elapsed(), 50);
-
-    put(request(), "x");
-    EXPECT_FALSE(m_files.waitForDeletion(0)) << "the limit is tested first";
-    timer.restart();
     EXPECT_FALSE(m_files.waitForDeletion(0.25));
-    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_GE(timer.elapsed(), 250) << "never sooner than the limit";
 
     std::thread plugin([path = request()] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         QFile::remove(path);
     });
-    EXPECT_TRUE(m_files.waitForDeletion(10));
+    EXPECT_TRUE(m_files.waitForDeletion(600)) << "a limit no busy machine reaches";
     plugin.join();
 }
 
@@ -257,8 +311,8 @@ TEST_F(TriggerFiles, ResponseIsNeverReadThroughALinkOrFromAPipe) {
 
 TEST(TriggerFileManager, UsesTheUsersPrivateTemporaryFolderByDefault) {
     QTemporaryDir tmp; // mode 0700: private as it is
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    zv::test::ScopedEnvironment environment;
+    environment.set("TMPDIR", QFile::encodeName(tmp.path()).toStdString());
     const TriggerFileManager files;
     EXPECT_EQ(files.requestFilePath().path, tmp.filePath("mireth_request.tmp"));
     EXPECT_EQ(files.responseFilePath().path, tmp.filePath("mireth_response.tmp"));
@@ -266,9 +320,8 @@ TEST(TriggerFileManager, UsesTheUsersPrivateTemporaryFolderByDefault) {
     EXPECT_TRUE(QFile::exists(tmp.filePath("mireth_request.tmp")));
 
     // A folder that cannot be used is an error, never a silent fallback.
-    qputenv("TMPDIR", QFile::encodeName(tmp.filePath("missing")));
+    environment.set("TMPDIR", QFile::encodeName(tmp.filePath("missing")).toStdString());
     EXPECT_FALSE(files.requestFilePath().ok());
     EXPECT_FALSE(files.writeTriggerFile({"/a.cube", {}, {}, {}, {}, {}}).ok());
     EXPECT_FALSE(files.triggerFileExists());
-    qputenv("TMPDIR", saved);
 }
