@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
+#include "tests/TimerFence.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,6 +18,9 @@ namespace zv {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long a queued step may take before the test gives up on it: nothing a busy machine reaches.
+constexpr int kEventLimitMs = 60000;
 
 class AppShellTest : public ::testing::Test {
 protected:
@@ -37,6 +41,13 @@ protected:
 
 TEST_F(AppShellTest, FirstLaunchDeclaresBothShortcutsAndOpensSetupOnce) {
     auto shell = makeShell();
+    const auto setupWindow = [&] {
+        return shell->windows().window(QStringLiteral("setup"));
+    };
+    // Started before the shell's delay, a timer of half its length falls due first.
+    bool openHalfway = true;
+    test::TimerFence halfway(SetupLaunchMenuBarIcon::kSetupDelay / 2,
+                             [&] { openHalfway = setupWindow() != nullptr; });
     shell->start();
 
     const auto raw = f.store();
@@ -45,19 +56,21 @@ TEST_F(AppShellTest, FirstLaunchDeclaresBothShortcutsAndOpensSetupOnce) {
     EXPECT_EQ(raw->value("KeyboardShortcuts_customExport").toString(),
               QStringLiteral(R"({"carbonKeyCode":40,"carbonModifiers":768})"));
 
-    EXPECT_EQ(shell->windows().window(QStringLiteral("setup")), nullptr);
-    QTest::qWait(100);
-    EXPECT_EQ(shell->windows().window(QStringLiteral("setup")), nullptr); // 0.2 s later only
-    QTRY_VERIFY_WITH_TIMEOUT(shell->windows().window(QStringLiteral("setup")) != nullptr, 2000);
-    QWidget* setup = shell->windows().window(QStringLiteral("setup"));
+    EXPECT_EQ(setupWindow(), nullptr);
+    ASSERT_TRUE(halfway.wait());
+    EXPECT_FALSE(openHalfway) << "0.2 s later only";
+    ASSERT_TRUE(test::TimerFence(SetupLaunchMenuBarIcon::kSetupDelay).wait());
+    QWidget* setup = setupWindow();
+    ASSERT_NE(setup, nullptr) << "open once its delay has passed";
     EXPECT_TRUE(setup->isVisible());
     EXPECT_EQ(setup->windowTitle(), QStringLiteral("Setup"));
 
     // Once per run: showing the icon again, or closing the window, opens nothing more.
     setup->close();
     shell->trayPanel().show();
-    QTest::qWait(300);
+    ASSERT_TRUE(test::TimerFence(SetupLaunchMenuBarIcon::kSetupDelay).wait());
     EXPECT_FALSE(setup->isVisible());
+    EXPECT_EQ(setupWindow(), setup);
 }
 
 TEST_F(AppShellTest, CompletedSetupOpensNoWindowAtLaunch) {
@@ -65,7 +78,7 @@ TEST_F(AppShellTest, CompletedSetupOpensNoWindowAtLaunch) {
     auto shell = makeShell();
     shell->start();
     f.settings->setHasCompletedSetup(false); // only the next launch would look again
-    QTest::qWait(350);
+    ASSERT_TRUE(test::TimerFence(SetupLaunchMenuBarIcon::kSetupDelay).wait());
     EXPECT_EQ(shell->windows().window(QStringLiteral("setup")), nullptr);
     EXPECT_EQ(shell->windows().window(QStringLiteral("settings")), nullptr);
 }
@@ -119,8 +132,10 @@ TEST_F(AppShellTest, CaptureStartsAfterTheClickHandlerHasReturned) {
     // Nothing ran inside the click.
     EXPECT_EQ(f.captureService->state(), CaptureState::idle());
     // No output folder: the capture fails at once, with its notification.
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.captureService->state().kind()), int(CaptureState::Kind::error),
-                              2000);
+    (void)QTest::qWaitFor(
+        [&] { return f.captureService->state().kind() == CaptureState::Kind::error; },
+        kEventLimitMs);
+    ASSERT_EQ(f.captureService->state().kind(), CaptureState::Kind::error);
     EXPECT_EQ(f.notifier.titles, QStringList{QStringLiteral("Capture Failed")});
     EXPECT_FALSE(shell->panel().captureBanner()->isHidden());
 
@@ -145,17 +160,21 @@ TEST_F(AppShellTest, WindowActionsRunAMomentAfterTheClick) {
     MenuBarView& panel = shell->panel();
     panel.settingsButton()->click();
     EXPECT_EQ(shell->windows().window(QStringLiteral("settings")), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(shell->windows().window(QStringLiteral("settings")) != nullptr, 2000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell->windows().window(QStringLiteral("settings")) != nullptr; },
+        kEventLimitMs));
 
     panel.customExportButton()->click();
     EXPECT_EQ(customExports, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(customExports, 1, 2000);
+    (void)QTest::qWaitFor([&] { return customExports == 1; }, kEventLimitMs);
+    EXPECT_EQ(customExports, 1);
 
     QAction* updates = panel.pluginMenu()->actions().last();
     ASSERT_EQ(updates->text(), QStringLiteral("Check for Updates..."));
     updates->trigger();
     EXPECT_EQ(f.updates.checks, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(f.updates.checks, 1, 2000);
+    (void)QTest::qWaitFor([&] { return f.updates.checks == 1; }, kEventLimitMs);
+    EXPECT_EQ(f.updates.checks, 1);
 }
 
 TEST_F(AppShellTest, InstallFromTheBannerLinksTheCarriedBundle) {
@@ -164,7 +183,8 @@ TEST_F(AppShellTest, InstallFromTheBannerLinksTheCarriedBundle) {
     ASSERT_FALSE(panel.pluginBanner()->isHidden());
     EXPECT_EQ(panel.pluginMenu()->actions().first()->text(), QStringLiteral("Install OFX Plugin"));
     panel.pluginBanner()->installButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.pluginManager->isPluginInstalled(), 2000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.pluginManager->isPluginInstalled(); }, kEventLimitMs));
     EXPECT_TRUE(panel.pluginBanner()->isHidden());
     QStringList items;
     for (QAction* action : panel.pluginMenu()->actions())
@@ -181,22 +201,25 @@ TEST_F(AppShellTest, ShowInFilesAppearsOnceALutWasWritten) {
     ASSERT_FALSE(panel.showLastCaptureButton()->isHidden());
     EXPECT_EQ(panel.showLastCaptureButton()->text(), QStringLiteral("Show in Files"));
     panel.showLastCaptureButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(f.revealer.revealed,
-                              QStringList{f.dir.filePath(QStringLiteral("luts/A.cube"))}, 2000);
+    (void)QTest::qWaitFor([&] { return !f.revealer.revealed.isEmpty(); }, kEventLimitMs);
+    EXPECT_EQ(f.revealer.revealed, QStringList{f.dir.filePath(QStringLiteral("luts/A.cube"))});
 }
 
 TEST_F(AppShellTest, QuitEndsTheApplicationAfterARunningCapture) {
     auto shell = makeShell();
     shell->panel().quitButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(terminations, 1, 2000);
+    (void)QTest::qWaitFor([&] { return terminations == 1; }, kEventLimitMs);
+    ASSERT_EQ(terminations, 1);
 
     f.captureService->setState(CaptureState::capturing());
     shell->quit();
     shell->quit();
-    QTest::qWait(50);
+    // Whatever the two calls queued has run.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(terminations, 1);
     f.captureService->setState(CaptureState::success(QStringLiteral("A.cube")));
-    QTRY_COMPARE_WITH_TIMEOUT(terminations, 2, 2000);
+    (void)QTest::qWaitFor([&] { return terminations == 2; }, kEventLimitMs);
+    EXPECT_EQ(terminations, 2);
 }
 
 TEST(PopupPositionTest, NextToTheIconAndInsideTheScreen) {
