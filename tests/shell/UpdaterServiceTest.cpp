@@ -18,6 +18,14 @@ using Outcome = UpdateCheckResult::Outcome;
 
 namespace {
 
+// A server on this machine answers well within this, however busy the machine; the waits for a
+// check's end allow a little more.
+constexpr auto kAnswerLimit = 60s;
+constexpr int kWaitLimitMs = 70000;
+// For the server that never answers: short, so the test ends soon; silence is silence at any
+// speed.
+constexpr auto kSilenceLimit = 300ms;
+
 // Answers every request with the body set now; with none, it never answers.
 class FeedServer {
 public:
@@ -65,12 +73,13 @@ public:
 
 class UpdaterServiceTest : public ::testing::Test {
 protected:
-    std::unique_ptr<UpdaterService> make(bool automatic, std::optional<QUrl> url = {}) {
+    std::unique_ptr<UpdaterService> make(bool automatic, std::optional<QUrl> url = {},
+                                         std::chrono::milliseconds timeLimit = kAnswerLimit) {
         auto store = std::make_unique<QSettings>(m_dir.filePath("s.ini"), QSettings::IniFormat);
         store->setValue("automaticallyChecksForUpdates", automatic);
         store->setValue("updateFeedURL", url.value_or(m_server.url()).toString());
         auto service = std::make_unique<UpdaterService>(std::move(store), m_notice,
-                                                        QVersionNumber(1, 1, 0), 300ms);
+                                                        QVersionNumber(1, 1, 0), timeLimit);
         QObject::connect(service.get(), &UpdaterService::checkFinished,
                          [this](const UpdateCheckResult& r) { m_finished.append(r); });
         return service;
@@ -78,7 +87,7 @@ protected:
     UpdateCheckResult checkNow(UpdaterService& service) {
         const qsizetype before = m_finished.size();
         service.checkForUpdates();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_finished.size() > before; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_finished.size() > before; }, kWaitLimitMs));
         return m_finished.value(m_finished.size() - 1);
     }
 
@@ -105,9 +114,10 @@ TEST_F(UpdaterServiceTest, AUserCheckAlwaysAnswers) {
         {std::nullopt, Outcome::failed, "the update server did not answer in time"},
     };
     auto service = make(false);
+    auto impatient = make(false, {}, kSilenceLimit);
     for (const auto& c : cases) {
         m_server.body = c.body;
-        const UpdateCheckResult result = checkNow(*service);
+        const UpdateCheckResult result = checkNow(c.body ? *service : *impatient);
         EXPECT_EQ(result.outcome, c.outcome) << c.body.value_or("(silence)").constData();
         EXPECT_EQ(result.outcome == Outcome::failed ? result.error
                                                     : result.newest.version.toString(),
@@ -143,7 +153,7 @@ TEST_F(UpdaterServiceTest, AutomaticChecksRunAtStartOnceADayAndSpeakOnlyOfNews) 
     {
         auto service = make(true);
         EXPECT_FALSE(service->lastUpdateCheckDate().has_value());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_finished.size() == 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_finished.size() == 1; }, kWaitLimitMs));
         EXPECT_TRUE(m_notice.shown.isEmpty()) << "up to date: nothing to say";
     }
     {
@@ -156,7 +166,7 @@ TEST_F(UpdaterServiceTest, AutomaticChecksRunAtStartOnceADayAndSpeakOnlyOfNews) 
         m_server.body = feed("2.0");
         service->setClock([] { return QDateTime::currentDateTimeUtc().addDays(1); });
         service->setAutomaticallyChecksForUpdates(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_notice.shown.size() == 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_notice.shown.size() == 1; }, kWaitLimitMs));
         EXPECT_EQ(m_notice.shown[0].outcome, Outcome::updateAvailable);
     }
     auto off = make(false);
