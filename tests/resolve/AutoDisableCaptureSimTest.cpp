@@ -4,13 +4,12 @@
 #include "BridgeTestSupport.h"
 #include "app/resolve/PythonStringLiteral.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -70,28 +69,54 @@ const QStringList kSwitchesAndRestore = {
     R"(DeleteVersionByName ["TEMP",0])",
 };
 
+// Plays the plug-in's part on a thread of its own: notes the request once it has been written
+// and, when asked to, consumes it (reads and removes it).
+class PlugInThread {
+public:
+    PlugInThread(QString requestPath, bool consume)
+        : m_thread([this, path = std::move(requestPath), consume] {
+              while (!m_done) {
+                  QFile request(path);
+                  if (request.size() > 0) {
+                      m_seen = true;
+                      if (consume && request.open(QIODevice::ReadOnly)) {
+                          m_received = request.readAll();
+                          request.remove();
+                      }
+                      return;
+                  }
+                  std::this_thread::sleep_for(5ms);
+              }
+          }) {}
+    ~PlugInThread() { finish(); }
+
+    // Stops looking; afterwards what was seen and read may be asked.
+    void finish() {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool sawRequest() const { return m_seen; }
+    QByteArray received() const { return m_received; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_seen{false};
+    QByteArray m_received;
+    std::thread m_thread; // last: it starts once the rest is ready
+};
+
 TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
-    SimBridge bridge(kScene, test::shortLimits(30s)); // room for a busy machine
+    SimBridge bridge(kScene, test::shortLimits());
     const QString requestText = QStringLiteral("output=/tmp/Ébauche 漢字.cube\ntitle=Café\n");
 
-    QByteArray received;
-    std::thread plugin([&] {
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(bridge.requestPath()) && clock.elapsed() < 8000)
-            QThread::msleep(20);
-        QThread::msleep(300);
-        QFile request(bridge.requestPath());
-        if (request.open(QIODevice::ReadOnly))
-            received = request.readAll();
-        request.remove();
-    });
+    PlugInThread plugin(bridge.requestPath(), true);
     const auto failure =
         bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib());
-    plugin.join();
+    plugin.finish();
 
     EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
-    EXPECT_EQ(received, requestText.toUtf8());
+    EXPECT_EQ(plugin.received(), requestText.toUtf8());
     EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
     expectClipRestored(bridge);
 }
@@ -142,9 +167,8 @@ def scriptapp(name):
 // Nothing consumes the request: it is taken back before the pattern goes off (switching it off
 // renders again, and a LUT Generator must not find the request then), and the program fails.
 TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePatternGoesOff) {
-    // The program's own five-second wait must end well inside the bridge's limit, also on a busy
-    // machine.
-    SimBridge bridge(kScene, test::shortLimits(30s));
+    // The program's own five-second wait ends well inside the bridge's limit.
+    SimBridge bridge(kScene, test::shortLimits());
     QTemporaryDir root;
     const QString log = root.filePath(QStringLiteral("switches.txt"));
     const QString recorder = writeSwitchRecorder(root.path(), bridge, log);
@@ -163,17 +187,47 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePa
                            "2 True request False"}));
 }
 
+// The stand-in's scripting library behind a module that stops the program's clock, so that its
+// own wait for the plug-in never runs out and only the bridge's stop can end it.
+QString writeClockStopper(const QString& root, const SimBridge& bridge) {
+    const QByteArray body = "import importlib.util, time\n"
+                            "REAL = " +
+                            pythonStringLiteral(bridge.lib()).toUtf8() + R"(
+_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
+_real = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_real)
+_stopped = time.monotonic()
+time.monotonic = lambda: _stopped
+scriptapp = _real.scriptapp
+)";
+    return test::writeFakeLibrary(root, body);
+}
+
 // Stopped by the bridge's time limit in the middle of its wait, the program still switches back
-// what it switched, restores the version, deletes the temporary one and removes the request.
+// what it switched, restores the version, deletes the temporary one and removes the request. A
+// stop that came before the request was written (a busy machine) shows none of that, so that
+// attempt is made again with a longer limit.
 TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
-    // A generous grace for the clean-up: on a busy machine each call into the stand-in is slow.
-    SimBridge bridge(kScene, BridgeLimits{3500ms, 15s, 5s});
-    const auto failure = bridge.connector.captureWithAutoDisable(
-        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), Kind::timeout);
-    EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
-    expectClipRestored(bridge);
+    for (auto limit = std::chrono::milliseconds(3500);; limit *= 2) {
+        SCOPED_TRACE(limit.count());
+        // A generous grace for the clean-up: on a busy machine each call into the stand-in is slow.
+        SimBridge bridge(kScene, BridgeLimits{limit, 60s, 30s});
+        QTemporaryDir root;
+        const QString library = writeClockStopper(root.path(), bridge);
+        PlugInThread plugin(bridge.requestPath(), false);
+        const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
+                                                                     bridge.requestPath(), library);
+        plugin.finish();
+        if (!plugin.sawRequest() && limit < 30s)
+            continue;
+
+        ASSERT_TRUE(plugin.sawRequest()) << "stopped before writing the request every time";
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), Kind::timeout);
+        EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
+        expectClipRestored(bridge);
+        return;
+    }
 }
 
 TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {

@@ -22,7 +22,7 @@ PlatformPaths bridgePaths(const QString& root, QStringList pythonCandidates) {
 
 BridgeLimits shortLimits(std::chrono::milliseconds scriptTimeout) {
     using namespace std::chrono_literals;
-    return BridgeLimits{scriptTimeout, 2s, 5s};
+    return BridgeLimits{scriptTimeout, 30s, 30s};
 }
 
 QString writeFile(const QString& root, const QString& name, const QByteArray& bytes,

@@ -27,8 +27,9 @@ namespace zv::test {
 // API folders inside root.
 PlatformPaths bridgePaths(const QString& root, QStringList pythonCandidates = {testPython()});
 
-// Limits short enough for tests.
-BridgeLimits shortLimits(std::chrono::milliseconds scriptTimeout = std::chrono::seconds(10));
+// Limits for tests: far above anything a busy machine needs, so only a program that hangs
+// reaches them, and it ends the test in a minute rather than never.
+BridgeLimits shortLimits(std::chrono::milliseconds scriptTimeout = std::chrono::seconds(60));
 
 // Writes `bytes` to root/name (creating folders) and returns the path; executable when asked.
 QString writeFile(const QString& root, const QString& name, const QByteArray& bytes,

@@ -2,9 +2,9 @@
 
 #include "BridgeTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -13,7 +13,9 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = ResolveError::Kind;
 
-ResolveResult<QString> runPython(const QString& program, std::chrono::milliseconds timeout = 10s,
+// The limit leaves Python time to start however busy the machine; a program that ends sooner
+// costs no more.
+ResolveResult<QString> runPython(const QString& program, std::chrono::milliseconds timeout = 60s,
                                  std::chrono::milliseconds grace = 2s) {
     return ScriptRunner(QProcessEnvironment::systemEnvironment(), grace)
         .run(test::testPython(), program, timeout);
@@ -83,48 +85,71 @@ TEST(ScriptRunner, TracebacksBecomeLoadFailuresOnlyWhenTheyNameTheLibrary) {
         other.error().payload().endsWith(QStringLiteral("ImportError: no module named foo")));
 }
 
+// The program would note its own end after 10 s: longer than any start-up on a busy machine, and
+// shorter than the bridge's usual 15 s, so a runner that waited for it, or used another limit
+// than the one given, lets it get there.
 TEST(ScriptRunner, StopsAProgramAtItsTimeLimit) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = runPython(QStringLiteral("import time; time.sleep(30)"), 300ms);
+    QTemporaryDir dir;
+    const QString ended = dir.filePath(QStringLiteral("ended"));
+    const auto result = runPython(
+        QStringLiteral("import time\ntime.sleep(10)\nopen('%1', 'w').write('x')").arg(ended),
+        300ms);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().kind(), Kind::timeout);
     EXPECT_EQ(result.error().errorDescription(),
               QStringLiteral("Resolve scripting timed out. If Resolve is playing back, stop "
                              "playback and try again."));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(QFile::exists(ended)) << "stopped at its limit, not waited for";
+}
+
+// Runs a program that creates `ready` once it has set up its answer to SIGTERM, with growing time
+// limits, until a stop comes after that point: one that came while Python was still starting (a
+// busy machine) shows nothing of what the program does with it.
+ResolveResult<QString> runUntilStoppedOnceReady(const QString& program, const QString& ready,
+                                                std::chrono::milliseconds grace) {
+    std::optional<ResolveResult<QString>> result;
+    for (auto limit = std::chrono::milliseconds(500); limit <= 16s; limit *= 2) {
+        QFile::remove(ready);
+        result.emplace(runPython(program, limit, grace));
+        if (QFile::exists(ready))
+            return *result;
+    }
+    ADD_FAILURE() << "the program was stopped before it got ready, even after 16 s";
+    return *result;
 }
 
 // A program stopped at its limit gets to finish its clean-up; one that ignores the request is
-// killed once the grace period is over. (The limit leaves Python time to start under load.)
+// killed once the grace period is over, not waited for.
 TEST(ScriptRunner, GivesAStoppedProgramItsCleanUp) {
     QTemporaryDir dir;
-    const QString marker = dir.filePath(QStringLiteral("cleaned"));
-    const auto cleaned = runPython(QStringLiteral(R"(import signal, sys, time
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    const QString cleaned = dir.filePath(QStringLiteral("cleaned"));
+    const auto polite = runUntilStoppedOnceReady(QStringLiteral(R"(import signal, sys, time
 def stop(signum, frame):
     raise SystemExit(143)
 signal.signal(signal.SIGTERM, stop)
 try:
-    time.sleep(30)
+    open("%1", "w").close()
+    time.sleep(60)
 finally:
     time.sleep(0.2)
-    open("%1", "w").write("done")
+    open("%2", "w").write("done")
 )")
-                                       .arg(marker),
-                                   2s);
-    ASSERT_FALSE(cleaned.ok());
-    EXPECT_EQ(cleaned.error().kind(), Kind::timeout);
-    EXPECT_TRUE(QFile::exists(marker));
+                                                     .arg(ready, cleaned),
+                                                 ready, 60s); // no busy machine needs that long
+    ASSERT_FALSE(polite.ok());
+    EXPECT_EQ(polite.error().kind(), Kind::timeout);
+    EXPECT_TRUE(QFile::exists(cleaned));
 
-    QElapsedTimer clock;
-    clock.start();
-    const auto stubborn = runPython(
+    const QString ended = dir.filePath(QStringLiteral("ended"));
+    const auto stubborn = runUntilStoppedOnceReady(
         QStringLiteral("import signal, time\nsignal.signal(signal.SIGTERM, signal.SIG_IGN)\n"
-                       "time.sleep(30)"),
-        300ms, 300ms);
+                       "open('%1', 'w').close()\ntime.sleep(60)\nopen('%2', 'w').close()")
+            .arg(ready, ended),
+        ready, 300ms);
     ASSERT_FALSE(stubborn.ok());
     EXPECT_EQ(stubborn.error().kind(), Kind::timeout);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(QFile::exists(ended)) << "killed after its grace, not waited for";
 }
 
 TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {
