@@ -4,12 +4,15 @@
 
 #include "CaptureFakes.h"
 #include "SettingsStore.h"
+#include "app/capture/CaptureError.h"
 #include "app/capture/CaptureService.h"
+#include "app/resolve/PythonStringLiteral.h"
 #include "app/resolve/ResolveConnector.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/GradeNodeRenderer.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "testing/resolve-sim/SimPlatformPaths.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 using namespace zv;
@@ -54,9 +58,11 @@ QJsonObject scene(const char* text) {
 // them through the request folder the plug-in inside the stand-in watches.
 class SimCapture {
 public:
+    // python: an interpreter to use instead of the stand-in's own.
     template <typename Scene>
-    explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 20s)
-        : sim(sceneSource), m_paths(test::simPlatformPaths(sim)),
+    explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 60s,
+                        const QString& python = {})
+        : sim(sceneSource), m_paths(pathsFor(sim, python)),
           m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
           connector(m_paths), settings(store.open(m_paths)),
           service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {
@@ -96,6 +102,13 @@ public:
     ResolveSimHarness sim;
 
 private:
+    static PlatformPaths pathsFor(const ResolveSimHarness& sim, const QString& python) {
+        PlatformPaths paths = test::simPlatformPaths(sim);
+        if (!python.isEmpty())
+            paths.pythonCandidates = {python};
+        return paths;
+    }
+
     PlatformPaths m_paths;
     QString m_requestFolder;
 
@@ -210,8 +223,9 @@ TEST(CaptureServiceSim, TheVerdictFollowsTheFileThePlugInWrote) {
     run.settings->setSelectedPresetId(preset.id);
     const QString out = run.output.path();
     ASSERT_TRUE(QDir(out).mkpath(QStringLiteral("sub")));
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QFileInfo(out).absolutePath()));
+    test::ScopedEnvironment environment;
+    ASSERT_TRUE(environment.changeDirectory(
+        QFile::encodeName(QFileInfo(out).absolutePath()).toStdString()));
     const QString relative = QFileInfo(out).fileName();
 
     struct Case {
@@ -248,7 +262,7 @@ TEST(CaptureServiceSim, TheVerdictFollowsTheFileThePlugInWrote) {
                   QFileInfo(c.written).canonicalFilePath());
         EXPECT_EQ(run.settings->versionNumber(), ++version);
     }
-    QDir::setCurrent(previous);
+    environment.restore();
     EXPECT_FALSE(QFile::exists(run.request()));
     QStringList expected{"Lead.cube", "Rel.cube", "Up.cube", "my show .cube"};
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), expected);
@@ -485,50 +499,99 @@ TEST(CaptureServiceSim, CustomExportLeavesTheMainSettingsUnchanged) {
 
 namespace {
 
-// Whether one of this process's children is a Python interpreter: a bridge program is running.
-bool bridgeProgramRunning() {
+// The process ids of this process's children that run a Python interpreter: the bridge programs
+// running now.
+QStringList bridgePrograms() {
+    QStringList found;
     const QStringList tasks =
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& task : tasks) {
         QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
         if (!children.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) &&
+        for (const QByteArray& entry : children.readAll().split(' ')) {
+            const QString pid = QString::fromLatin1(entry.trimmed());
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            if (!pid.isEmpty() && comm.open(QIODevice::ReadOnly) &&
                 comm.readAll().startsWith("python"))
-                return true;
+                found.append(pid);
         }
     }
-    return false;
+    return found;
+}
+
+// An interpreter that holds every program at its start until the test lets it go on (by creating
+// "go-<pid>" in `folder`), then becomes the real one. Its name begins with "python" like the
+// real one's.
+QString writeHeldPython(const QString& folder) {
+    const QString path = folder + QStringLiteral("/python-held");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("#!" + QFile::encodeName(ResolveSimHarness::pythonPath()) + "\n" +
+               R"(import os, sys, time
+real = )" + pythonStringLiteral(ResolveSimHarness::pythonPath()).toUtf8() +
+               "\ngo = os.path.join(" + pythonStringLiteral(folder).toUtf8() +
+               R"(, "go-%d" % os.getpid())
+# Left over from a test that ended early: give up in the end.
+deadline = time.monotonic() + 300
+while not os.path.exists(go):
+    if time.monotonic() > deadline:
+        sys.exit(1)
+    time.sleep(0.002)
+os.execv(real, [real] + sys.argv[1:])
+)");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
 }
 
 } // namespace
 
 // A timer on the service's thread keeps firing throughout a capture: while bridge programs run
-// and while the service waits for the plug-in.
+// and while the service waits for the plug-in. Each program is held at its start until the timer
+// has seen it a few times, and the request is consumed only once the timer has seen it waiting
+// more than 20 times: were the loop blocked, the held program would never start and the request
+// would never be consumed, however fast or slow the machine.
 TEST(CaptureServiceSim, TheEventLoopKeepsRunningDuringACapture) {
     if (!QFile::exists(QStringLiteral("/proc/self/task/%1/children").arg(gettid())))
         GTEST_SKIP() << "this kernel does not list child processes";
-    SimCapture run(scene(kNoLutGeneratorScene), 1500ms);
+    QTemporaryDir held;
+    const QString python = writeHeldPython(held.path());
+    ASSERT_FALSE(python.isEmpty());
+    SimCapture run(scene(kNoLutGeneratorScene), 60s, python);
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    constexpr int kTicksPerProgram = 6;
+    constexpr int kTicksWhileWaiting = 21;
     int ticksDuringPrograms = 0;
     int ticksWhileWaiting = 0;
+    std::map<QString, int> ticksOfProgram;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (bridgeProgramRunning())
+        const QStringList programs = bridgePrograms();
+        if (!programs.isEmpty())
             ++ticksDuringPrograms;
-        if (QFile::exists(run.request()))
-            ++ticksWhileWaiting;
+        for (const QString& pid : programs) {
+            if (++ticksOfProgram[pid] == kTicksPerProgram)
+                QFile(held.filePath(QStringLiteral("go-") + pid)).open(QIODevice::WriteOnly);
+        }
+        // The plug-in's part: consume the request, but only while no program runs (the service
+        // is waiting then).
+        if (programs.isEmpty() && QFile::exists(run.request()) &&
+            ++ticksWhileWaiting == kTicksWhileWaiting)
+            QFile::remove(run.request());
     });
     timer.start();
     run.service.capture(*run.settings);
     timer.stop();
 
+    // Consumed, but nothing read the pattern back: no LUT.
     EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::error);
-    // The interpreter search, connect, scan, switching on and off each run a program; the wait
-    // lasts 1.5 s. Blocked, the timer would fire at most once after each.
+    EXPECT_EQ(run.service.state().message().toStdString(),
+              errorDescription(CaptureError::noLutWritten).toStdString());
+    // The interpreter search, connect, scan, switching on and off each ran a program.
+    EXPECT_GE(ticksOfProgram.size(), 4u);
     EXPECT_GT(ticksDuringPrograms, 20);
-    EXPECT_GT(ticksWhileWaiting, 20);
+    EXPECT_EQ(ticksWhileWaiting, kTicksWhileWaiting);
 }
