@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zv;
 
@@ -28,43 +30,90 @@ struct SeenBox {
 };
 
 // Waits for the next message box, notes what it shows, then ticks its checkbox when asked and
-// clicks the button with this text (or presses Escape when the text is empty).
-void answerNextBox(SeenBox& seen, const QString& click, bool tick = false) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [&seen, click, tick, timer] {
+// clicks the button with this text (or presses Escape when the text is empty). A box that has not
+// shown within a minute (far more than any busy machine needs) fails the test, naming what was on
+// screen instead, and every window is closed so the suite goes on rather than hang; a box never
+// shown at all fails it when the answer goes out of scope.
+class NextBoxAnswer {
+public:
+    NextBoxAnswer(SeenBox& seen, QString click, bool tick = false)
+        : m_seen(seen), m_click(std::move(click)), m_tick(tick),
+          m_deadline(std::chrono::minutes(1)) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start();
+    }
+    ~NextBoxAnswer() {
+        m_timer.stop();
+        EXPECT_TRUE(m_answered) << "no message box was shown";
+    }
+    NextBoxAnswer(const NextBoxAnswer&) = delete;
+    NextBoxAnswer& operator=(const NextBoxAnswer&) = delete;
+
+private:
+    void look() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->deleteLater();
-        seen.text = box->text();
-        seen.informativeText = box->informativeText();
-        seen.modal = box->isModal();
+        if (box && box->isVisible()) {
+            m_timer.stop();
+            m_answered = true;
+            answer(box);
+        } else if (m_deadline.hasExpired()) {
+            m_timer.stop();
+            QStringList shown;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible())
+                    shown << QString::fromLatin1(window->metaObject()->className()) +
+                                 QStringLiteral(" \"") + window->windowTitle() +
+                                 QStringLiteral("\"");
+            }
+            ADD_FAILURE() << "no message box within a minute; on screen: "
+                          << shown.join(QStringLiteral(", ")).toStdString();
+            m_answered = true; // reported here already
+            for (QWidget* window : QApplication::topLevelWidgets())
+                window->close();
+        }
+    }
+
+    void answer(QMessageBox* box) {
+        m_seen.text = box->text();
+        m_seen.informativeText = box->informativeText();
+        m_seen.modal = box->isModal();
         QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
         std::sort(buttons.begin(), buttons.end(), [box](QPushButton* a, QPushButton* b) {
             return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
         });
         for (QPushButton* button : buttons) {
-            seen.buttons << button->text();
+            m_seen.buttons << button->text();
             if (button->isDefault())
-                seen.defaultButton = button->text();
+                m_seen.defaultButton = button->text();
         }
         if (box->checkBox())
-            seen.checkbox = box->checkBox()->text();
-        if (tick && box->checkBox())
+            m_seen.checkbox = box->checkBox()->text();
+        if (m_tick && box->checkBox())
             box->checkBox()->setChecked(true);
-        if (click.isEmpty()) {
+        if (m_click.isEmpty()) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &escape);
             return;
         }
         for (QPushButton* button : buttons) {
-            if (button->text() == click)
+            if (button->text() == m_click) {
                 button->click();
+                return;
+            }
         }
-    });
-    timer->start();
-}
+        ADD_FAILURE() << "no button \"" << m_click.toStdString() << "\" in the box; it has "
+                      << m_seen.buttons.join(QStringLiteral(", ")).toStdString();
+        box->close();
+    }
+
+    SeenBox& m_seen;
+    const QString m_click;
+    const bool m_tick;
+    QDeadlineTimer m_deadline;
+    QTimer m_timer;
+    bool m_answered = false;
+};
 
 const QList<PreflightWarning> kKnown = {
     {QStringLiteral("blocklist"), QStringLiteral("Blur"), QStringLiteral("Clip L1 node 2"), {}}};
@@ -76,8 +125,10 @@ const QList<PreflightWarning> kLabel = {{QStringLiteral("legacy"), QStringLitera
 TEST(MessageBoxCaptureAlerts, OverwriteQuestion) {
     MessageBoxCaptureAlerts alerts;
     SeenBox seen;
-    answerNextBox(seen, QStringLiteral("Overwrite"));
-    EXPECT_TRUE(alerts.showOverwriteConfirmation(QStringLiteral("Look.cube")));
+    {
+        NextBoxAnswer answer(seen, QStringLiteral("Overwrite"));
+        EXPECT_TRUE(alerts.showOverwriteConfirmation(QStringLiteral("Look.cube")));
+    }
     EXPECT_EQ(seen.text, QStringLiteral("File Already Exists"));
     EXPECT_EQ(seen.informativeText,
               QStringLiteral("\"Look.cube\" already exists. Do you want to overwrite it?"));
@@ -87,8 +138,9 @@ TEST(MessageBoxCaptureAlerts, OverwriteQuestion) {
     EXPECT_TRUE(seen.modal);
 
     for (const QString& click : {QStringLiteral("Cancel"), QString()}) {
-        answerNextBox(seen, click);
-        EXPECT_FALSE(alerts.showOverwriteConfirmation(QStringLiteral("Look.cube"))) << click.toStdString();
+        NextBoxAnswer answer(seen, click);
+        EXPECT_FALSE(alerts.showOverwriteConfirmation(QStringLiteral("Look.cube")))
+            << click.toStdString();
     }
 }
 
@@ -115,8 +167,11 @@ TEST(MessageBoxCaptureAlerts, PreflightWarningButtonsAndCheckbox) {
     };
     for (const auto& c : cases) {
         SeenBox seen;
-        answerNextBox(seen, c.click, c.tick);
-        const PreflightAnswer answer = alerts.showPreflightWarning(c.warnings);
+        PreflightAnswer answer;
+        {
+            NextBoxAnswer box(seen, c.click, c.tick);
+            answer = alerts.showPreflightWarning(c.warnings);
+        }
         EXPECT_EQ(answer.choice, c.expected.choice) << c.click.toStdString();
         EXPECT_EQ(answer.dontWarnAgain, c.expected.dontWarnAgain) << c.click.toStdString();
         const AlertContent content = preflightAlertContent(c.warnings);
