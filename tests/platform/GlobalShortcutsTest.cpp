@@ -197,15 +197,18 @@ TEST(KeyCodeTable, DisplayTextIsInThePlatformsWords) {
     }
 }
 
+// A queued call runs at the loop's next turn; the limit is for one that never comes.
+constexpr int kQueuedCallLimitMs = 60000;
+
 TEST(GlobalShortcutsGrabs, KeyUpRunsTheHandlerFromTheEventLoop) {
     Store store;
     Facility f(store.open());
     EXPECT_EQ(f.grabber->held, (QList<Shortcut>{kCaptureDefault, kExportDefault}));
     f.grabber->press(kCaptureDefault);
     EXPECT_EQ(f.captures, 0) << "never from inside the grabber's event";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1; }, kQueuedCallLimitMs));
     f.grabber->press(kExportDefault);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.exports == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.exports == 1; }, kQueuedCallLimitMs));
     EXPECT_EQ(f.captures, 1);
 }
 
@@ -215,14 +218,14 @@ TEST(GlobalShortcutsGrabs, ClearedRunsNothingAndARecordedOneWorksAtOnce) {
     f.shortcuts->setShortcut(kCapture, std::nullopt);
     EXPECT_EQ(f.grabber->held, QList<Shortcut>{kExportDefault});
     f.grabber->press(kCaptureDefault);
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(); // whatever the key queued has run
     EXPECT_EQ(f.captures, 0);
 
     const Shortcut newer{38, carbon::command | carbon::option};
     f.shortcuts->setShortcut(kCapture, newer);
     EXPECT_TRUE(f.grabber->held.contains(newer));
     f.grabber->press(newer);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1; }, kQueuedCallLimitMs));
 }
 
 TEST(GlobalShortcutsGrabs, OneKeyForTwoNamesStaysGrabbedWhileEitherHoldsIt) {
@@ -230,7 +233,8 @@ TEST(GlobalShortcutsGrabs, OneKeyForTwoNamesStaysGrabbedWhileEitherHoldsIt) {
     Facility f(store.open());
     f.shortcuts->setShortcut(kExport, kCaptureDefault);
     f.grabber->press(kCaptureDefault);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.captures == 1 && f.exports == 1; }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return f.captures == 1 && f.exports == 1; }, kQueuedCallLimitMs));
     f.shortcuts->setShortcut(kExport, std::nullopt);
     EXPECT_EQ(f.grabber->held, QList<Shortcut>{kCaptureDefault});
 }

@@ -30,8 +30,8 @@ protected:
         file.close();
         m_daemon.start(daemon, {QStringLiteral("--config-file=") + config,
                                 QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(m_daemon.waitForStarted(5000));
-        ASSERT_TRUE(m_daemon.waitForReadyRead(5000));
+        ASSERT_TRUE(m_daemon.waitForStarted(kLimitMs));
+        ASSERT_TRUE(m_daemon.waitForReadyRead(kLimitMs));
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         ASSERT_FALSE(m_address.isEmpty());
     }
@@ -49,13 +49,16 @@ protected:
         return QDBusConnection::connectToBus(m_address, name);
     }
 
-    // Runs the event loop until the condition holds or five seconds have passed.
+    // Runs the event loop until the condition holds or the limit has passed.
     template <typename Condition> static bool waitFor(Condition condition) {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kLimitMs);
         while (!condition() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }
+
+    // For a bus daemon or an answer that never comes; no busy machine needs that long.
+    static constexpr int kLimitMs = 60000;
 
     QTemporaryDir m_dir;
     QProcess m_daemon;

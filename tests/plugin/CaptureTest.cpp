@@ -3,6 +3,7 @@
 // writes the .cube file, answers and deletes the request. Then every way a capture can fail.
 
 #include "CaptureFixture.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -438,10 +439,8 @@ TEST_F(CaptureTest, AFolderPlantedInTheSharedTemporaryFolderStopsCapturesOnly) {
     }
     writeFile(shared / "mireth_request.tmp", "OUTPUT_PATH=" + outPath("x.cube") + "\n");
     zv::test::TempFolderOverride sharedTmp(shared.string());
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::optional<std::string> savedRuntime =
-        runtime ? std::optional<std::string>(runtime) : std::nullopt;
-    ::unsetenv("XDG_RUNTIME_DIR");
+    zv::test::ScopedEnvironment environment;
+    environment.unset("XDG_RUNTIME_DIR");
 
     Nodes n = nodes({{"lutQuality", 0}});
     FloatImage drawn = renderPattern(*n.hald, small);
@@ -458,6 +457,4 @@ TEST_F(CaptureTest, AFolderPlantedInTheSharedTemporaryFolderStopsCapturesOnly) {
     }
     EXPECT_FALSE(std::filesystem::exists(outPath("x.cube")));
     EXPECT_TRUE(std::filesystem::exists(shared / "mireth_request.tmp"));
-    if (savedRuntime)
-        ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
 }

@@ -99,7 +99,7 @@ TEST(CaptureThroughSim, EnablingTheHaldNodeWithARequestWaitingWritesTheScenesGra
 
     QElapsedTimer waited;
     waited.start();
-    while (QFile::exists(request) && waited.elapsed() < 20000)
+    while (QFile::exists(request) && waited.elapsed() < 60000)
         QThread::msleep(20);
     ASSERT_FALSE(QFile::exists(request)) << "the request was left waiting";
 

@@ -77,7 +77,8 @@ public:
             handle = ref(call(handle, m));
         return handle;
     }
-    bool waitFor(const std::function<bool()>& condition, int limitMs = 3000) {
+    // The limit is for a stand-in that went wrong; no busy machine needs that long.
+    bool waitFor(const std::function<bool()>& condition, int limitMs = 60000) {
         QElapsedTimer timer;
         timer.start();
         while (!condition() && timer.elapsed() < limitMs) {

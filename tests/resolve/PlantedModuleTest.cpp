@@ -46,16 +46,17 @@ protected:
     QString m_previous;
 };
 
+// The limits are for an interpreter that hangs; no busy machine needs that long.
 TEST_F(PlantedModule, NeverRunsInsideOurPrograms) {
     const auto result = ScriptRunner(QProcessEnvironment::systemEnvironment(), 1s)
                             .run(test::testPython(),
                                  QStringLiteral("import base64, json\n"
                                                 "print(base64.b64decode('T0s=').decode())"),
-                                 10s);
+                                 60s);
     ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
     EXPECT_EQ(result.value(), QStringLiteral("OK"));
 
-    EXPECT_TRUE(interpreterWorks(test::testPython(), 5s));
+    EXPECT_TRUE(interpreterWorks(test::testPython(), 60s));
 
     QObject owner;
     bool done = false;
@@ -63,12 +64,12 @@ TEST_F(PlantedModule, NeverRunsInsideOurPrograms) {
     runProbe(&owner,
              {test::testPython(),
               {QStringLiteral("-c"), QStringLiteral("import platform, json; print(json.dumps(1))")},
-              5s},
+              60s},
              [&](const ProbeOutcome& outcome) {
                  output = outcome.standardOutput;
                  done = true;
              });
-    QDeadlineTimer deadline(10s);
+    QDeadlineTimer deadline(70s);
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(done);

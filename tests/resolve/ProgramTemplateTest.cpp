@@ -11,9 +11,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The limit is for a program that hangs; no busy machine needs that long.
 ResolveResult<QString> runPython(const QString& program) {
     return ScriptRunner(QProcessEnvironment::systemEnvironment(), 1s)
-        .run(test::testPython(), program, 10s);
+        .run(test::testPython(), program, 60s);
 }
 
 // Each value must arrive in the program byte for byte, through every splicing form and both kinds

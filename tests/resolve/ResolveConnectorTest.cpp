@@ -2,6 +2,7 @@
 
 #include "BridgeTestSupport.h"
 #include "TestPython.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -61,8 +62,7 @@ TEST_F(ResolveConnectorTest, SearchAsksEachInterpreterOnceUntilItChanges) {
     };
     const QString failing = write("exit 1\n");
     const QString working = writeCandidate(root(), QStringLiteral("working"), true);
-    ResolveConnector connector(test::bridgePaths(root(), {failing, working}),
-                               test::shortLimits());
+    ResolveConnector connector(test::bridgePaths(root(), {failing, working}), test::shortLimits());
     connector.findInterpreter(QString());
     connector.findInterpreter(QString());
     EXPECT_EQ(count(), 1);
@@ -121,7 +121,8 @@ TEST_F(ResolveConnectorTest, ALibraryThatCannotLoadIsReportedAsSuch) {
 
 // The scripting library finds its API through the environment; inherited values are replaced.
 TEST_F(ResolveConnectorTest, ProgramsSeeTheScriptingEnvironment) {
-    qputenv("PYTHONPATH", "/inherited/modules");
+    test::ScopedEnvironment environment;
+    environment.set("PYTHONPATH", "/inherited/modules");
     const QString seen = root() + QStringLiteral("/environment");
     const QString lib = test::writeFakeLibrary(
         root(), QStringLiteral("import os\n"
@@ -135,7 +136,7 @@ TEST_F(ResolveConnectorTest, ProgramsSeeTheScriptingEnvironment) {
                     .toUtf8());
     ResolveConnector connector(test::bridgePaths(root()), test::shortLimits());
     const auto failure = connector.connect(lib);
-    qunsetenv("PYTHONPATH");
+    environment.restore();
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->errorDescription(),
