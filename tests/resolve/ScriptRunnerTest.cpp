@@ -130,7 +130,9 @@ def stop(signum, frame):
 signal.signal(signal.SIGTERM, stop)
 try:
     open("%1", "w").close()
-    time.sleep(60)
+    # In short steps: a stop that lands just before a long sleep begins would wait for its end.
+    for step in range(1200):
+        time.sleep(0.05)
 finally:
     time.sleep(0.2)
     open("%2", "w").write("done")
