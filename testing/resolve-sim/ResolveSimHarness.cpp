@@ -28,9 +28,11 @@ namespace zv::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStartLimit = std::chrono::seconds(20);
+// A stand-in starts and answers in well under a second; the limits are for one that hangs, and
+// leave room for a machine that runs several test suites at once.
+constexpr auto kStartLimit = std::chrono::seconds(120);
 constexpr auto kStopLimit = std::chrono::seconds(5);
-constexpr int kAnswerLimitSeconds = 20;
+constexpr int kAnswerLimitSeconds = 120;
 
 QString readAll(const QString& path) {
     QFile file(path);

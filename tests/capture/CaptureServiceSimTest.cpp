@@ -54,6 +54,10 @@ QJsonObject scene(const char* text) {
     return QJsonDocument::fromJson(json.toUtf8()).object();
 }
 
+// The bridge's limits for these tests: a stand-in that renders through the real bundle is slow on
+// a machine running several suites at once, and only a hang should reach them.
+const BridgeLimits kBusyMachineLimits{60s, 30s, 30s};
+
 // One stand-in, settings of the test's own with an output folder, and a service that drives
 // them through the request folder the plug-in inside the stand-in watches.
 class SimCapture {
@@ -64,7 +68,7 @@ public:
                         const QString& python = {})
         : sim(sceneSource), m_paths(pathsFor(sim, python)),
           m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
-          connector(m_paths), settings(store.open(m_paths)),
+          connector(m_paths, kBusyMachineLimits), settings(store.open(m_paths)),
           service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {
         settings->setOutputDirectory(output.path());
         settings->setShowName(QStringLiteral("Show"));
