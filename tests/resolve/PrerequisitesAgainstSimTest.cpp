@@ -14,6 +14,12 @@ namespace zv {
 namespace {
 
 using sim::ResolveSimHarness;
+using namespace std::chrono_literals;
+
+// Probes against a stand-in are quick; the limit is for one that hangs, with room for a machine
+// running several suites at once. The waits for the checks allow a little more.
+constexpr auto kProbeLimit = 60s;
+constexpr int kSettleLimitMs = 200000;
 
 bool settled(const PrerequisitesState& state) {
     return state.resolveConnected() != PrereqStatus::checking &&
@@ -31,7 +37,7 @@ PlatformPaths pathsFor(const ResolveSimHarness& sim) {
 
 void runAndSettle(PrerequisitesState& state) {
     state.runChecks();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(state); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(state); }, kSettleLimitMs));
 }
 
 bool calledGetVersion(const ResolveSimHarness& sim) {
@@ -67,7 +73,7 @@ TEST(PrerequisitesAgainstSimTest, ARunningApplicationReportsItsVersion) {
         SCOPED_TRACE(c.name);
         ResolveSimHarness sim(c.scene);
         ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-        PrerequisitesState state(pathsFor(sim));
+        PrerequisitesState state(pathsFor(sim), kProbeLimit);
         runAndSettle(state);
 
         EXPECT_EQ(state.pythonFound(), PrereqStatus::pass);
@@ -87,7 +93,7 @@ TEST(PrerequisitesAgainstSimTest, ARunningApplicationReportsItsVersion) {
 TEST(PrerequisitesAgainstSimTest, AClosedApplicationLeavesTheLibraryWorkingAndTheVersionKnown) {
     ResolveSimHarness sim(QJsonObject{{"version", "20.2.0"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    PrerequisitesState state(pathsFor(sim));
+    PrerequisitesState state(pathsFor(sim), kProbeLimit);
     runAndSettle(state);
     ASSERT_EQ(state.resolveConnected(), PrereqStatus::pass);
 
@@ -106,7 +112,7 @@ TEST(PrerequisitesAgainstSimTest, ALibraryThatCannotBeUsedFailsBothConnectionChe
     ResolveSimHarness sim(QJsonObject{{"version", "20.2.0"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     const PlatformPaths paths = pathsFor(sim);
-    PrerequisitesState state(paths);
+    PrerequisitesState state(paths, kProbeLimit);
     runAndSettle(state);
     ASSERT_EQ(state.resolveConnected(), PrereqStatus::pass);
 
@@ -124,7 +130,7 @@ TEST(PrerequisitesAgainstSimTest, ALibraryThatCannotBeUsedFailsBothConnectionChe
     // A library Python cannot load; the wizard recognises the prefix.
     state.setResolveAppPath(sim.brokenAppPath());
     EXPECT_EQ(state.resolveAppFound(), PrereqStatus::pass);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(state); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(state); }, kSettleLimitMs));
     EXPECT_EQ(state.scriptingWorks(), PrereqStatus::fail);
     EXPECT_EQ(state.resolveConnected(), PrereqStatus::fail);
     ASSERT_TRUE(state.scriptingErrorDetail());

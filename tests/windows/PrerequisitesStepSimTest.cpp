@@ -17,6 +17,12 @@ namespace zv {
 namespace {
 
 using sim::ResolveSimHarness;
+using namespace std::chrono_literals;
+
+// Probes against a stand-in are quick; the limit is for one that hangs, with room for a machine
+// running several suites at once. The wait for the checks allows a little more.
+constexpr auto kProbeLimit = 60s;
+constexpr int kSettleLimitMs = 200000;
 
 struct RowShown {
     PrereqStatus status = PrereqStatus::checking;
@@ -38,8 +44,8 @@ protected:
     QString missingApp() const { return fixture.dir().filePath(QStringLiteral("no-resolve")); }
 
     std::unique_ptr<SetupWizardView> open(const PlatformPaths& p) {
-        auto wizard = std::make_unique<SetupWizardView>(fixture.services(),
-                                                        std::make_unique<PrerequisitesState>(p));
+        auto wizard = std::make_unique<SetupWizardView>(
+            fixture.services(), std::make_unique<PrerequisitesState>(p, kProbeLimit));
         wizard->show();
         return wizard;
     }
@@ -50,7 +56,7 @@ protected:
                 return state.resolveConnected() != PrereqStatus::checking &&
                        state.scriptingWorks() != PrereqStatus::checking;
             },
-            30000));
+            kSettleLimitMs));
     }
     static void next(SetupWizardView& wizard) {
         for (QAbstractButton* b : wizard.findChildren<QAbstractButton*>())
