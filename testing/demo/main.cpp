@@ -39,8 +39,10 @@ using namespace std::chrono_literals;
 using zv::sim::ResolveSimHarness;
 
 // The stand-in's first renders of a full HD frame through the bundle may be slow on a busy
-// machine; the application's own limit is shorter.
-constexpr auto kConsumptionTimeout = 20s;
+// machine (the suite runs this demo beside everything else); the application's own limits are
+// shorter. Only a hang reaches these.
+constexpr auto kConsumptionTimeout = 60s;
+const zv::BridgeLimits kBridgeLimits{60s, 30s, 30s};
 // The LUT and the grade agree at their shared lattice points up to the files' six decimals and
 // the renderer's float arithmetic.
 constexpr double kMatchTolerance = 1e-4;
@@ -286,7 +288,7 @@ int main(int argc, char** argv) {
     say(field(QStringLiteral("Output folder"), output));
     say();
 
-    zv::ResolveConnector connector(paths);
+    zv::ResolveConnector connector(paths, kBridgeLimits);
     AnsweringAlerts alerts;
     PrintingNotifier notifier;
     zv::CaptureService service(connector, zv::TriggerFileManager(), alerts, notifier,
