@@ -2,6 +2,7 @@
 // is cut into bands, that bands really run on several threads, and that abort stops them.
 
 #include "testing/ofxhost/OfxHost.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,9 +23,7 @@ protected:
         std::string folder = (std::filesystem::temp_directory_path() / "zv-bands-XXXXXX").string();
         ASSERT_NE(::mkdtemp(folder.data()), nullptr);
         tempFolder = folder;
-        if (const char* old = std::getenv("TMPDIR"))
-            savedTmpdir = old;
-        ::setenv("TMPDIR", folder.c_str(), 1);
+        environment.set("TMPDIR", folder);
         bundle = host.loadBundle(ZV_PLUGIN_BUNDLE_DIR, error);
         ASSERT_TRUE(bundle) << error;
         node = bundle->plugin(0).createInstance(kOfxImageEffectContextFilter, {{"mode", 1}}, error);
@@ -34,11 +33,6 @@ protected:
         node.reset();
         std::error_code ignored;
         std::filesystem::remove_all(tempFolder, ignored);
-        // The next test of the binary must find the folder it had.
-        if (savedTmpdir)
-            ::setenv("TMPDIR", savedTmpdir->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
     }
 
     // A source whose pixel (x, y) holds (x, y, 0, 1), so any misplaced row shows.
@@ -67,7 +61,8 @@ protected:
     }
 
     std::filesystem::path tempFolder;
-    std::optional<std::string> savedTmpdir;
+    // The next test of the binary must find the folder it had.
+    zv::test::ScopedEnvironment environment;
     Host host;
     std::string error;
     std::unique_ptr<Bundle> bundle;

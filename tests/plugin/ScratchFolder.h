@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/ScopedEnvironment.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -38,22 +40,10 @@ private:
 // Points $TMPDIR (and so the capture files' folder) at a scratch folder for one test.
 class TempFolderOverride {
 public:
-    explicit TempFolderOverride(const std::string& folder) {
-        if (const char* old = std::getenv("TMPDIR"))
-            old_ = old;
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TempFolderOverride() {
-        if (old_)
-            ::setenv("TMPDIR", old_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    TempFolderOverride(const TempFolderOverride&) = delete;
-    TempFolderOverride& operator=(const TempFolderOverride&) = delete;
+    explicit TempFolderOverride(const std::string& folder) { environment_.set("TMPDIR", folder); }
 
 private:
-    std::optional<std::string> old_;
+    ScopedEnvironment environment_;
 };
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {

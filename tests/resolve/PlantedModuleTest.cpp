@@ -5,6 +5,7 @@
 #include "app/resolve/ProbeProcess.h"
 #include "app/resolve/ScriptRunner.h"
 #include "tests/QtPrinting.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/resolve/TestPython.h"
 
 #include <QCoreApplication>
@@ -31,11 +32,9 @@ protected:
             ASSERT_TRUE(module.open(QIODevice::WriteOnly));
             module.write("open(" + marker() + ", 'a').write('" + name + "\\n')\n");
         }
-        m_previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_planted.path()));
+        ASSERT_TRUE(
+            m_environment.changeDirectory(QFile::encodeName(m_planted.path()).toStdString()));
     }
-
-    void TearDown() override { QDir::setCurrent(m_previous); }
 
     QByteArray marker() const {
         return "'" + m_planted.filePath(QStringLiteral("ran.txt")).toUtf8() + "'";
@@ -43,7 +42,7 @@ protected:
     bool plantedRan() const { return QFile::exists(m_planted.filePath(QStringLiteral("ran.txt"))); }
 
     QTemporaryDir m_planted;
-    QString m_previous;
+    test::ScopedEnvironment m_environment; // the next test must find the folder it had
 };
 
 // The limits are for an interpreter that hangs; no busy machine needs that long.
