@@ -37,6 +37,9 @@ void preparePythonProcess(QProcess& process, QProcessEnvironment environment) {
         process.setArguments(arguments);
     }
     environment.insert(QStringLiteral("PYTHONSAFEPATH"), QStringLiteral("1"));
+    // What a program prints is read as UTF-8; in the C locale Python 3.6 would write ASCII and
+    // fail on the first accent of a node label.
+    environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(pythonWorkingFolder());
 }

@@ -12,7 +12,8 @@ namespace zv {
 // application started at login) would run inside it. The program therefore starts in the user's
 // private temporary folder (the root folder when that cannot be used), and its first line takes
 // the working folder off the module path on every Python 3 (PYTHONSAFEPATH=1 does so too, from
-// 3.11 on). Only the standard library and the scripting modules can be imported.
+// 3.11 on). Only the standard library and the scripting modules can be imported. Its standard
+// streams are UTF-8 in any locale.
 void preparePythonProcess(
     QProcess& process, QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
