@@ -198,6 +198,9 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
             if (ec)
                 return false;
         }
+        // Leftovers of writes killed before they published go first: they may be what keeps
+        // this one from finding room.
+        TemporaryCubeFile::removeStaleBeside(target);
         TemporaryCubeFile file;
         if (!file.create(target))
             return false;
