@@ -217,6 +217,31 @@ TEST(CubeWriter, LargeTablesAreTheSameText) {
     }
 }
 
+// Slices have room for the longest line the table's largest value can give: a table whose every
+// number is as long as that (a sign, a carry into one more digit, the widest float) fills them
+// exactly and must still come out whole.
+TEST(CubeWriter, TablesOfWidestNumbersAreWhole) {
+    const int size = 40; // several slices on several threads
+    const struct {
+        float value;
+        int precision;
+    } cases[] = {{-9.96f, 1}, {-0.99999f, 4}, {-99.5f, 2}, {-3.4e38f, 16}, {-3.4e38f, 1}};
+    ScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.precision));
+        const std::vector<float> table(static_cast<std::size_t>(size) * size * size * 3, c.value);
+        const std::string path = scratch.file("wide.cube");
+        ASSERT_TRUE(CubeWriter::write(path, "", "", size, table, c.precision, {}));
+        char number[64];
+        std::snprintf(number, sizeof number, "%.*f", c.precision, static_cast<double>(c.value));
+        const std::string line = std::string(number) + " " + number + " " + number;
+        const std::vector<std::string> lines = entryLines(*readFile(path));
+        ASSERT_EQ(lines.size(), table.size() / 3);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), static_cast<long>(lines.size()))
+            << line;
+    }
+}
+
 // The file system refuses to take more than half a megabyte (as when the disk fills up) half-way
 // through a large table: the old file stays and no temporary file is left.
 TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
