@@ -56,21 +56,25 @@ void BM_CubeWriteVsFreshWrite(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-// Iterations fixed at what keeps the median steady from run to run, no more: every one writes
-// the file twice (1.4 / 10.7 / 80 MB), and a longer run only wears the disk.
+// Every iteration writes the file twice (1.4 / 10.7 / 80 MB): iterations are fixed at what keeps
+// the median of the paired ratios steady from run to run, in one repetition whatever the command
+// line asks, so that a whole run writes a few GB rather than wear the disk.
 BENCHMARK(BM_CubeWriteVsFreshWrite)
     ->Arg(33)
-    ->Iterations(60)
+    ->Iterations(150)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CubeWriteVsFreshWrite)
     ->Arg(65)
-    ->Iterations(20)
+    ->Iterations(40)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CubeWriteVsFreshWrite)
     ->Arg(127)
-    ->Iterations(8)
+    ->Iterations(10)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -105,7 +109,8 @@ void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
 BENCHMARK(BM_NewBufferWriteVsSingleWrite)
     ->Arg(65)
     ->Arg(127)
-    ->Iterations(8)
+    ->Iterations(10)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -151,7 +156,8 @@ BENCHMARK(BM_CubeWriteVsOcio)
     ->Arg(33)
     ->Arg(65)
     ->Arg(127)
-    ->Iterations(4)
+    ->Iterations(3)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -240,12 +240,16 @@ void BM_Capture(benchmark::State& state, Frame frame, Reference reference) {
     state.counters["cube_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-// Iterations fixed where every one writes a large file: enough for a steady median, no more.
+// Where every iteration writes a large file, iterations are fixed at what a steady median needs,
+// in one repetition (see CubeWriterBench.cpp).
 BENCHMARK_CAPTURE(BM_Capture, grid65_1920x1080_vs_passthrough, kGrid65, Reference::passThrough)
+    ->Iterations(20)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Capture, grid127_1920x1080_vs_fresh_write, kGrid127, Reference::cubeWrite)
     ->Iterations(8)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // Level 16 (256 MiB of pattern) written at 33.
