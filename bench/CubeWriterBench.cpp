@@ -109,7 +109,7 @@ void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
 BENCHMARK(BM_NewBufferWriteVsSingleWrite)
     ->Arg(65)
     ->Arg(127)
-    ->Iterations(10)
+    ->Iterations(4)
     ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
