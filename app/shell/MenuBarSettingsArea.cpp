@@ -2,9 +2,9 @@
 
 #include "app/capture/CaptureSettings.h"
 #include "app/shell/BoundedStepper.h"
-#include "app/shell/ElidingLabel.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/shell/PanelStyle.h"
+#include "app/windows/widgets/ElidingLabel.h"
 #include "app/windows/widgets/OpenPanels.h"
 
 #include <QCheckBox>
@@ -24,9 +24,13 @@ namespace {
 
 constexpr int kColumnWidth = 220;
 
+// Only the text takes the secondary colour: the check mark is drawn in the text role, and a
+// greyed mark reads as a disabled toggle.
 QCheckBox* toggle(const QString& text) {
     auto* box = new QCheckBox(text);
-    panelStyle::setTextColor(box, SymbolColor::secondary);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, symbolColor(SymbolColor::secondary));
+    box->setPalette(palette);
     return box;
 }
 
@@ -325,6 +329,11 @@ void MenuBarSettingsArea::refresh() {
     m_destination->setText(lutDestinationDisplay(folder, m_home));
     panelStyle::setTextColor(m_destination, color);
     m_destination->update();
+}
+
+void MenuBarSettingsArea::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_preview->setText(outputFilenamePreview(m_settings));
 }
 
 void MenuBarSettingsArea::selectOutputDirectory() {
