@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zv {
 
@@ -38,6 +39,13 @@ QComboBox* picker(int width) {
     auto* box = new QComboBox;
     box->setFixedWidth(width);
     return box;
+}
+
+// A picker at least this wide that shows its longest entry whole, at whatever font the desktop
+// uses.
+void widenToEntries(QComboBox* box, int width) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setFixedWidth(std::max(width, box->sizeHint().width()));
 }
 
 void setChecked(QCheckBox* box, bool checked) {
@@ -64,13 +72,14 @@ MenuBarSettingsArea::MenuBarSettingsArea(CaptureSettings& settings, OpenPanels& 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
     columns->setAlignment(Qt::AlignTop);
+    // The naming column takes what its fields need; the LUT column takes the rest of the panel,
+    // so its pickers show their entries whole.
     columns->addWidget(makeNamingColumn(), 0, Qt::AlignTop);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     columns->addWidget(divider);
-    columns->addWidget(makeLutColumn(), 0, Qt::AlignTop);
-    columns->addStretch();
+    columns->addWidget(makeLutColumn(), 1, Qt::AlignTop);
 
     auto* lowerDivider = new QFrame;
     lowerDivider->setFrameShape(QFrame::HLine);
@@ -106,7 +115,7 @@ QWidget* MenuBarSettingsArea::namingField(const QString& label, QLineEdit*& fiel
 
 QWidget* MenuBarSettingsArea::makeNamingColumn() {
     auto* column = new QWidget;
-    column->setFixedWidth(kColumnWidth);
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -175,7 +184,7 @@ QWidget* MenuBarSettingsArea::makeNamingColumn() {
 
 QWidget* MenuBarSettingsArea::makeLutColumn() {
     auto* column = new QWidget;
-    column->setFixedWidth(kColumnWidth);
+    column->setMinimumWidth(kColumnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -187,6 +196,7 @@ QWidget* MenuBarSettingsArea::makeLutColumn() {
     m_lutSizePicker = picker(140);
     for (LutQualityOption option : kAllLutQualityOptions)
         m_lutSizePicker->addItem(lutQualityLabel(option), rawValue(option));
+    widenToEntries(m_lutSizePicker, 140);
     sizeRow->addWidget(m_lutSizePicker);
     layout->addLayout(sizeRow);
 
@@ -210,6 +220,7 @@ QWidget* MenuBarSettingsArea::makeLutColumn() {
     m_nodeGraphPicker = picker(140);
     for (NodeGraphType type : kAllNodeGraphTypes)
         m_nodeGraphPicker->addItem(nodeGraphTypeLabel(type), rawValue(type));
+    widenToEntries(m_nodeGraphPicker, 140);
     graphRow->addWidget(m_nodeGraphPicker);
     layout->addLayout(graphRow);
 

@@ -22,6 +22,7 @@ namespace zv {
 namespace {
 
 constexpr int kPanelWidth = 500;
+constexpr int kPadding = 12;
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -58,7 +59,7 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
                           QStringLiteral("customExport"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(12);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(makeHeader());
@@ -71,6 +72,9 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
     layout->addWidget(m_customExportButton);
     layout->addWidget(divider());
     layout->addWidget(makeBottomRow());
+    // The panel's fixed width: the layout sizes the window to its content, so the content is held
+    // to the width inside the padding.
+    layout->addStrut(kPanelWidth - 2 * kPadding);
 
     connect(m_captureButton, &QPushButton::clicked, this, &MenuBarView::captureRequested);
     connect(m_customExportButton, &QPushButton::clicked, this, &MenuBarView::openCustomExport);
