@@ -50,9 +50,6 @@ TrayPanel::TrayPanel(MenuBarView* panel, Mode mode, QObject* parent)
             systemSymbol(QStringLiteral("cube.transparent"), SymbolColor::primary), this);
         m_icon->setToolTip(QStringLiteral("Zelo Vantis"));
         connect(m_icon, &QSystemTrayIcon::activated, this, &TrayPanel::iconActivated);
-        // The icon's own small window, which Qt makes whenever a tray takes it, is named like
-        // the application; untitled, the desktop would call it by the program's file name.
-        qApp->installEventFilter(this);
     } else {
         m_panel->setWindowFlags(Qt::Window);
     }
@@ -108,12 +105,6 @@ void TrayPanel::iconActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 bool TrayPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType() &&
-        watched->objectName() == QLatin1String("QSystemTrayIconSys")) {
-        auto* iconWindow = static_cast<QWidget*>(watched);
-        if (iconWindow->windowTitle().isEmpty())
-            iconWindow->setWindowTitle(QStringLiteral("Zelo Vantis"));
-    }
     if (watched == m_panel && event->type() == QEvent::WindowDeactivate && m_panel->isVisible()) {
         // The panel's own menus and pickers, and a folder chooser it runs, take the focus
         // without closing it.
