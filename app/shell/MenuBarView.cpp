@@ -130,9 +130,8 @@ QPushButton* MenuBarView::makeCaptureButton(const QString& symbol, const QString
     icon->setPixmap(white);
     icon->setFixedSize(16, 16);
     auto* label = new QLabel(text);
-    QPalette onAccent = label->palette();
-    onAccent.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(onAccent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; }"
+                                        "QLabel:disabled { color: rgba(255, 255, 255, 70%); }"));
     for (QWidget* passive : {static_cast<QWidget*>(icon), static_cast<QWidget*>(label)})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* recorder = new ShortcutRecorder(m_services.shortcuts, shortcutName);
