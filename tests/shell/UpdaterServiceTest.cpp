@@ -143,7 +143,7 @@ TEST_F(UpdaterServiceTest, UnreachableUnsafeOrMissingFeedsSaySo) {
     EXPECT_FALSE(none->canCheckForUpdates());
     EXPECT_EQ(checkNow(*none).outcome, Outcome::noFeed);
     EXPECT_EQ(updateNoticeContent(m_notice.shown.last(), QVersionNumber(1, 1)).text,
-              QStringLiteral("No update feed is configured, so ZeloVantis cannot check for "
+              QStringLiteral("No update feed is configured, so Zelo Vantis cannot check for "
                              "updates."));
     EXPECT_EQ(m_server.requests, 0);
 }
@@ -181,7 +181,8 @@ TEST(UpdateNoticeContent, TellsTheVersionsAndOffersTheLinks) {
         {QVersionNumber(1, 2, 0), QUrl("https://x/get"), QUrl("https://x/notes")},
         {}};
     const UpdateNoticeContent content = updateNoticeContent(available, QVersionNumber(1, 1, 0));
-    EXPECT_EQ(content.text, QStringLiteral("ZeloVantis 1.2.0 is available \u2014 you have 1.1.0."));
+    EXPECT_EQ(content.text,
+              QStringLiteral("Zelo Vantis 1.2.0 is available \u2014 you have 1.1.0."));
     EXPECT_EQ(content.buttons, (QStringList{"Download", "Release Notes", "Later"}));
     available.newest.releaseNotes = QUrl();
     EXPECT_EQ(updateNoticeContent(available, QVersionNumber(1, 1)).buttons,
