@@ -50,8 +50,10 @@ AppShell::AppShell(const ShellServices& services, QString version, QString homeD
     const WindowServices windowServices{m_services.settings, m_services.shortcuts,
                                         m_services.updates, m_services.panels,
                                         m_services.pluginManager};
-    m_windows.add(QStringLiteral("settings"),
-                  [windowServices] { return new SettingsView(windowServices); });
+    // Each opening of the settings window starts afresh: General in front, no preset selected.
+    m_windows.add(
+        QStringLiteral("settings"), [windowServices] { return new SettingsView(windowServices); },
+        WindowRegistry::OnClose::discard);
     m_windows.add(QStringLiteral("setup"),
                   [windowServices] { return new SetupWizardView(windowServices); });
 
@@ -142,6 +144,7 @@ void AppShell::quit() {
     if (m_quitting)
         return;
     m_quitting = true;
+    panel().showQuitPending();
     // Ending the event loops now would end the capture's wait as well, with the HALD node on.
     connect(&m_services.captureService, &CaptureService::stateChanged, this,
             [this](const CaptureState& state) {

@@ -63,6 +63,16 @@ public:
     // Whether a modal panel started from here is open, during which the popup must stay.
     bool isRunningPanel() const;
 
+    // Quit was asked for while a capture runs: the application ends once the capture has ended
+    // (its HALD node switched off again), and the Quit button says so meanwhile.
+    void showQuitPending();
+
+    // The delayed window actions: each asks the shell to close the panel and, a moment later,
+    // open the settings window, open the custom-export window or check for updates.
+    void openSettings();
+    void openCustomExport();
+    void checkForUpdates();
+
 signals:
     void captureRequested();
     void customExportRequested();

@@ -27,24 +27,24 @@ UpdateNoticeContent updateNoticeContent(const UpdateCheckResult& result,
             buttons << kReleaseNotes;
         }
         buttons << QStringLiteral("Later");
-        return {QStringLiteral("A new version of ZeloVantis is available"),
-                QStringLiteral("ZeloVantis %1 is available \u2014 you have %2.")
+        return {QStringLiteral("A new version of Zelo Vantis is available"),
+                QStringLiteral("Zelo Vantis %1 is available \u2014 you have %2.")
                     .arg(result.newest.version.toString(), current.toString()),
                 buttons};
     }
     case Outcome::upToDate:
         return {QStringLiteral("You\u2019re up to date"),
-                QStringLiteral("ZeloVantis %1 is the newest version.").arg(current.toString()),
+                QStringLiteral("Zelo Vantis %1 is the newest version.").arg(current.toString()),
                 {QStringLiteral("OK")}};
     case Outcome::failed:
         return {QStringLiteral("Update check failed"),
-                QStringLiteral("ZeloVantis could not check for updates: %1.").arg(result.error),
+                QStringLiteral("Zelo Vantis could not check for updates: %1.").arg(result.error),
                 {QStringLiteral("OK")}};
     case Outcome::noFeed:
         break;
     }
     return {QStringLiteral("Update check failed"),
-            QStringLiteral("No update feed is configured, so ZeloVantis cannot check for "
+            QStringLiteral("No update feed is configured, so Zelo Vantis cannot check for "
                            "updates."),
             {QStringLiteral("OK")}};
 }

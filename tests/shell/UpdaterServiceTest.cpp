@@ -172,7 +172,8 @@ TEST(UpdateNoticeContent, TellsTheVersionsAndOffersTheLinks) {
         {QVersionNumber(1, 2, 0), QUrl("https://x/get"), QUrl("https://x/notes")},
         {}};
     const UpdateNoticeContent content = updateNoticeContent(available, QVersionNumber(1, 1, 0));
-    EXPECT_EQ(content.text, QStringLiteral("ZeloVantis 1.2.0 is available \u2014 you have 1.1.0."));
+    EXPECT_EQ(content.text,
+              QStringLiteral("Zelo Vantis 1.2.0 is available \u2014 you have 1.1.0."));
     EXPECT_EQ(content.buttons, (QStringList{"Download", "Release Notes", "Later"}));
     available.newest.releaseNotes = QUrl();
     EXPECT_EQ(updateNoticeContent(available, QVersionNumber(1, 1)).buttons,

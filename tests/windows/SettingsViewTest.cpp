@@ -9,10 +9,12 @@
 #include "app/windows/settings/PresetRowWidget.h"
 #include "app/windows/settings/PresetsTab.h"
 #include "app/windows/settings/SettingsChoices.h"
+#include "app/windows/settings/SettingsForm.h"
 #include "app/windows/settings/ShortcutsTab.h"
 #include "app/windows/widgets/ReadOnlyPathField.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -330,6 +332,12 @@ TEST_F(SettingsViewTest, PresetsTabRowsEditorAndPreviewFollowTheStoredList) {
     EXPECT_TRUE(remove->isEnabled());
     EXPECT_EQ(child<QLineEdit>(tab, "presetNote")->text(), QStringLiteral("Day"));
     EXPECT_EQ(child<QLabel>(tab, "presetPreview")->text(), QStringLiteral("Day.cube"));
+    // "Preview:" at body size in the secondary colour; the sample beside it at body size too.
+    const QLabel* previewTitle = child<QLabel>(tab, "presetPreviewTitle");
+    EXPECT_EQ(previewTitle->font().pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(previewTitle->palette().color(QPalette::WindowText), secondaryTextColor());
+    EXPECT_EQ(child<QLabel>(tab, "presetPreview")->font().pointSizeF(),
+              QApplication::font().pointSizeF());
     EXPECT_EQ(settings->selectedPresetId(), a.id) << "a click does not move the badge";
     settings->setSelectedPresetId(b.id); // chosen in the panel meanwhile
     EXPECT_FALSE(box->rowWidgets()[0]->badgeShown());

@@ -36,6 +36,17 @@ QString orSample(const QString& value, const QString& sample) {
 
 PresetList::PresetList(CaptureSettings& settings) : m_settings(settings) {}
 
+QString presetRowText(const QString& name) {
+    QString line = name;
+    for (QChar& c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
 QList<PresetListRow> PresetList::rows() const {
     const std::optional<QUuid> active = m_settings.selectedPresetId();
     QList<PresetListRow> rows;

@@ -60,6 +60,10 @@ private:
     std::optional<QUuid> m_selectedPresetId;
 };
 
+// A name as one line of the list: every line break and control character a blank, so a name
+// pasted with them neither adds lines to its row nor shows boxes.
+QString presetRowText(const QString& name);
+
 // The field's text in a preset.
 const QString& presetField(const NamingPreset& preset, PresetField field);
 

@@ -94,8 +94,15 @@ PresetsTab::PresetsTab(const WindowServices& services, QWidget* parent)
     m_preview->setObjectName(QStringLiteral("presetPreview"));
     // The sample is shown as built: underscores and asterisks are not markup.
     m_preview->setTextFormat(Qt::PlainText);
-    m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    preview->addRow(hbox({secondaryLabel(tr("Preview:")), m_preview, nullptr}));
+    QFont bodyMono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    bodyMono.setPointSizeF(m_preview->font().pointSizeF());
+    m_preview->setFont(bodyMono);
+    auto* previewTitle = new QLabel(tr("Preview:"));
+    previewTitle->setObjectName(QStringLiteral("presetPreviewTitle"));
+    QPalette secondary = previewTitle->palette();
+    secondary.setColor(QPalette::WindowText, secondaryTextColor());
+    previewTitle->setPalette(secondary);
+    preview->addRow(hbox({previewTitle, m_preview, nullptr}));
     m_editorSections = {edit, defaults, preview};
     finish();
 
