@@ -152,7 +152,7 @@ TEST(UpdateChecker, ABodyOverTheLimitIsTooLarge) {
     // Valid JSON when whole, so only its size can refuse it: with a length given, until the
     // connection closes, and compressed, where few bytes travel and many arrive.
     QByteArray body = R"({"items": [{"version": "9.0"}], "pad": ")";
-    body += QByteArray(50 * 1024 * 1024, 'x') + "\"}";
+    body += QByteArray(8 * UpdateChecker::kLargestFeed, 'x') + "\"}";
     // Two letters drawn at random pack about eight to a byte: a body four times the limit that
     // travels in fewer bytes than the limit.
     QByteArray packed = R"({"items": [{"version": "9.0"}], "pad": ")";
