@@ -61,6 +61,7 @@ AppShell::AppShell(const ShellServices& services, QString version, QString homeD
         MenuBarView::Services{m_services.settings, m_services.captureService,
                               m_services.pluginManager, m_services.shortcuts, m_services.panels},
         std::move(version), std::move(homeDirectory));
+    panel->setCanCheckForUpdates(m_services.updates.canCheckForUpdates());
     m_trayPanel = std::make_unique<TrayPanel>(panel, mode);
     connect(m_trayPanel.get(), &TrayPanel::iconShown, &m_setupLaunch,
             &SetupLaunchMenuBarIcon::iconAppeared);

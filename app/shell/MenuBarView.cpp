@@ -179,7 +179,13 @@ MenuBarContent MenuBarView::content() const {
     inputs.isPluginInstalled = m_services.pluginManager.isPluginInstalled();
     inputs.installError = m_services.pluginManager.installError();
     inputs.version = m_appVersion;
+    inputs.canCheckForUpdates = m_canCheckForUpdates;
     return menuBarContent(inputs, m_words);
+}
+
+void MenuBarView::setCanCheckForUpdates(bool can) {
+    m_canCheckForUpdates = can;
+    refresh();
 }
 
 QWidget* MenuBarView::indicator() const {
@@ -239,6 +245,7 @@ void MenuBarView::refresh() {
             action->setEnabled(false);
             continue;
         }
+        action->setEnabled(item.enabled);
         switch (item.action) {
         case PluginMenuItem::Action::showPluginsFolder:
             connect(action, &QAction::triggered, this, &MenuBarView::showPluginsFolderRequested);

@@ -45,6 +45,8 @@ public:
 
     // What the panel shows now.
     MenuBarContent content() const;
+    // Whether "Check for Updates..." takes clicks: only while the update service can check.
+    void setCanCheckForUpdates(bool can);
 
     // For tests and screenshots.
     MenuBarSettingsArea* settingsArea() const { return m_settingsArea; }
@@ -90,6 +92,7 @@ private:
 
     Services m_services;
     QString m_appVersion;
+    bool m_canCheckForUpdates = true;
     PlatformWords m_words;
 
     QLabel* m_version = nullptr;

@@ -208,6 +208,14 @@ TEST_F(AppShellTest, WindowActionsRunAMomentAfterTheClick) {
     EXPECT_EQ(f.updates.checks, 1);
 }
 
+TEST_F(AppShellTest, WithoutAnUpdateFeedCheckForUpdatesIsOff) {
+    f.updates.canCheck = false;
+    auto shell = makeShell();
+    QAction* updates = shell->panel().pluginMenu()->actions().last();
+    ASSERT_EQ(updates->text(), QStringLiteral("Check for Updates..."));
+    EXPECT_FALSE(updates->isEnabled());
+}
+
 TEST_F(AppShellTest, InstallFromTheBannerLinksTheCarriedBundle) {
     auto shell = makeShell();
     MenuBarView& panel = shell->panel();

@@ -139,12 +139,13 @@ TEST_F(UpdaterServiceTest, UnreachableUnsafeOrMissingFeedsSaySo) {
     const UpdateCheckResult plain = checkNow(*make(false, QUrl("http://example.org/feed.json")));
     EXPECT_EQ(plain.error, QStringLiteral("the update feed must be an https address"));
 
+    // Without a feed no check can run, and asking for one shows nothing.
     auto none = make(false, QUrl());
     EXPECT_FALSE(none->canCheckForUpdates());
-    EXPECT_EQ(checkNow(*none).outcome, Outcome::noFeed);
-    EXPECT_EQ(updateNoticeContent(m_notice.shown.last(), QVersionNumber(1, 1)).text,
-              QStringLiteral("No update feed is configured, so Zelo Vantis cannot check for "
-                             "updates."));
+    const qsizetype shown = m_notice.shown.size();
+    none->checkForUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_notice.shown.size(), shown);
     EXPECT_EQ(m_server.requests, 0);
 }
 

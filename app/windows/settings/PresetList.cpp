@@ -1,6 +1,9 @@
 #include "app/windows/settings/PresetList.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/PresetLimits.h"
+
+#include <algorithm>
 
 namespace zv {
 
@@ -69,7 +72,14 @@ bool PresetList::canRemove() const {
     return m_selectedPresetId && m_settings.savedPresets().size() >= 2;
 }
 
-void PresetList::add() {
+qsizetype PresetList::room() const {
+    return std::max<qsizetype>(0, kMaxPresets - m_settings.savedPresets().size());
+}
+
+bool PresetList::add() {
+    if (room() == 0) {
+        return false;
+    }
     const NamingPreset preset{QUuid::createUuid(),
                               QStringLiteral("New Preset"),
                               NamingPreset::defaultPreset().templateText,
@@ -81,6 +91,7 @@ void PresetList::add() {
     presets.append(preset);
     m_settings.setSavedPresets(presets);
     m_selectedPresetId = preset.id;
+    return true;
 }
 
 void PresetList::removeSelected() {
@@ -101,16 +112,19 @@ void PresetList::edit(PresetField field, const QString& value) {
     QList<NamingPreset> presets = m_settings.savedPresets();
     for (NamingPreset& preset : presets) {
         if (preset.id == *m_selectedPresetId) {
-            fieldOf(preset, field) = value;
+            fieldOf(preset, field) = value.left(kPresetMemberMaxLength);
             m_settings.setSavedPresets(presets);
             return;
         }
     }
 }
 
-void PresetList::append(const QList<NamingPreset>& imported) {
+bool PresetList::append(const QList<NamingPreset>& imported) {
+    if (imported.size() > room()) {
+        return false;
+    }
     if (imported.isEmpty()) {
-        return;
+        return true;
     }
     QList<NamingPreset> presets = m_settings.savedPresets();
     for (NamingPreset preset : imported) {
@@ -119,6 +133,7 @@ void PresetList::append(const QList<NamingPreset>& imported) {
     }
     m_settings.setSavedPresets(presets);
     m_selectedPresetId = presets.constLast().id;
+    return true;
 }
 
 const QString& presetField(const NamingPreset& preset, PresetField field) {
