@@ -77,8 +77,10 @@ std::optional<QString> X11KeyGrabber::grab(const Shortcut& shortcut) {
     std::vector<xcb_void_cookie_t> cookies;
     for (quint8 keycode : std::as_const(grab.keycodes)) {
         for (quint16 lock : kLockStates) {
+            // Owner events off: the key is reported on the root window even when one of our
+            // own windows has the focus, so it works there too and never arrives as typing.
             cookies.push_back(xcb_grab_key_checked(
-                m_connection, 1, m_root, static_cast<quint16>(grab.modifiers | lock), keycode,
+                m_connection, 0, m_root, static_cast<quint16>(grab.modifiers | lock), keycode,
                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
