@@ -425,8 +425,9 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
 
     const QString panel = app.openPanel();
     ASSERT_FALSE(panel.isEmpty());
-    QString customExport;
     {
+        // Held only until the spinner has been seen and the capture shortcut pressed: the
+        // program gives up on a colour application that does not answer for long.
         HeldStandIn hold(sim);
         ASSERT_TRUE(hold.held());
         ASSERT_TRUE(click(panel, kCaptureLut));
@@ -445,13 +446,14 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
             },
             kWait))
             << "the indicator spins while the capture runs; " << app.onScreen();
-        // The capture shortcut pressed while the capture runs starts nothing. The custom-export
-        // window that the next shortcut brings up shows that both keys were taken meanwhile.
+        // The capture shortcut pressed while the capture runs starts nothing. The program has
+        // the key before the stand-in answers again: the program waits for it with its events
+        // flowing, and the window that the next shortcut brings up shows both keys were taken.
         ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
-        ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
-        customExport = app.waitForActive(QStringLiteral("^Custom Export"));
-        EXPECT_FALSE(customExport.isEmpty()) << app.onScreen();
     }
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
+    const QString customExport = app.waitForActive(QStringLiteral("^Custom Export"));
+    EXPECT_FALSE(customExport.isEmpty()) << app.onScreen();
 
     const QString lut = QDir(app.outputFolder()).filePath(QStringLiteral("V001.cube"));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -567,12 +569,18 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
     const auto shortcutsWorkIn = [&](const QString& focused, const char* what) {
         ASSERT_FALSE(focused.isEmpty()) << what << "; " << app.onScreen();
         ASSERT_EQ(activeWindow(), focused) << what << "; " << app.onScreen();
-        ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+        // Held down for a moment, as a slow hand does.
+        ASSERT_TRUE(
+            TestDesktop::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}));
+        QTest::qWait(1000);
+        ASSERT_TRUE(
+            TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
         ++captures;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return app.stored(QStringLiteral("versionNumber")).toInt() == captures + 1; },
             60000))
             << what << ": Ctrl+Shift+L starts a capture; " << app.onScreen();
+        EXPECT_EQ(activeWindow(), focused) << what << " keeps the focus; " << app.onScreen();
         ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
         customExport = app.waitForActive(QStringLiteral("^Custom Export"));
         EXPECT_FALSE(customExport.isEmpty())
