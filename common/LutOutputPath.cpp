@@ -19,10 +19,15 @@ std::string_view extensionOf(std::string_view path) {
 
 } // namespace
 
-std::string normalizeLutOutputPath(std::string_view path) {
-    std::string text(path);
+std::string normalizeLutName(std::string_view name) {
+    std::string text(name);
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+std::string normalizeLutOutputPath(std::string_view path) {
+    const std::string text = normalizeLutName(path);
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos)
         return {};

@@ -17,4 +17,9 @@ namespace zv {
 // unless the path ends in "/".
 std::string normalizeLutOutputPath(std::string_view path);
 
+// A LUT's name as the rule above writes it into a path (line feed and carriage return as blanks),
+// so that what the user is shown, and every other file of the capture, carries the name of the
+// file the plug-in writes.
+std::string normalizeLutName(std::string_view name);
+
 } // namespace zv

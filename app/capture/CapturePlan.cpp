@@ -16,6 +16,11 @@ std::optional<qint64> sizeSent(LutQualityOption quality) {
     return rawValue(quality);
 }
 
+// The name the LUT's file is written under; the user is shown this one, and the DRX still gets it.
+QString lutName(const QString& name) {
+    return QString::fromStdString(normalizeLutName(name.toStdString()));
+}
+
 QString lutOutputPath(const QString& path) {
     return QString::fromStdString(normalizeLutOutputPath(path.toStdString()));
 }
@@ -56,7 +61,7 @@ planCapture(const CaptureSettings& settings,
     if (exportOverride) {
         if (isBlank(exportOverride->outputDirectory))
             return CaptureError::noOutputDirectory;
-        plan.filename = normalizedCustomFilename(exportOverride->filename);
+        plan.filename = lutName(normalizedCustomFilename(exportOverride->filename));
         if (!isValidCustomFilename(plan.filename))
             return CaptureError::invalidFilename;
         if (exportOverride->exportDrx && settings.drxOutputDirectory().isEmpty())
@@ -72,7 +77,7 @@ planCapture(const CaptureSettings& settings,
         const std::optional<QUrl> folder = settings.outputDirectoryURL();
         if (!folder || isBlank(settings.outputDirectory()))
             return CaptureError::noOutputDirectory;
-        plan.filename = settings.generateFilename();
+        plan.filename = lutName(settings.generateFilename());
         if (isBlank(plan.filename))
             return CaptureError::emptyFilename;
         plan.outputPath = cubePath(settings.outputDirectory(), plan.filename);

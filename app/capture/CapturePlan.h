@@ -15,7 +15,7 @@ namespace zv {
 class CaptureSettings;
 
 struct CapturePlan {
-    QString filename; // without extension
+    QString filename; // without extension, as in outputPath: line breaks as blanks
     // folder/filename.cube as the plug-in writes it: line breaks as blanks, trimmed, absolute.
     QString outputPath;
     // Ask before replacing a file at outputPath: always for a custom export, else as set.

@@ -4,24 +4,36 @@
 
 namespace zv {
 
-QList<PreflightWarning> parsePreflightOutput(const QString& output) {
-    const QStringList lines = output.split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (line->startsWith(QLatin1String("OK:CLEAN")))
-            return {};
-        if (!line->startsWith(QLatin1String("WARN:")))
-            continue;
-        QList<PreflightWarning> warnings;
-        const QStringList entries = line->mid(5).split(QStringLiteral(";;"));
-        for (const QString& entry : entries) {
-            const QStringList fields = entry.split(QLatin1Char('|'));
-            if (fields.size() < 4)
-                continue;
-            warnings.append({fields[0], fields[1], fields[2], fields[3]});
-        }
+namespace {
+
+bool isOutcomeLine(const QString& line) {
+    return line.startsWith(QLatin1String("OK:CLEAN")) || line.startsWith(QLatin1String("WARN:"));
+}
+
+QList<PreflightWarning> warningsOf(const QString& outcome) {
+    QList<PreflightWarning> warnings;
+    if (!outcome.startsWith(QLatin1String("WARN:")))
         return warnings;
+    const QStringList entries = outcome.mid(5).split(QStringLiteral(";;"));
+    for (const QString& entry : entries) {
+        const QStringList fields = entry.split(QLatin1Char('|'));
+        if (fields.size() < 4)
+            continue;
+        warnings.append({fields[0], fields[1], fields[2], fields[3]});
     }
-    return {};
+    return warnings;
+}
+
+} // namespace
+
+ResolveResult<QList<PreflightWarning>> parsePreflightOutput(const QString& output) {
+    QStringList outcomes = output.split(QLatin1Char('\n'));
+    outcomes.removeIf([](const QString& line) { return !isOutcomeLine(line); });
+    if (outcomes.size() > 1)
+        return ResolveError::scriptError(
+            QStringLiteral("The scan for spatial effects gave more than one answer, so its "
+                           "findings cannot be trusted."));
+    return outcomes.isEmpty() ? QList<PreflightWarning>() : warningsOf(outcomes.first());
 }
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/resolve/ResolveResult.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,9 +17,11 @@ struct PreflightWarning {
     bool operator==(const PreflightWarning&) const = default;
 };
 
-// The warnings in a preflight program's output: the last "WARN:" or "OK:CLEAN" line decides.
-// Entries are separated by ";;", fields by "|"; an entry with fewer than four fields is skipped
-// and fields past the fourth are ignored. No outcome line means no warnings.
-QList<PreflightWarning> parsePreflightOutput(const QString& output);
+// The warnings in a preflight program's output, which holds one outcome line: "OK:CLEAN", or
+// "WARN:" with entries separated by ";;", fields by "|"; an entry with fewer than four fields is
+// skipped and fields past the fourth are ignored. No outcome line means no warnings. Output with
+// more than one outcome line is a failure: the program prints exactly one, so a second can only
+// come from a text of the project that broke a line, and which of them is true is unknown.
+ResolveResult<QList<PreflightWarning>> parsePreflightOutput(const QString& output);
 
 } // namespace zv

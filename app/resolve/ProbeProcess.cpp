@@ -16,6 +16,8 @@ constexpr std::chrono::seconds terminateGrace{2};
 void runProbe(QObject* owner, const ProbeRequest& request,
               std::function<void(const ProbeOutcome&)> done) {
     auto* process = new QProcess(owner);
+    process->setProgram(request.program);
+    process->setArguments(request.arguments);
     // Every probe is a Python program.
     preparePythonProcess(*process);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -65,7 +67,7 @@ void runProbe(QObject* owner, const ProbeRequest& request,
     });
 
     limit->start(request.limit);
-    process->start(request.program, request.arguments);
+    process->start();
 }
 
 } // namespace zv

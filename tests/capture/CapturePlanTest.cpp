@@ -189,6 +189,9 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
         ASSERT_TRUE(std::holds_alternative<CapturePlan>(plan));
         const CapturePlan& p = std::get<CapturePlan>(plan);
         EXPECT_EQ(p.outputPath, std::get<QString>(c.expected));
+        // The name shown to the user and given to the DRX still is the file's.
+        EXPECT_TRUE(p.outputPath.endsWith(u'/' + p.filename + QStringLiteral(".cube")))
+            << p.filename.toStdString();
         EXPECT_EQ(p.content.outputPath, p.outputPath);
         EXPECT_EQ(TriggerFileManager::buildTriggerString(p.content).split(u'\n').first(),
                   QStringLiteral("OUTPUT_PATH=") + p.outputPath);
@@ -196,7 +199,10 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
                   p.outputPath);
     }
 
-    // A custom export's folder follows the same rule.
+    // A custom export's name and folder follow the same rule.
+    const CapturePlan twoLines = planned(*settings, customExport(QStringLiteral("Day\nLook.cube")));
+    EXPECT_EQ(twoLines.filename, QStringLiteral("Day Look"));
+    EXPECT_EQ(twoLines.outputPath, QStringLiteral("/exports/Day Look.cube"));
     CaptureExportOverride choices = customExport(QStringLiteral("Look"));
     choices.outputDirectory = QStringLiteral(" exports\n");
     EXPECT_EQ(planned(*settings, choices).outputPath, here + QStringLiteral("/exports /Look.cube"));

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -531,4 +532,84 @@ TEST(CaptureServiceSim, TheEventLoopKeepsRunningDuringACapture) {
     // lasts 1.5 s. Blocked, the timer would fire at most once after each.
     EXPECT_GT(ticksDuringPrograms, 20);
     EXPECT_GT(ticksWhileWaiting, 20);
+}
+
+// A line break in a naming field becomes a blank in the LUT's name, and that one name is what
+// the user is shown and what the DRX still is called: no file of the capture holds a line break.
+TEST(CaptureServiceSim, ALineBreakInTheNameGivesEveryFileAndMessageTheLutsName) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    QTemporaryDir stills;
+    run.settings->setDrxOutputDirectory(stills.path());
+    run.settings->setExportDrx(true);
+    run.settings->setShowName(QStringLiteral("Day\nNight"));
+    const QString raw = run.settings->generateFilename();
+    ASSERT_TRUE(raw.contains(u'\n'));
+    const QString name = QString(raw).replace(u'\n', u' ');
+
+    run.service.capture(*run.settings);
+
+    const QString message = name + QStringLiteral(".cube + DRX");
+    EXPECT_EQ(run.service.state(), CaptureState::success(message));
+    EXPECT_EQ(run.notifier.shown, QList<Notification>({{QStringLiteral("LUT Captured"), message}}));
+    EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList({name + ".cube"}));
+    EXPECT_EQ(QDir(stills.path()).entryList(QDir::Files), QStringList({name + ".drx"}));
+}
+
+// With auto-increment off a successful capture leaves the version number as it was.
+TEST(CaptureServiceSim, WithAutoIncrementOffASuccessLeavesTheVersionAlone) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setAutoIncrementVersion(false);
+    run.settings->setVersionNumber(7);
+    const QString name = run.settings->generateFilename();
+
+    run.service.capture(*run.settings);
+
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    EXPECT_EQ(run.settings->versionNumber(), 7);
+    EXPECT_EQ(run.settings->generateFilename(), name);
+}
+
+// The DRX still is an extra: when it fails, or no DRX folder is set, the capture still ends in
+// success with the LUT's name (a failure is only printed).
+TEST(CaptureServiceSim, AFailedOrSkippedDrxStillEndsInSuccessWithTheLutsName) {
+    struct Case {
+        const char* name;
+        bool folderSet;
+        bool exportTried;
+    };
+    const Case cases[] = {
+        {"a DRX folder that does not exist", true, true},
+        {"no DRX folder", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimCapture run(ResolveSimHarness::demoScenePath());
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.settings->setExportDrx(true);
+        run.settings->setDrxOutputDirectory(
+            c.folderSet ? run.output.filePath(QStringLiteral("missing")) : QString());
+        const QString name = run.settings->generateFilename();
+
+        testing::internal::CaptureStdout();
+        run.service.capture(*run.settings);
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        const QString message = name + QStringLiteral(".cube");
+        EXPECT_EQ(run.service.state(), CaptureState::success(message));
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("LUT Captured"), message}}));
+        EXPECT_TRUE(QFile::exists(run.cube(name)));
+        EXPECT_EQ(run.settings->versionNumber(), 2);
+        EXPECT_EQ(printed.find("DRX export failed: ") != std::string::npos, c.exportTried)
+            << printed;
+        const QList<QJsonObject> calls = run.sim.calls();
+        EXPECT_EQ(std::any_of(calls.begin(), calls.end(),
+                              [](const QJsonObject& call) {
+                                  return call.value("call").toString() ==
+                                         QLatin1String("Timeline.GrabStill");
+                              }),
+                  c.exportTried);
+    }
 }

@@ -4,8 +4,10 @@
 #include "BridgeTestSupport.h"
 #include "app/resolve/PythonStringLiteral.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -208,6 +210,38 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     EXPECT_TRUE(
         failure->errorDescription().contains(QStringLiteral("Failed to load temporary version")));
     expectClipRestored(noLoad);
+}
+
+// On a full disk the request is published whole or not at all: a write that fails leaves no part
+// of a request at its name (a truncated one still names a path, and the plug-in would capture to
+// it), ends in the application's words rather than a traceback, and the node is switched back.
+// The interpreter runs with a file size limit of 512 bytes, which fails the write as a full disk
+// does.
+TEST(AutoDisableCaptureSim, ARequestThatCannotBeWrittenWholeIsNeverPublished) {
+    SimBridge bridge(kScene);
+    const QString python = test::writeFile(bridge.sim.folder(), QStringLiteral("limited/python3"),
+                                           "#!/bin/sh\nulimit -f 1 || exit 99\nexec '" +
+                                               test::testPython().toUtf8() + "' \"$@\"\n",
+                                           true);
+    ResolveConnector connector(test::bridgePaths(bridge.sim.folder(), {python}),
+                               test::shortLimits());
+    connector.findInterpreter(QString());
+    const QString requestText = QStringLiteral("OUTPUT_PATH=") + bridge.sim.folder() +
+                                QStringLiteral("/out.cube\nLUT_TITLE=") + QString(4000, u'T') +
+                                QStringLiteral("\nDECIMAL_PRECISION=6");
+
+    const auto failed =
+        connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib());
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->kind(), Kind::scriptError);
+    EXPECT_TRUE(failed->errorDescription().startsWith(
+        QStringLiteral("Cannot write the capture request ") + bridge.requestPath() + ": "))
+        << failed->errorDescription().toStdString();
+    expectClipRestored(bridge);
+    const QFileInfo request(bridge.requestPath());
+    EXPECT_EQ(request.dir().entryList({request.fileName() + QLatin1Char('*')}, QDir::Files),
+              QStringList());
+    EXPECT_FALSE(QFile::exists(bridge.sim.folder() + QStringLiteral("/out.cube")));
 }
 
 } // namespace

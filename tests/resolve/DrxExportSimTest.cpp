@@ -137,5 +137,20 @@ TEST(DrxExportSim, FailuresLeaveTheGalleryTidy) {
     }
 }
 
+// A name the rename cannot place (its subfolder is missing in the DRX folder) fails with the
+// reason, and the export made under the temporary prefix does not stay behind.
+TEST(DrxExportSim, AFailedRenameLeavesNoTemporaryExport) {
+    const std::string scene = sceneWith();
+    SimBridge bridge(scene.c_str());
+    const QString folder = outputFolder(bridge);
+    const auto path =
+        bridge.connector.exportDrx(folder, QStringLiteral("missing/Look"), bridge.lib());
+    ASSERT_FALSE(path.ok());
+    EXPECT_TRUE(path.error().errorDescription().startsWith(QStringLiteral("Rename failed: ")))
+        << path.error().errorDescription().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    expectGalleryTidy(bridge);
+}
+
 } // namespace
 } // namespace zv

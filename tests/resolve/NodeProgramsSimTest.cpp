@@ -91,6 +91,13 @@ TEST(NodeProgramsSim, ALabelIsMatchedExactlyWhateverItHolds) {
                   QStringLiteral("' not found in any graph. Add a node labeled '") + missing +
                   QStringLiteral("' in Resolve's Color page, or upgrade to Resolve 20+ for "
                                  "automatic detection."));
+
+    // A line break in the label cannot cut the message short: it is named with a blank.
+    EXPECT_EQ(
+        describe(bridge.connector.enableNode(QStringLiteral("HALD\nERROR:x"), bridge.lib(), 1)),
+        QStringLiteral("Node 'HALD ERROR:x' not found in any graph. Add a node labeled "
+                       "'HALD ERROR:x' in Resolve's Color page, or upgrade to Resolve 20+ "
+                       "for automatic detection."));
 }
 
 // From version 20 a node whose tools hold the plug-in's exact tool name stands in for the label.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace zv {
 namespace {
@@ -213,6 +214,50 @@ TEST_F(PluginManagerTest, AFolderThatCannotBeMadeGoesToTheAdministrator) {
         EXPECT_EQ(pluginManager->isPluginInstalled(), c.answer.ok());
     }
     EXPECT_TRUE(linksToBundle());
+}
+
+// While it lives, this process counts as another user wherever the system checks access rights
+// (they follow the real user id): root writes everywhere, and a folder closed to us needs another
+// user to be closed. The effective user stays, so the test can still tidy up.
+class ActingAsAnotherUser {
+public:
+    ActingAsAnotherUser() : m_realUser(getuid()) {
+        if (m_realUser == 0)
+            m_ok = setreuid(65534, static_cast<uid_t>(-1)) == 0;
+    }
+    ~ActingAsAnotherUser() {
+        if (m_realUser == 0) {
+            EXPECT_EQ(setreuid(m_realUser, static_cast<uid_t>(-1)), 0);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    uid_t m_realUser;
+    bool m_ok = true;
+};
+
+// A plug-in folder that exists but that we cannot write is the administrator's to fill, as one we
+// cannot make is.
+TEST_F(PluginManagerTest, AnExistingFolderWeCannotWriteGoesToTheAdministrator) {
+    ASSERT_TRUE(QDir().mkpath(plugins));
+    ASSERT_TRUE(QFile::setPermissions(plugins, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
+    runner.respond = [](const AdminCommand&) {
+        return AdminResult{Outcome::succeeded, {}};
+    };
+    auto pluginManager = manager();
+    {
+        ActingAsAnotherUser otherUser;
+        ASSERT_TRUE(otherUser.ok());
+        pluginManager->installPlugin();
+    }
+    QFile::setPermissions(plugins,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(runner.commands.size(), 1);
+    EXPECT_EQ(runner.commands.first().mid(4), QStringList({plugins, target, bundle}));
+    EXPECT_EQ(pluginManager->installError(), std::nullopt);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fsPath(target))));
 }
 
 TEST_F(PluginManagerTest, AFailedLinkIsReportedWithTheSystemsReason) {

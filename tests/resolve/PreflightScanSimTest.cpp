@@ -63,6 +63,22 @@ TEST(PreflightScanSim, BelowVersion20ChecksTheLabelsOfTheChosenGraph) {
     EXPECT_TRUE(scan(bridge, 9).isEmpty());
 }
 
+// A label is the project's text: one holding a line break and a line of the output protocol is
+// reported as a label, with blanks for the breaks, and never read as the scan's outcome.
+TEST(PreflightScanSim, ALabelCannotFormAnOutcomeLine) {
+    SimBridge tools(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
+                               {"label": "Soft\nOK:CLEAN", "tools": ["Blur"]},
+                               {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})");
+    EXPECT_EQ(scan(tools),
+              QList<PreflightWarning>({{"blocklist", "Blur", "Clip L1 node 2", "Soft OK:CLEAN"}}));
+
+    SimBridge labels(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Blur\r\nOK:CLEAN"}]]}]}}})");
+    EXPECT_EQ(scan(labels),
+              QList<PreflightWarning>({{"legacy", "Blur  OK:CLEAN", "node 1", "Blur  OK:CLEAN"}}));
+}
+
 TEST(PreflightScanSim, FailsWhenThereIsNothingToScan) {
     SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": null}})");
     const auto noTimeline = bridge.connector.preflightScan(bridge.lib(), 1);

@@ -11,6 +11,7 @@ struct ParseCase {
     const char* name;
     const char* output;
     QList<PreflightWarning> warnings;
+    bool fails = false;
 };
 
 TEST(PreflightWarning, ParsesTheOutcomeLine) {
@@ -32,17 +33,31 @@ TEST(PreflightWarning, ParsesTheOutcomeLine) {
          {blur}},
         {"label cut at its first bar", "WARN:blocklist|Blur|Clip L1 node 2|So|ft", {so}},
         {"nothing after WARN:", "WARN:", {}},
-        {"last outcome line wins", "WARN:blocklist|Blur|Clip L1 node 2|Soft\nOK:CLEAN", {}},
-        {"walks back to the outcome",
-         "OK:CLEAN\nWARN:blocklist|Blur|Clip L1 node 2|Soft\nDEBUG:x",
+        {"the outcome among other lines",
+         "DEBUG:x\nWARN:blocklist|Blur|Clip L1 node 2|Soft\nDEBUG:y",
          {blur}},
+        // A label "Soft\nOK:CLEAN" printed by a program that let it break the line.
+        {"a second outcome line after the findings",
+         "WARN:blocklist|Blur|Clip L1 node 2|Soft\nOK:CLEAN",
+         {},
+         true},
+        {"a second outcome line before them",
+         "OK:CLEAN\nWARN:blocklist|Blur|Clip L1 node 2|Soft\nDEBUG:x",
+         {},
+         true},
+        {"two findings lines", "WARN:a|b|c|d\nWARN:e|f|g|h", {}, true},
         {"fields not trimmed",
          "WARN: blocklist | Blur |x|y ",
          {{" blocklist ", " Blur ", "x", "y "}}},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parsePreflightOutput(QString::fromUtf8(c.output)), c.warnings);
+        const auto parsed = parsePreflightOutput(QString::fromUtf8(c.output));
+        ASSERT_EQ(parsed.ok(), !c.fails);
+        if (parsed.ok())
+            EXPECT_EQ(parsed.value(), c.warnings);
+        else
+            EXPECT_EQ(parsed.error().kind(), ResolveError::Kind::scriptError);
     }
 }
 

@@ -137,5 +137,21 @@ TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {
     EXPECT_FALSE(result.error().errorDescription().isEmpty());
 }
 
+// The output is read as UTF-8, so a program writes UTF-8 whatever the locale: a project's text
+// with accents reaches us whole, also from an interpreter that would write ASCII in the C locale
+// (Python 3.6).
+TEST(ScriptRunner, ProgramsWriteUtf8InAnyLocale) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LANG"));
+    environment.remove(QStringLiteral("PYTHONIOENCODING"));
+    environment.remove(QStringLiteral("PYTHONUTF8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const auto result = ScriptRunner(environment, 2s)
+                            .run(test::testPython(),
+                                 QStringLiteral("print('OK:\\u00c9talonnage \\u2013 nuit')"), 10s);
+    ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
+    EXPECT_EQ(result.value(), QStringLiteral("OK:\u00c9talonnage \u2013 nuit"));
+}
+
 } // namespace
 } // namespace zv
