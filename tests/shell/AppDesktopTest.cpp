@@ -316,9 +316,11 @@ public:
             titles << window + QLatin1Char(' ') +
                           xdotool({QStringLiteral("getwindowname"), window});
         const QString active = activeWindow();
-        return QStringLiteral("on screen: %1; active: %2 %3; picture: %4")
+        const QString picture = saveScreen();
+        return QStringLiteral("on screen: %1; active: %2 %3; picture: %4; notifications: %5")
             .arg(titles.join(QStringLiteral(" | ")), active,
-                 xdotool({QStringLiteral("getwindowname"), active}), saveScreen())
+                 xdotool({QStringLiteral("getwindowname"), active}), picture,
+                 TestDesktop::notificationSummaries().join(QStringLiteral(" | ")))
             .toStdString();
     }
     // Asks for the window to be closed until it is gone. (Under heavy load a close request was
@@ -425,32 +427,34 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
 
     const QString panel = app.openPanel();
     ASSERT_FALSE(panel.isEmpty());
+    // The picture changes again and again (a grey dot would not change at all) and never shows
+    // the green check.
+    QImage shown;
+    int changes = 0;
+    const auto spinning = [&] {
+        const QImage now = indicator(panel);
+        if (now.isNull() || greenPixels(now) > 0)
+            return false;
+        changes += !shown.isNull() && now != shown;
+        shown = now;
+        return changes >= 3;
+    };
+    bool seen = false;
     {
-        // Held only until the spinner has been seen and the capture shortcut pressed: the
-        // program gives up on a colour application that does not answer for long.
+        // The stand-in is held for a moment, so that the capture is surely under way while the
+        // capture shortcut is pressed (and, mostly, while the spinner is looked at); only for a
+        // moment, since the program gives up on a colour application that does not answer.
         HeldStandIn hold(sim);
         ASSERT_TRUE(hold.held());
         ASSERT_TRUE(click(panel, kCaptureLut));
-        // The picture changes again and again (a grey dot would not change at all) and never
-        // shows the green check.
-        QImage shown = indicator(panel);
-        int changes = 0;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QImage now = indicator(panel);
-                if (now.isNull() || greenPixels(now) > 0)
-                    return false;
-                changes += now != shown;
-                shown = now;
-                return changes >= 3;
-            },
-            kWait))
-            << "the indicator spins while the capture runs; " << app.onScreen();
+        seen = QTest::qWaitFor(spinning, 2000);
         // The capture shortcut pressed while the capture runs starts nothing. The program has
-        // the key before the stand-in answers again: the program waits for it with its events
-        // flowing, and the window that the next shortcut brings up shows both keys were taken.
+        // the key before the stand-in answers again, as it waits for it with its events flowing;
+        // the window that the next shortcut brings up shows that both keys were taken.
         ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
     }
+    EXPECT_TRUE(seen || QTest::qWaitFor(spinning, kWait))
+        << "the indicator spins while the capture runs; " << app.onScreen();
     ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
     const QString customExport = app.waitForActive(QStringLiteral("^Custom Export"));
     EXPECT_FALSE(customExport.isEmpty()) << app.onScreen();
