@@ -1,5 +1,6 @@
 // .cube writing at precision 10: CubeWriter::write (format, temporary file, rename) against
-// writing its bytes with one write call, and, as a comparison of different work, against
+// publishing its bytes the same way with one write call, and, as a comparison of different work,
+// against
 // OpenColorIO baking a .cube of the same size from the same table (it evaluates a transform at
 // every point and writes 6 digits). All files go to one private folder under the system's
 // temporary folder; the table and the expected bytes are made before timing.
@@ -35,7 +36,7 @@ std::string writtenBytes(const zv::test::ScratchFolder& scratch, const std::vect
     return writeCube(path, table, size) ? zv::test::readFile(path).value_or("") : std::string();
 }
 
-void BM_CubeWriteVsSingleWrite(benchmark::State& state) {
+void BM_CubeWriteVsFreshWrite(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::vector<float> table = zv::bench::gradedTable(size);
     zv::test::ScratchFolder scratch;
@@ -49,17 +50,31 @@ void BM_CubeWriteVsSingleWrite(benchmark::State& state) {
     bool failed = false;
     zv::bench::runPaired(
         state, [&] { failed |= !writeCube(cube, table, size); },
-        [&] { failed |= !zv::bench::writeOnce(plain, bytes); });
+        [&] { failed |= !zv::bench::writeFresh(plain, bytes); });
     if (failed)
         state.SkipWithError("a write failed");
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-BENCHMARK(BM_CubeWriteVsSingleWrite)
+// Every iteration writes the file twice (1.4 / 10.7 / 80 MB): iterations are fixed at what keeps
+// the median of the paired ratios steady from run to run, in one repetition whatever the command
+// line asks, so that a whole run writes a few GB rather than wear the disk.
+BENCHMARK(BM_CubeWriteVsFreshWrite)
     ->Arg(33)
+    ->Iterations(150)
+    ->Repetitions(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CubeWriteVsFreshWrite)
     ->Arg(65)
+    ->Iterations(40)
+    ->Repetitions(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CubeWriteVsFreshWrite)
     ->Arg(127)
-    ->MinTime(2.0) // dozens of iterations at 127, so that the median holds
+    ->Iterations(10)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -94,6 +109,8 @@ void BM_NewBufferWriteVsSingleWrite(benchmark::State& state) {
 BENCHMARK(BM_NewBufferWriteVsSingleWrite)
     ->Arg(65)
     ->Arg(127)
+    ->Iterations(4)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -139,6 +156,8 @@ BENCHMARK(BM_CubeWriteVsOcio)
     ->Arg(33)
     ->Arg(65)
     ->Arg(127)
+    ->Iterations(3)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

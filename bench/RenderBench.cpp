@@ -4,7 +4,8 @@
 // allocated and touched before timing; both sides write the same output image.
 //
 // Also captures: a "LUT Generator" render that captures and writes its .cube file, against the same
-// render without a request or against one write call of the same .cube bytes.
+// render without a request or against the same .cube bytes published by one write call into a
+// fresh file.
 
 #include "PairedTiming.h"
 #include "SingleWrite.h"
@@ -133,6 +134,16 @@ void fillInBands(FloatImage& to, unsigned bands) {
         thread.join();
 }
 
+// The share of the output's pixels that differ from the source's: what a draw wrote without
+// reading the source. Where it is most of the frame, a write-only fill is the fair limit, not
+// memcpy, which moves twice the bytes.
+double drawnShare(const FloatImage& source, const FloatImage& output) {
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < output.pixels.size(); i += 4)
+        drawn += !std::equal(&output.pixels[i], &output.pixels[i] + 4, &source.pixels[i]);
+    return static_cast<double>(drawn) / static_cast<double>(output.pixels.size() / 4);
+}
+
 // mode 0 draws the pattern ("HALD Generator"); mode 1 passes the frame through ("LUT Generator"
 // without a request).
 void BM_RenderVsMemcpy(benchmark::State& state, Frame frame, int mode, bool fill = false) {
@@ -146,6 +157,7 @@ void BM_RenderVsMemcpy(benchmark::State& state, Frame frame, int mode, bool fill
         state.SkipWithError(stand.node->stringParam("status").c_str());
         return;
     }
+    state.counters["drawn"] = drawnShare(*stand.source, stand.output);
     bool failed = false;
     zv::bench::runPaired(
         state, [&] { failed |= !stand.render(); },
@@ -191,8 +203,8 @@ BENCHMARK_CAPTURE(BM_RenderVsMemcpy, passthrough_4096x4096_L16, kSquare16, 1)
     ->Unit(benchmark::kMillisecond);
 
 // A render that captures (the pattern drawn by the plug-in itself, written at precision 10)
-// against a reference: the plain pass-through render of the same frame, or one write call of the
-// .cube bytes the capture wrote. Writing the request is not timed.
+// against a reference: the plain pass-through render of the same frame, or the .cube bytes the
+// capture wrote published by one write call into a fresh file. Writing the request is not timed.
 enum class Reference { passThrough, cubeWrite };
 
 void BM_Capture(benchmark::State& state, Frame frame, Reference reference) {
@@ -221,18 +233,23 @@ void BM_Capture(benchmark::State& state, Frame frame, Reference reference) {
             if (reference == Reference::passThrough)
                 failed |= !stand.render();
             else
-                failed |= !zv::bench::writeOnce(plain, bytes);
+                failed |= !zv::bench::writeFresh(plain, bytes);
         });
     if (failed || bytes.empty() || stand.node->stringParam("status") != "Saved: " + cube)
         state.SkipWithError(("capture failed: " + stand.node->stringParam("status")).c_str());
     state.counters["cube_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
+// Where every iteration writes a large file, iterations are fixed at what a steady median needs,
+// in one repetition (see CubeWriterBench.cpp).
 BENCHMARK_CAPTURE(BM_Capture, grid65_1920x1080_vs_passthrough, kGrid65, Reference::passThrough)
+    ->Iterations(20)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Capture, grid127_1920x1080_vs_cube_write, kGrid127, Reference::cubeWrite)
-    ->MinTime(2.0)
+BENCHMARK_CAPTURE(BM_Capture, grid127_1920x1080_vs_fresh_write, kGrid127, Reference::cubeWrite)
+    ->Iterations(8)
+    ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // Level 16 (256 MiB of pattern) written at 33.

@@ -34,10 +34,6 @@ namespace {
 constexpr int kMinPrecision = 1;
 constexpr int kMaxPrecision = 16;
 
-// The longest entry line: three numbers, two blanks and the line feed. Slices are given room for
-// this many bytes per entry, and formatting may store up to seven bytes past a number's text.
-// (Room sized to the table's own numbers was tried: it measured slower.)
-constexpr std::size_t kCubeLineMax = 3 * kFixedDecimalMaxChars + 3;
 // Entries per slice: a sixteenth of the table, so that writing starts soon after formatting
 // does, but at least this many, so that handing a slice over costs next to nothing…
 constexpr std::size_t kFewestSliceEntries = 2048;
@@ -89,7 +85,8 @@ bool appendCreated(std::string& text) {
 }
 
 // The lines of count entries starting at values (three floats each), numbers with P digits after
-// the point, written at out, which has room for count lines of kCubeLineMax bytes; returns the end.
+// the point, written at out, which has room for count lines of entryLineBound bytes and
+// kFixedDecimalMaxChars more; returns the end.
 template <int P> char* formatEntries(char* out, const float* values, std::size_t count) {
     for (const float* end = values + 3 * count; values != end; values += 3) {
         out = writeFixedDecimal<P>(out, values[0]);
@@ -126,9 +123,23 @@ bool composeHead(std::string& text, const std::string& title, const std::string&
     return true;
 }
 
+// The longest entry line of a table whose values are at most largest in magnitude: three numbers
+// (a sign, the integer digits, the point and precision digits), two blanks and the line feed.
+// Slices get room for exactly this per entry: room for the longest float of all (174 bytes a
+// line, against 42 for values below 10 at precision 10) made every call clear four times the
+// memory, which cost as much as formatting.
+std::size_t entryLineBound(float largest, int precision) {
+    // Rounding may carry into one more integer digit (9.99… becomes 10.0…).
+    std::size_t integerDigits = 1;
+    for (double limit = 10.0; static_cast<double>(largest) + 1.0 >= limit; limit *= 10.0)
+        ++integerDigits;
+    return 3 * (integerDigits + static_cast<std::size_t>(precision) + 2) + 3;
+}
+
 // Formats the entries in slices, on worker threads unless the table is small, and appends each
 // to file in order.
-bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int precision) {
+bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, float largest,
+                   int precision) {
     const std::size_t entries = lut.size() / 3;
     const std::size_t sliceEntries =
         std::clamp((entries + 15) / 16, kFewestSliceEntries, kMostSliceEntries);
@@ -140,7 +151,10 @@ bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int p
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
     const EntryFormatter formatter =
         kEntryFormatters[static_cast<std::size_t>(precision - kMinPrecision)];
-    return SlicePipeline(slices, sliceEntries * kCubeLineMax, workers)
+    // Past the last line, room for the few bytes a number's formatting may store beyond its text.
+    const std::size_t room =
+        sliceEntries * entryLineBound(largest, precision) + kFixedDecimalMaxChars;
+    return SlicePipeline(slices, room, workers)
         .run(
             [&](std::size_t slice, char* buffer) {
                 const std::size_t first = slice * sliceEntries;
@@ -151,15 +165,18 @@ bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, int p
             [&](std::string_view text) { return file.append(text); });
 }
 
-// Whether the table holds size³ finite entries.
-bool tableIsWritable(int size, const std::vector<float>& lut) {
+// Whether the table holds size³ entries.
+bool tableHasSize(int size, const std::vector<float>& lut) {
     std::uint64_t count = 0;
     const auto n = static_cast<std::uint64_t>(size);
     if (__builtin_mul_overflow(n, n, &count) || __builtin_mul_overflow(count, n, &count) ||
         __builtin_mul_overflow(count, std::uint64_t{3}, &count))
         return false;
-    if (lut.size() != count)
-        return false;
+    return lut.size() == count;
+}
+
+// The largest magnitude in the table; not finite when any value is not.
+float largestMagnitude(const std::vector<float>& lut) {
     // Magnitudes compare as their bit patterns do, and every non-finite one lies above the
     // largest finite one: the largest magnitude, found without branches, answers for all.
     // Several running maxima, so that the comparisons do not wait on each other.
@@ -175,7 +192,7 @@ bool tableIsWritable(int size, const std::vector<float>& lut) {
     }
     for (; i < lut.size(); ++i)
         most[0] = std::max(most[0], magnitude(lut[i]));
-    return std::isfinite(std::bit_cast<float>(*std::max_element(most.begin(), most.end())));
+    return std::bit_cast<float>(*std::max_element(most.begin(), most.end()));
 }
 
 } // namespace
@@ -184,7 +201,10 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                        const std::string& description, int size, const std::vector<float>& lut,
                        int precision, const std::function<bool()>& commitCheck) {
     if (precision < kMinPrecision || precision > kMaxPrecision || size < 2 || path.empty() ||
-        !tableIsWritable(size, lut))
+        !tableHasSize(size, lut))
+        return false;
+    const float largest = largestMagnitude(lut);
+    if (!std::isfinite(largest))
         return false;
     try {
         std::string head;
@@ -198,6 +218,9 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
             if (ec)
                 return false;
         }
+        // Leftovers of writes killed before they published go first: they may be what keeps
+        // this one from finding room.
+        TemporaryCubeFile::removeStaleBeside(target);
         TemporaryCubeFile file;
         if (!file.create(target))
             return false;
@@ -209,7 +232,7 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
         file.reserve(head.size() + lut.size() / 3 * lineBytes);
         if (!file.append(head))
             return false;
-        if (!appendEntries(file, lut, precision))
+        if (!appendEntries(file, lut, largest, precision))
             return false;
         return file.publish(target, commitCheck);
     } catch (const std::bad_alloc&) {

@@ -16,7 +16,8 @@ public:
     // True when the file was published. False, with no temporary file left behind, when precision
     // is outside 1 … 16, size < 2, path is empty, the table does not hold size³ finite entries,
     // a folder or file cannot be written, or commitCheck (when given) answers false. Missing
-    // parent folders are created.
+    // parent folders are created; temporary files that killed writes left in the folder long
+    // ago are removed.
     static bool write(const std::string& path, const std::string& title,
                       const std::string& description, int size, const std::vector<float>& lut,
                       int precision, const std::function<bool()>& commitCheck);

@@ -1,5 +1,6 @@
 #include "plugin/LutCapture.h"
 
+#include "common/CubePrecision.h"
 #include "common/LutOutputPath.h"
 #include "ofx/support/Exceptions.h"
 #include "plugin/CaptureAnswers.h"
@@ -15,7 +16,9 @@
 #include "plugin/PixelRow.h"
 #include "plugin/RenderedFrame.h"
 #include "plugin/TriggerFile.h"
+#include "plugin/WriteFailureReason.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -145,12 +148,27 @@ bool LutCapture::saveLutFromImage(const TempFolder& folder, const TriggerSetting
 
     // Asked just before the rename: an abort or a request replaced meanwhile leaves the target
     // as it was.
+    bool committed = true;
     const auto commitCheck = [&] {
-        return !effect.abort() && captureRequestMatches(folder, settings.rawContent);
+        committed = !effect.abort() && captureRequestMatches(folder, settings.rawContent);
+        return committed;
     };
+    if (!isCubePrecision(texts.precision)) {
+        message = kWriteFailed + cubePath + " (decimal precision " +
+                  std::to_string(texts.precision) + " is not from " +
+                  std::to_string(kMinCubePrecision) + " to " + std::to_string(kMaxCubePrecision) +
+                  ")";
+        return false;
+    }
+    errno = 0;
     if (!CubeWriter::write(cubePath, texts.title, texts.description, size, lut.table,
                            texts.precision, commitCheck)) {
-        message = kWriteFailed + cubePath;
+        const int errorNumber = errno;
+        const std::string reason = committed
+                                       ? writeFailureReason(cubePath, errorNumber)
+                                       : std::string("the capture was interrupted or its request "
+                                                     "changed");
+        message = kWriteFailed + cubePath + (reason.empty() ? "" : " (" + reason + ")");
         return false;
     }
 

@@ -1,6 +1,5 @@
 #include "plugin/PendingRequest.h"
 
-#include "ofx/support/Exceptions.h"
 #include "plugin/TriggerFile.h"
 
 namespace zv {
@@ -9,9 +8,7 @@ PendingRequest readPendingRequest() {
     PendingRequest request{privateTempFolder(), {}};
     if (!request.folder.ok())
         return request;
-    std::string error;
-    if (!parseTriggerFile(request.folder, request.settings, error))
-        throw OFX::Exception::Suite(kOfxStatFailed, error);
+    parseTriggerFile(request.folder, request.settings);
     return request;
 }
 

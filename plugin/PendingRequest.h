@@ -13,8 +13,8 @@ struct PendingRequest {
 };
 
 // Reads the waiting request. A folder that cannot be used is no failure of the render (drawing
-// and pass-through go on, nothing is captured); a malformed request is: it throws the status
-// exception with the reader's message, and fails every render that reads it until it changes.
+// and pass-through go on, nothing is captured); a malformed request comes back refused, to be
+// answered with the reader's reason.
 PendingRequest readPendingRequest();
 
 } // namespace zv

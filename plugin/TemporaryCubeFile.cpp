@@ -1,8 +1,12 @@
 #include "plugin/TemporaryCubeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv {
@@ -36,6 +40,18 @@ std::string temporaryName(const std::filesystem::path& folder) {
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+// ".zelovantis-" + decimal digits + ".tmp", as temporaryName forms them.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view prefix = ".zelovantis-";
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+        return false;
+    const std::string_view digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -100,15 +116,17 @@ bool TemporaryCubeFile::publish(const std::filesystem::path& target,
                                 const std::function<bool()>& commitCheck) {
     if (fd < 0)
         return false;
-    bool complete = true;
     // Space reserved beyond the text is given back.
-    if (reserved > written)
-        complete = ::ftruncate(fd, static_cast<off_t>(written)) == 0;
-    if (complete && unnamed)
-        complete = nameUnnamed(folderOf(target));
+    if (reserved > written && ::ftruncate(fd, static_cast<off_t>(written)) != 0)
+        return false;
+    return unnamed ? publishUnnamed(target, commitCheck) : publishNamed(target, commitCheck);
+}
+
+bool TemporaryCubeFile::publishNamed(const std::filesystem::path& target,
+                                     const std::function<bool()>& commitCheck) {
     const bool closed = ::close(fd) == 0;
     fd = -1;
-    if (!complete || !closed)
+    if (!closed)
         return false;
     if (commitCheck && !commitCheck())
         return false;
@@ -116,6 +134,49 @@ bool TemporaryCubeFile::publish(const std::filesystem::path& target,
         return false;
     tempPath.clear();
     return true;
+}
+
+bool TemporaryCubeFile::publishUnnamed(const std::filesystem::path& target,
+                                       const std::function<bool()>& commitCheck) {
+    if (commitCheck && !commitCheck())
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    // Without an old file the new one takes the target's name in one step and never has
+    // another. (Closing comes last: on the file systems that have unnamed files, closing reports
+    // no write error that the writes did not.)
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno != EEXIST || !nameUnnamed(folderOf(target)))
+            return false;
+        if (std::rename(tempPath.c_str(), target.c_str()) != 0)
+            return false;
+        tempPath.clear();
+    }
+    ::close(fd);
+    fd = -1;
+    return true;
+}
+
+void TemporaryCubeFile::removeStaleBeside(const std::filesystem::path& target) {
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    DIR* entries = ::fdopendir(folder);
+    if (entries == nullptr) {
+        ::close(folder);
+        return;
+    }
+    const uid_t self = ::geteuid();
+    const auto oldest =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - kStaleAge);
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == self && info.st_mtim.tv_sec < oldest)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,13 +32,30 @@ public:
     // can; what the text does not use is given back when the file is published.
     void reserve(std::uint64_t bytes);
 
-    // Gives an unnamed file the name ".zelovantis-<n>.tmp" (the same way) only now that it is
-    // complete; closes it, asks commitCheck (when given), and renames it to target.
+    // Asks commitCheck (when given) once the file is complete and renames it to target. An
+    // unnamed file is checked while still unnamed and then linked to target directly, or, when
+    // target exists, under ".zelovantis-<n>.tmp" (named the same way) and renamed over it at
+    // once: a process killed in between leaves that name behind for the shortest time the
+    // system allows. A named file is closed before the check.
     bool publish(const std::filesystem::path& target, const std::function<bool()>& commitCheck);
+
+    // Removes the temporary files that writes killed before publishing left in target's folder:
+    // files named ".zelovantis-<n>.tmp", owned by this user, unchanged for longer than
+    // kStaleAge. Nothing else in the folder is touched; errors are ignored.
+    static void removeStaleBeside(const std::filesystem::path& target);
+
+    // Far longer than any write keeps its temporary file unchanged: a live writer changes it
+    // every few milliseconds until it renames it, or names it only for the rename. An hour also
+    // absorbs clocks of file servers that are off by minutes and a machine suspended mid-write.
+    static constexpr std::chrono::minutes kStaleAge{60};
 
     const std::string& path() const { return tempPath; }
 
 private:
+    bool publishNamed(const std::filesystem::path& target,
+                      const std::function<bool()>& commitCheck);
+    bool publishUnnamed(const std::filesystem::path& target,
+                        const std::function<bool()>& commitCheck);
     // Links the unnamed file under a fresh temporary name in folder.
     bool nameUnnamed(const std::filesystem::path& folder);
 

@@ -125,8 +125,8 @@ bool parseBoolValue(const std::string& text, bool& out) {
     return false;
 }
 
-bool parseTriggerContent(std::string_view content, const std::string& source,
-                         TriggerSettings& settings, std::string& error) {
+void parseTriggerContent(std::string_view content, const std::string& source,
+                         TriggerSettings& settings) {
     settings = TriggerSettings{};
     settings.found = true;
     settings.rawContent.assign(content);
@@ -140,7 +140,7 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
                                "byte; request refused";
         else
             settings.outputPath = firstLine;
-        return true;
+        return;
     }
 
     std::size_t lineNumber = 0;
@@ -164,11 +164,15 @@ bool parseTriggerContent(std::string_view content, const std::string& source,
                                    " holds a NUL byte; request refused";
             continue;
         }
+        // A number that cannot be read refuses the request, but the remaining lines are still
+        // read so that a request with an id is answered in its result file.
+        std::string malformed;
         if (!applyLine(key, value, settings,
-                       "Request file " + source + ", line " + std::to_string(lineNumber), error))
-            return false;
+                       "Request file " + source + ", line " + std::to_string(lineNumber),
+                       malformed) &&
+            settings.refusal.empty())
+            settings.refusal = malformed + "; request refused";
     }
-    return true;
 }
 
 namespace {
@@ -213,22 +217,22 @@ std::optional<std::string> readRequestFile(const TempFolder& folder) {
     return readOpenFile(folder.openFile(kRequestFileName, kReadFlags));
 }
 
-bool parseTriggerFile(const std::string& path, TriggerSettings& settings, std::string& error) {
+void parseTriggerFile(const std::string& path, TriggerSettings& settings) {
     const std::optional<std::string> content = readCaptureFile(path);
     if (!content) {
         settings = TriggerSettings{};
-        return true;
+        return;
     }
-    return parseTriggerContent(*content, path, settings, error);
+    parseTriggerContent(*content, path, settings);
 }
 
-bool parseTriggerFile(const TempFolder& folder, TriggerSettings& settings, std::string& error) {
+void parseTriggerFile(const TempFolder& folder, TriggerSettings& settings) {
     const std::optional<std::string> content = readRequestFile(folder);
     if (!content) {
         settings = TriggerSettings{};
-        return true;
+        return;
     }
-    return parseTriggerContent(*content, joinPath(folder.path, kRequestFileName), settings, error);
+    parseTriggerContent(*content, joinPath(folder.path, kRequestFileName), settings);
 }
 
 bool parseTriggerFile(TriggerSettings& settings, std::string& error) {
@@ -237,7 +241,8 @@ bool parseTriggerFile(TriggerSettings& settings, std::string& error) {
         error = folder.error;
         return false;
     }
-    return parseTriggerFile(folder, settings, error);
+    parseTriggerFile(folder, settings);
+    return true;
 }
 
 bool captureRequestMatches(const std::string& path, const std::string& rawContent) {

@@ -18,17 +18,18 @@ std::optional<std::string> readCaptureFile(const std::string& path);
 // The same for the request file in an open private folder; a symbolic link there is not followed.
 std::optional<std::string> readRequestFile(const TempFolder& folder);
 
-// Reads and parses the request file. No file: true with settings.found false and every field at
-// its default. False, with a message naming the file, the line and the key, when the temporary
-// folder cannot be used or a numeric value is not a 32-bit whole number; the request then stays
-// unanswered and the render must fail.
+// Reads and parses the request file. No file: settings.found false and every field at its
+// default. A request that cannot be used as written (a numeric value that is not a 32-bit whole
+// number, a NUL byte) comes back with settings.refusal naming the file, the line and the key, so
+// that it is answered with that reason like any other refused request. False, with the reason,
+// only when the temporary folder cannot be used.
 bool parseTriggerFile(TriggerSettings& settings, std::string& error);
 
 // The same for a request file at a given path.
-bool parseTriggerFile(const std::string& path, TriggerSettings& settings, std::string& error);
+void parseTriggerFile(const std::string& path, TriggerSettings& settings);
 
 // The same for the request file in an open private folder (which must be usable).
-bool parseTriggerFile(const TempFolder& folder, TriggerSettings& settings, std::string& error);
+void parseTriggerFile(const TempFolder& folder, TriggerSettings& settings);
 
 // True only when the file at path can be read and holds exactly rawContent.
 bool captureRequestMatches(const std::string& path, const std::string& rawContent);

@@ -21,7 +21,8 @@ struct TriggerSettings {
     std::string lutDescription;         // LUT_DESCRIPTION
     std::int32_t decimalPrecision = -1; // DECIMAL_PRECISION
     std::int32_t clampOutput01 = -1;    // CLAMP_OUTPUT_01: 1, 0, or -1 when not given
-    // Why the request is refused as a whole (a value holds a NUL byte); empty for a usable one.
+    // Why the request is refused as a whole (a value holds a NUL byte, a number cannot be read);
+    // empty for a usable one.
     // A refused request is answered with this text and removed, and nothing is written.
     std::string refusal;
 };

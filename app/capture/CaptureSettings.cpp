@@ -1,5 +1,7 @@
 #include "app/capture/CaptureSettings.h"
 
+#include "common/CubePrecision.h"
+
 #include <QFileInfo>
 #include <QLatin1StringView>
 #include <QLocale>
@@ -136,6 +138,13 @@ bool read(const QSettings& store, const Setting<bool>& s) {
 
 qint64 read(const QSettings& store, const Setting<qint64>& s) {
     return asInteger(store.value(s.key)).value_or(s.fallback);
+}
+
+// A precision the plug-in cannot write with (a hand-edited store) reads as the default, so a
+// capture never asks for one.
+qint64 readPrecision(const QSettings& store, const Setting<qint64>& s) {
+    const qint64 stored = read(store, s);
+    return isCubePrecision(stored) ? stored : s.fallback;
 }
 
 QString read(const QSettings& store, const Setting<QStringView>& s) {
@@ -288,7 +297,7 @@ void CaptureSettings::setLutQualityRaw(qint64 value) {
 }
 
 qint64 CaptureSettings::decimalPrecision() const {
-    return read(*m_store, key::decimalPrecision);
+    return readPrecision(*m_store, key::decimalPrecision);
 }
 void CaptureSettings::setDecimalPrecision(qint64 value) {
     write(*this, *m_store, key::decimalPrecision.key, decimalPrecision(), value,
@@ -367,7 +376,7 @@ void CaptureSettings::setLastCustomExportLutQualityRaw(qint64 value) {
 }
 
 qint64 CaptureSettings::lastCustomExportDecimalPrecision() const {
-    return read(*m_store, key::lastCustomExportDecimalPrecision);
+    return readPrecision(*m_store, key::lastCustomExportDecimalPrecision);
 }
 void CaptureSettings::setLastCustomExportDecimalPrecision(qint64 value) {
     write(*this, *m_store, key::lastCustomExportDecimalPrecision.key,

@@ -61,6 +61,7 @@ public:
     void setAutoIncrementVersion(bool value);
     qint64 lutQualityRaw() const;
     void setLutQualityRaw(qint64 value);
+    // 1 to 16; a stored value outside that range reads as the default.
     qint64 decimalPrecision() const;
     void setDecimalPrecision(qint64 value);
     bool useCustomPrecision() const;

@@ -10,6 +10,7 @@ namespace zv {
 
 MessageBoxCaptureAlerts::Answer MessageBoxCaptureAlerts::run(const AlertContent& content) {
     QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Zelo Vantis"));
     box.setIcon(QMessageBox::Warning);
     box.setText(content.messageText);
     box.setInformativeText(content.informativeText);

@@ -24,7 +24,7 @@ public:
     void notify(const QString& title, const QString& body) override;
 
     // The name the desktop shows as the sender.
-    static constexpr const char* kApplicationName = "ZeloVantis";
+    static constexpr const char* kApplicationName = "Zelo Vantis";
 
 private:
     void fallBack(const QString& title, const QString& body);

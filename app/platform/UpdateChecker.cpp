@@ -1,12 +1,14 @@
 #include "app/platform/UpdateChecker.h"
 
 #include <QNetworkReply>
-#include <QTimer>
 
 namespace zv {
 
 UpdateChecker::UpdateChecker(std::chrono::milliseconds timeLimit, QObject* parent)
-    : QObject(parent), m_timeLimit(timeLimit) {}
+    : QObject(parent), m_timeLimit(timeLimit) {
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { stop(m_reply, Stop::timedOut); });
+}
 
 void UpdateChecker::check(const QUrl& feed, const QVersionNumber& current) {
     if (isChecking()) {
@@ -26,37 +28,68 @@ void UpdateChecker::check(const QUrl& feed, const QVersionNumber& current) {
         return;
     }
     QNetworkRequest request(feed);
-    request.setTransferTimeout(int(m_timeLimit.count()));
+    // Each redirect is looked at before it is followed (below).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+    m_stopped = Stop::none;
     m_reply = m_network.get(request);
     QNetworkReply* reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    m_deadline.start(m_timeLimit);
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+        if (isAllowedUpdateUrl(reply->url().resolved(target))) {
+            emit reply->redirectAllowed();
+        } else {
+            stop(reply, Stop::redirectRefused);
+        }
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kLargestFeed) {
+            stop(reply, Stop::tooLarge);
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
         if (received > kLargestFeed) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
+            stop(reply, Stop::tooLarge);
         }
     });
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, current] { done(reply, current); });
 }
 
+void UpdateChecker::stop(QNetworkReply* reply, Stop why) {
+    if (reply == nullptr || reply != m_reply || m_stopped != Stop::none || reply->isFinished()) {
+        return;
+    }
+    m_stopped = why;
+    reply->abort();
+}
+
 void UpdateChecker::done(QNetworkReply* reply, const QVersionNumber& current) {
     reply->deleteLater();
     m_reply = nullptr;
+    m_deadline.stop();
+    const auto failed = [](const QString& why) {
+        return UpdateCheckResult{UpdateCheckResult::Outcome::failed, {}, why};
+    };
+    // A reply may end before the stop is noticed, with all its bytes: they are counted too.
+    const QByteArray body = reply->isOpen() ? reply->read(kLargestFeed + 1) : QByteArray();
     UpdateCheckResult result;
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
-        result = {UpdateCheckResult::Outcome::failed,
-                  {},
-                  reply->property("tooLarge").toBool()
-                      ? QStringLiteral("the update feed is too large")
-                      : QStringLiteral("the update server did not answer in time")};
+    if (m_stopped == Stop::tooLarge || body.size() > kLargestFeed) {
+        result = failed(QStringLiteral("the update feed is too large"));
+    } else if (m_stopped == Stop::redirectRefused) {
+        result = failed(QStringLiteral("the update server redirected to an address that is not "
+                                       "https"));
+    } else if (m_stopped == Stop::timedOut) {
+        result = failed(QStringLiteral("the update server did not answer in time"));
     } else if (reply->error() != QNetworkReply::NoError) {
-        result = {UpdateCheckResult::Outcome::failed, {}, reply->errorString()};
+        result = failed(reply->errorString());
     } else {
-        const auto parsed = parseUpdateFeed(reply->read(kLargestFeed + 1));
+        const auto parsed = parseUpdateFeed(body);
         if (const auto* error = std::get_if<QString>(&parsed)) {
-            result = {UpdateCheckResult::Outcome::failed, {}, *error};
+            result = failed(*error);
         } else {
             const UpdateItem& newest = std::get<UpdateItem>(parsed);
             result = {newest.version > current ? UpdateCheckResult::Outcome::updateAvailable
@@ -65,6 +98,7 @@ void UpdateChecker::done(QNetworkReply* reply, const QVersionNumber& current) {
                       {}};
         }
     }
+    m_stopped = Stop::none;
     emit finished(result);
 }
 

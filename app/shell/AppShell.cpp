@@ -51,8 +51,10 @@ AppShell::AppShell(const ShellServices& services, QString version, QString homeD
     const WindowServices windowServices{m_services.settings, m_services.shortcuts,
                                         m_services.updates, m_services.panels,
                                         m_services.pluginManager};
-    m_windows.add(QStringLiteral("settings"),
-                  [windowServices] { return new SettingsView(windowServices); });
+    // Each opening of the settings window starts afresh: General in front, no preset selected.
+    m_windows.add(
+        QStringLiteral("settings"), [windowServices] { return new SettingsView(windowServices); },
+        WindowRegistry::OnClose::discard);
     m_windows.add(QStringLiteral("setup"),
                   [windowServices] { return new SetupWizardView(windowServices); });
 
@@ -60,6 +62,7 @@ AppShell::AppShell(const ShellServices& services, QString version, QString homeD
         MenuBarView::Services{m_services.settings, m_services.captureService,
                               m_services.pluginManager, m_services.shortcuts, m_services.panels},
         std::move(version), std::move(homeDirectory));
+    panel->setCanCheckForUpdates(m_services.updates.canCheckForUpdates());
     m_trayPanel = std::make_unique<TrayPanel>(panel, mode);
     connect(m_trayPanel.get(), &TrayPanel::iconShown, &m_setupLaunch,
             &SetupLaunchMenuBarIcon::iconAppeared);
@@ -133,6 +136,7 @@ void AppShell::quit() {
     if (m_quitting)
         return;
     m_quitting = true;
+    panel().showQuitPending();
     // Ending the event loops now would end the capture's wait as well, with the HALD node on.
     connect(&m_services.captureService, &CaptureService::stateChanged, this,
             [this](const CaptureState& state) {

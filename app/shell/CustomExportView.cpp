@@ -4,16 +4,17 @@
 #include "app/capture/CaptureSettings.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/windows/widgets/OpenPanels.h"
+#include "app/windows/widgets/ProminentButton.h"
 #include "app/windows/widgets/SystemSymbol.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -174,18 +175,10 @@ CustomExportView::CustomExportView(CaptureSettings& settings, CaptureService& ca
     buttons->addWidget(cancel);
     m_export = new QPushButton(QStringLiteral("Export"));
     m_export->setDefault(true);
+    makeProminent(m_export);
     connect(m_export, &QPushButton::clicked, this, &CustomExportView::exportLut);
     buttons->addWidget(m_export);
     layout->addLayout(buttons);
-
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { m_onCancel(); });
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* confirm = new QShortcut(QKeySequence(key), this);
-        confirm->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(confirm, &QShortcut::activated, this, &CustomExportView::exportLut);
-    }
 
     connect(&m_captureService, &CaptureService::stateChanged, this, &CustomExportView::refresh);
     connect(&m_settings, &CaptureSettings::drxOutputDirectoryChanged, this,
@@ -216,6 +209,28 @@ void CustomExportView::refresh() {
     m_validationRow->setVisible(message.has_value());
     m_validationText->setText(message.value_or(QString()));
     m_export->setEnabled(canExport());
+}
+
+void CustomExportView::focusFilename() {
+    m_filename->setFocus(Qt::OtherFocusReason);
+    m_filename->selectAll();
+}
+
+void CustomExportView::keyPressEvent(QKeyEvent* event) {
+    // Return and Escape that no control took (an open list takes them to pick an entry or to
+    // close) press the default button or cancel, as in a dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_export->isVisible() && m_export->isEnabled())
+            m_export->click();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        m_onCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CustomExportView::selectOutputDirectory() {

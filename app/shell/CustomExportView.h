@@ -37,8 +37,14 @@ public:
     std::optional<QString> validationMessage() const;
     bool canExport() const;
 
+    // Puts the focus in the file-name field with its text selected, so typing replaces it.
+    void focusFilename();
+
     void selectOutputDirectory();
     void exportLut();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();

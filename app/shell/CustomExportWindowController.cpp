@@ -78,7 +78,7 @@ void CustomExportWindowController::show(CaptureSettings* settings, CaptureServic
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    m_view->setFocus();
+    m_view->focusFilename();
 }
 
 bool CustomExportWindowController::eventFilter(QObject* watched, QEvent* event) {

@@ -47,7 +47,8 @@ std::optional<BannerContent> captureBannerFor(const CaptureState& state) {
     return std::nullopt;
 }
 
-QList<PluginMenuItem> pluginMenuFor(bool installed, const PlatformWords& words) {
+QList<PluginMenuItem> pluginMenuFor(const MenuBarInputs& inputs, const PlatformWords& words) {
+    const bool installed = inputs.isPluginInstalled;
     using Item = PluginMenuItem;
     QList<Item> items;
     if (installed) {
@@ -72,7 +73,8 @@ QList<PluginMenuItem> pluginMenuFor(bool installed, const PlatformWords& words) 
           << Item{Item::Kind::action,
                   QStringLiteral("Check for Updates..."),
                   {},
-                  Item::Action::checkForUpdates};
+                  Item::Action::checkForUpdates,
+                  inputs.canCheckForUpdates};
     return items;
 }
 
@@ -85,7 +87,7 @@ MenuBarContent menuBarContent(const MenuBarInputs& inputs, const PlatformWords& 
     content.pluginBanner = pluginBannerFor(inputs);
     content.captureBanner = captureBannerFor(inputs.state);
     content.captureButtonsEnabled = inputs.state.kind() != CaptureState::Kind::capturing;
-    content.pluginMenu = pluginMenuFor(inputs.isPluginInstalled, words);
+    content.pluginMenu = pluginMenuFor(inputs, words);
     if (inputs.lastCapturedFile)
         content.showLastCaptureText = words.showInFileManager;
     return content;

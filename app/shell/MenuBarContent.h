@@ -20,6 +20,8 @@ struct MenuBarInputs {
     std::optional<QString> installError;
     // The application's version text; empty when unknown.
     QString version;
+    // Whether an update check can run (an update feed is configured).
+    bool canCheckForUpdates = true;
 };
 
 // The symbol at the right end of the header.
@@ -53,6 +55,7 @@ struct PluginMenuItem {
     QString text;
     QString symbol; // only the label has one
     Action action = Action::none;
+    bool enabled = true;
 
     bool operator==(const PluginMenuItem&) const = default;
 };

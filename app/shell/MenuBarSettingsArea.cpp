@@ -2,9 +2,9 @@
 
 #include "app/capture/CaptureSettings.h"
 #include "app/shell/BoundedStepper.h"
-#include "app/shell/ElidingLabel.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/shell/PanelStyle.h"
+#include "app/windows/widgets/ElidingLabel.h"
 #include "app/windows/widgets/OpenPanels.h"
 
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zv {
 
@@ -24,9 +25,13 @@ namespace {
 
 constexpr int kColumnWidth = 220;
 
+// Only the text takes the secondary colour: the check mark is drawn in the text role, and a
+// greyed mark reads as a disabled toggle.
 QCheckBox* toggle(const QString& text) {
     auto* box = new QCheckBox(text);
-    panelStyle::setTextColor(box, SymbolColor::secondary);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, symbolColor(SymbolColor::secondary));
+    box->setPalette(palette);
     return box;
 }
 
@@ -34,6 +39,13 @@ QComboBox* picker(int width) {
     auto* box = new QComboBox;
     box->setFixedWidth(width);
     return box;
+}
+
+// A picker at least this wide that shows its longest entry whole, at whatever font the desktop
+// uses.
+void widenToEntries(QComboBox* box, int width) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setFixedWidth(std::max(width, box->sizeHint().width()));
 }
 
 void setChecked(QCheckBox* box, bool checked) {
@@ -60,13 +72,14 @@ MenuBarSettingsArea::MenuBarSettingsArea(CaptureSettings& settings, OpenPanels& 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
     columns->setAlignment(Qt::AlignTop);
+    // The naming column takes what its fields need; the LUT column takes the rest of the panel,
+    // so its pickers show their entries whole.
     columns->addWidget(makeNamingColumn(), 0, Qt::AlignTop);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     columns->addWidget(divider);
-    columns->addWidget(makeLutColumn(), 0, Qt::AlignTop);
-    columns->addStretch();
+    columns->addWidget(makeLutColumn(), 1, Qt::AlignTop);
 
     auto* lowerDivider = new QFrame;
     lowerDivider->setFrameShape(QFrame::HLine);
@@ -102,7 +115,7 @@ QWidget* MenuBarSettingsArea::namingField(const QString& label, QLineEdit*& fiel
 
 QWidget* MenuBarSettingsArea::makeNamingColumn() {
     auto* column = new QWidget;
-    column->setFixedWidth(kColumnWidth);
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -171,7 +184,7 @@ QWidget* MenuBarSettingsArea::makeNamingColumn() {
 
 QWidget* MenuBarSettingsArea::makeLutColumn() {
     auto* column = new QWidget;
-    column->setFixedWidth(kColumnWidth);
+    column->setMinimumWidth(kColumnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -183,6 +196,7 @@ QWidget* MenuBarSettingsArea::makeLutColumn() {
     m_lutSizePicker = picker(140);
     for (LutQualityOption option : kAllLutQualityOptions)
         m_lutSizePicker->addItem(lutQualityLabel(option), rawValue(option));
+    widenToEntries(m_lutSizePicker, 140);
     sizeRow->addWidget(m_lutSizePicker);
     layout->addLayout(sizeRow);
 
@@ -206,6 +220,7 @@ QWidget* MenuBarSettingsArea::makeLutColumn() {
     m_nodeGraphPicker = picker(140);
     for (NodeGraphType type : kAllNodeGraphTypes)
         m_nodeGraphPicker->addItem(nodeGraphTypeLabel(type), rawValue(type));
+    widenToEntries(m_nodeGraphPicker, 140);
     graphRow->addWidget(m_nodeGraphPicker);
     layout->addLayout(graphRow);
 
@@ -325,6 +340,11 @@ void MenuBarSettingsArea::refresh() {
     m_destination->setText(lutDestinationDisplay(folder, m_home));
     panelStyle::setTextColor(m_destination, color);
     m_destination->update();
+}
+
+void MenuBarSettingsArea::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_preview->setText(outputFilenamePreview(m_settings));
 }
 
 void MenuBarSettingsArea::selectOutputDirectory() {

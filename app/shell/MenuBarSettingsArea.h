@@ -53,6 +53,11 @@ public:
     QLabel* destinationIcon() const { return m_destinationIcon; }
     QToolButton* chooseFolderButton() const { return m_chooseButton; }
 
+protected:
+    // Each time the panel comes on screen its file-name preview is made afresh, so a "{time}" in
+    // the template shows the moment it opened, not the last change of a setting.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* makeNamingColumn();
     QWidget* makeLutColumn();

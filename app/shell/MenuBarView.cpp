@@ -6,6 +6,7 @@
 #include "app/shell/PanelBanner.h"
 #include "app/shell/PanelStyle.h"
 #include "app/shell/SpinnerIndicator.h"
+#include "app/windows/widgets/ProminentButton.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
 
 #include <QFrame>
@@ -21,6 +22,7 @@ namespace zv {
 namespace {
 
 constexpr int kPanelWidth = 500;
+constexpr int kPadding = 12;
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -57,7 +59,7 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
                           QStringLiteral("customExport"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(12);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(makeHeader());
@@ -70,9 +72,12 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
     layout->addWidget(m_customExportButton);
     layout->addWidget(divider());
     layout->addWidget(makeBottomRow());
+    // The panel's fixed width: the layout sizes the window to its content, so the content is held
+    // to the width inside the padding.
+    layout->addStrut(kPanelWidth - 2 * kPadding);
 
     connect(m_captureButton, &QPushButton::clicked, this, &MenuBarView::captureRequested);
-    connect(m_customExportButton, &QPushButton::clicked, this, &MenuBarView::customExportRequested);
+    connect(m_customExportButton, &QPushButton::clicked, this, &MenuBarView::openCustomExport);
     connect(m_pluginBanner, &PanelBanner::buttonClicked, this,
             [this] { emit installPluginRequested(); });
     connect(m_captureBanner, &PanelBanner::buttonClicked, this,
@@ -114,10 +119,19 @@ QPushButton* MenuBarView::makeCaptureButton(const QString& symbol, const QString
     button->setAutoDefault(false);
     button->setMinimumHeight(34);
     button->setAccessibleName(text);
+    makeProminent(button);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(10, 3, 4, 3);
-    auto* icon = panelStyle::symbolLabel(symbol, SymbolColor::primary, 16);
+    // The label's symbol and text are drawn on the accent fill, as the button's own text would be.
+    auto* icon = new QLabel;
+    const qreal ratio = icon->devicePixelRatioF();
+    QPixmap white = systemSymbolPixmap(symbol, QSize(16, 16) * ratio, Qt::white);
+    white.setDevicePixelRatio(ratio);
+    icon->setPixmap(white);
+    icon->setFixedSize(16, 16);
     auto* label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; }"
+                                        "QLabel:disabled { color: rgba(255, 255, 255, 70%); }"));
     for (QWidget* passive : {static_cast<QWidget*>(icon), static_cast<QWidget*>(label)})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* recorder = new ShortcutRecorder(m_services.shortcuts, shortcutName);
@@ -149,7 +163,7 @@ QWidget* MenuBarView::makeBottomRow() {
     row->addWidget(m_showLastCapture);
     row->addWidget(m_quit);
 
-    connect(m_settingsButton, &QToolButton::clicked, this, &MenuBarView::settingsRequested);
+    connect(m_settingsButton, &QToolButton::clicked, this, &MenuBarView::openSettings);
     connect(m_showLastCapture, &QAbstractButton::clicked, this, [this] {
         if (const std::optional<QString> file = m_services.captureService.lastCapturedFile())
             emit showLastCaptureRequested(*file);
@@ -165,7 +179,13 @@ MenuBarContent MenuBarView::content() const {
     inputs.isPluginInstalled = m_services.pluginManager.isPluginInstalled();
     inputs.installError = m_services.pluginManager.installError();
     inputs.version = m_appVersion;
+    inputs.canCheckForUpdates = m_canCheckForUpdates;
     return menuBarContent(inputs, m_words);
+}
+
+void MenuBarView::setCanCheckForUpdates(bool can) {
+    m_canCheckForUpdates = can;
+    refresh();
 }
 
 QWidget* MenuBarView::indicator() const {
@@ -176,6 +196,23 @@ QWidget* MenuBarView::indicator() const {
 
 bool MenuBarView::isRunningPanel() const {
     return m_settingsArea->isRunningPanel();
+}
+
+void MenuBarView::showQuitPending() {
+    m_quit->setText(QStringLiteral("Quits when the capture ends"));
+    m_quit->setEnabled(false);
+}
+
+void MenuBarView::openSettings() {
+    emit settingsRequested();
+}
+
+void MenuBarView::openCustomExport() {
+    emit customExportRequested();
+}
+
+void MenuBarView::checkForUpdates() {
+    emit checkForUpdatesRequested();
 }
 
 void MenuBarView::refresh() {
@@ -208,6 +245,7 @@ void MenuBarView::refresh() {
             action->setEnabled(false);
             continue;
         }
+        action->setEnabled(item.enabled);
         switch (item.action) {
         case PluginMenuItem::Action::showPluginsFolder:
             connect(action, &QAction::triggered, this, &MenuBarView::showPluginsFolderRequested);
@@ -216,7 +254,7 @@ void MenuBarView::refresh() {
             connect(action, &QAction::triggered, this, &MenuBarView::installPluginRequested);
             break;
         case PluginMenuItem::Action::checkForUpdates:
-            connect(action, &QAction::triggered, this, &MenuBarView::checkForUpdatesRequested);
+            connect(action, &QAction::triggered, this, &MenuBarView::checkForUpdates);
             break;
         case PluginMenuItem::Action::none:
             break;

@@ -45,6 +45,8 @@ public:
 
     // What the panel shows now.
     MenuBarContent content() const;
+    // Whether "Check for Updates..." takes clicks: only while the update service can check.
+    void setCanCheckForUpdates(bool can);
 
     // For tests and screenshots.
     MenuBarSettingsArea* settingsArea() const { return m_settingsArea; }
@@ -60,6 +62,16 @@ public:
     QAbstractButton* quitButton() const { return m_quit; }
     // Whether a modal panel started from here is open, during which the popup must stay.
     bool isRunningPanel() const;
+
+    // Quit was asked for while a capture runs: the application ends once the capture has ended
+    // (its HALD node switched off again), and the Quit button says so meanwhile.
+    void showQuitPending();
+
+    // The delayed window actions: each asks the shell to close the panel and, a moment later,
+    // open the settings window, open the custom-export window or check for updates.
+    void openSettings();
+    void openCustomExport();
+    void checkForUpdates();
 
 signals:
     void captureRequested();
@@ -80,6 +92,7 @@ private:
 
     Services m_services;
     QString m_appVersion;
+    bool m_canCheckForUpdates = true;
     PlatformWords m_words;
 
     QLabel* m_version = nullptr;

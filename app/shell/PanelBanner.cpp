@@ -1,6 +1,7 @@
 #include "app/shell/PanelBanner.h"
 
 #include "app/shell/PanelStyle.h"
+#include "app/windows/widgets/ProminentButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@ PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     QFont small = install->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     install->setFont(small);
+    makeProminent(install);
     auto* dismiss = new QToolButton;
     dismiss->setText(QStringLiteral("Dismiss"));
     dismiss->setAutoRaise(true);

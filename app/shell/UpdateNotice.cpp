@@ -1,6 +1,7 @@
 #include "app/shell/UpdateNotice.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,42 +27,52 @@ UpdateNoticeContent updateNoticeContent(const UpdateCheckResult& result,
             buttons << kReleaseNotes;
         }
         buttons << QStringLiteral("Later");
-        return {QStringLiteral("A new version of ZeloVantis is available"),
-                QStringLiteral("ZeloVantis %1 is available \u2014 you have %2.")
+        return {QStringLiteral("A new version of Zelo Vantis is available"),
+                QStringLiteral("Zelo Vantis %1 is available \u2014 you have %2.")
                     .arg(result.newest.version.toString(), current.toString()),
                 buttons};
     }
     case Outcome::upToDate:
         return {QStringLiteral("You\u2019re up to date"),
-                QStringLiteral("ZeloVantis %1 is the newest version.").arg(current.toString()),
+                QStringLiteral("Zelo Vantis %1 is the newest version.").arg(current.toString()),
                 {QStringLiteral("OK")}};
     case Outcome::failed:
         return {QStringLiteral("Update check failed"),
-                QStringLiteral("ZeloVantis could not check for updates: %1.").arg(result.error),
+                QStringLiteral("Zelo Vantis could not check for updates: %1.").arg(result.error),
                 {QStringLiteral("OK")}};
     case Outcome::noFeed:
         break;
     }
     return {QStringLiteral("Update check failed"),
-            QStringLiteral("No update feed is configured, so ZeloVantis cannot check for "
+            QStringLiteral("No update feed is configured, so Zelo Vantis cannot check for "
                            "updates."),
             {QStringLiteral("OK")}};
 }
 
-void MessageBoxUpdateNotice::show(const UpdateCheckResult& result, const QVersionNumber& current) {
-    const UpdateNoticeContent content = updateNoticeContent(result, current);
-    QMessageBox box;
-    box.setWindowTitle(content.title);
-    box.setText(content.title);
-    box.setInformativeText(content.text);
-    QList<QAbstractButton*> buttons;
+std::unique_ptr<QMessageBox> makeUpdateNoticeBox(const UpdateNoticeContent& content) {
+    auto box = std::make_unique<QMessageBox>();
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(content.title);
+    box->setText(content.title);
+    box->setInformativeText(content.text);
+    // The informative text has a label of its own, which the box's format does not reach.
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
     for (qsizetype i = 0; i < content.buttons.size(); ++i) {
         const bool last = i + 1 == content.buttons.size();
-        buttons << box.addButton(content.buttons[i],
-                                 last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        box->addButton(content.buttons[i],
+                       last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     }
-    box.exec();
-    const QString chosen = box.clickedButton() ? box.clickedButton()->text() : QString();
+    return box;
+}
+
+void MessageBoxUpdateNotice::show(const UpdateCheckResult& result, const QVersionNumber& current) {
+    const std::unique_ptr<QMessageBox> box =
+        makeUpdateNoticeBox(updateNoticeContent(result, current));
+    box->exec();
+    const QString chosen = box->clickedButton() ? box->clickedButton()->text() : QString();
     if (chosen == kDownload) {
         QDesktopServices::openUrl(result.newest.download);
     } else if (chosen == kReleaseNotes) {

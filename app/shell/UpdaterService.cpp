@@ -21,7 +21,6 @@ UpdaterService::UpdaterService(std::unique_ptr<QSettings> store, UpdateNotice& n
       m_currentVersion(std::move(currentVersion)), m_checker(timeLimit),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }) {
     connect(&m_checker, &UpdateChecker::finished, this, &UpdaterService::finished);
-    m_canCheckForUpdates = !feedUrl().isEmpty();
     m_lastUpdateCheckDate = storedLastCheck();
     m_schedule.setInterval(kScheduleInterval);
     connect(&m_schedule, &QTimer::timeout, this, &UpdaterService::checkIfDue);
@@ -71,6 +70,10 @@ void UpdaterService::setAutomaticallyChecksForUpdates(bool enabled) {
 }
 
 void UpdaterService::checkForUpdates() {
+    // A check that cannot run does nothing visible.
+    if (!canCheckForUpdates()) {
+        return;
+    }
     m_userAsked = true;
     m_checker.check(feedUrl(), m_currentVersion);
 }

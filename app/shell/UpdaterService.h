@@ -42,11 +42,13 @@ public:
     bool automaticallyChecksForUpdates() const override;
     void setAutomaticallyChecksForUpdates(bool enabled) override;
 
+    // False while no feed is configured: there is nothing to check, and nothing is shown.
+    bool canCheckForUpdates() const override { return !feedUrl().isEmpty(); }
     // Taken once when the service was made.
-    bool canCheckForUpdates() const { return m_canCheckForUpdates; }
     std::optional<QDateTime> lastUpdateCheckDate() const { return m_lastUpdateCheckDate; }
 
-    // The address the checks read; empty: none configured.
+    // The address the checks read ("updateFeedURL" in the store, set by the packager); empty:
+    // none configured.
     QUrl feedUrl() const;
     void setFeedUrl(const QUrl& url);
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -69,7 +71,6 @@ private:
     QTimer m_schedule;
     Clock m_clock;
     bool m_userAsked = false;
-    bool m_canCheckForUpdates = false;
     std::optional<QDateTime> m_lastUpdateCheckDate;
 };
 

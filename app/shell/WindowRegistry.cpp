@@ -13,8 +13,10 @@ WindowRegistry::~WindowRegistry() {
         delete entry.window.data();
 }
 
-void WindowRegistry::add(const QString& id, Factory factory) {
-    m_entries[id].factory = std::move(factory);
+void WindowRegistry::add(const QString& id, Factory factory, OnClose onClose) {
+    Entry& entry = m_entries[id];
+    entry.factory = std::move(factory);
+    entry.onClose = onClose;
 }
 
 QWidget* WindowRegistry::window(const QString& id) const {
@@ -27,10 +29,15 @@ QWidget* WindowRegistry::open(const QString& id) {
     if (found == m_entries.end())
         return nullptr;
     Entry& entry = *found;
+    if (entry.window && entry.onClose == OnClose::discard && entry.window->isHidden()) {
+        // Closed and waiting to be deleted: it must not come back with its old state.
+        entry.window->deleteLater();
+        entry.window = nullptr;
+    }
     if (!entry.window) {
         QWidget* made = entry.factory();
         made->setParent(nullptr, Qt::Window);
-        made->setAttribute(Qt::WA_DeleteOnClose, false);
+        made->setAttribute(Qt::WA_DeleteOnClose, entry.onClose == OnClose::discard);
         // The content's size, which the user cannot enlarge. A view that fixed its own size
         // keeps it: a fixed-size layout would shrink it to its content's preferred size.
         const bool fixedByItself = made->minimumSize() == made->maximumSize();

@@ -7,7 +7,11 @@ namespace zv {
 class UpdateControls {
 public:
     virtual ~UpdateControls() = default;
-    // Starts a check that the user asked for; its outcome is shown by the update service.
+    // Whether a check can run at all (an update feed is configured); the controls that start
+    // one are disabled while it cannot.
+    virtual bool canCheckForUpdates() const { return true; }
+    // Starts a check that the user asked for; its outcome is shown by the update service. Does
+    // nothing while no check can run.
     virtual void checkForUpdates() = 0;
     virtual bool automaticallyChecksForUpdates() const = 0;
     virtual void setAutomaticallyChecksForUpdates(bool enabled) = 0;

@@ -10,6 +10,7 @@
 #include "app/windows/widgets/OpenPanels.h"
 #include "testing/screenshots/ScreenshotScene.h"
 
+#include <QApplication>
 #include <QDir>
 
 namespace {
@@ -100,6 +101,23 @@ const bool registered = registerScreenshotScenes({
     {QStringLiteral("panel-plugin-missing"),
      [](ScreenshotContext& c) {
          return panel(c, zv::CaptureState::idle(), false);
+     }},
+    {QStringLiteral("panel-quit-waits-for-capture"),
+     [](ScreenshotContext& c) {
+         auto* view = panel(c, zv::CaptureState::capturing(), true);
+         static_cast<zv::MenuBarView*>(view)->showQuitPending();
+         return view;
+     }},
+    {QStringLiteral("panel-font-one-size-larger"),
+     [](ScreenshotContext& c) {
+         // The desktop's font one size larger while this panel lives.
+         const QFont desktop = QApplication::font();
+         QFont larger = desktop;
+         larger.setPointSizeF(desktop.pointSizeF() + 1);
+         QApplication::setFont(larger);
+         QWidget* view = panel(c, zv::CaptureState::idle(), true);
+         QObject::connect(view, &QObject::destroyed, [desktop] { QApplication::setFont(desktop); });
+         return view;
      }},
     {QStringLiteral("panel-auto-index-off"),
      [](ScreenshotContext& c) {

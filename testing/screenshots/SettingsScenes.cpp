@@ -60,6 +60,22 @@ std::function<QWidget*(ScreenshotContext&)> tab(int index, bool selectPreset = f
     };
 }
 
+// Names as users paste them: one far too long for its row, which is the active preset, and one
+// with line breaks and a tab.
+QWidget* presetsWithUnrulyNames(ScreenshotContext& c) {
+    fillPresets(c.settings());
+    QList<zv::NamingPreset> presets = c.settings().savedPresets();
+    presets[0].name = QStringLiteral("Feature Dailies for the night shift, reel one to six, ") +
+                      QStringLiteral("graded under the show LUT with the client's notes applied");
+    presets[1].name = QStringLiteral("Commercial\nSpot\r\nthirty\tseconds");
+    c.settings().setSavedPresets(presets);
+    c.settings().setSelectedPresetId(presets[0].id);
+    auto* view = new zv::SettingsView(c.services());
+    view->tabs()->setCurrentIndex(2);
+    view->presetsTab()->selectPreset(presets[1].id);
+    return view;
+}
+
 const bool registered = registerScreenshotScenes({
     {QStringLiteral("settings-general"), tab(0)},
     {QStringLiteral("settings-general-end"), tab(0, false, true)},
@@ -67,6 +83,7 @@ const bool registered = registerScreenshotScenes({
     {QStringLiteral("settings-lut-end"), tab(1, false, true)},
     {QStringLiteral("settings-presets"), tab(2, true)},
     {QStringLiteral("settings-presets-end"), tab(2, true, true)},
+    {QStringLiteral("settings-presets-unruly-names"), presetsWithUnrulyNames},
     {QStringLiteral("settings-shortcuts"), tab(3)},
     {QStringLiteral("settings-about"), tab(4)},
 });

@@ -11,8 +11,8 @@ QWidget* symbolSheet(ScreenshotContext&) {
     auto* sheet = new QWidget;
     auto* grid = new QGridLayout(sheet);
     const zv::SymbolColor colors[] = {zv::SymbolColor::primary, zv::SymbolColor::accent,
-                                      zv::SymbolColor::green, zv::SymbolColor::orange,
-                                      zv::SymbolColor::red, zv::SymbolColor::grey};
+                                      zv::SymbolColor::green,   zv::SymbolColor::orange,
+                                      zv::SymbolColor::red,     zv::SymbolColor::grey};
     int row = 0;
     for (const QString& name : zv::systemSymbolNames()) {
         grid->addWidget(new QLabel(name), row, 0);

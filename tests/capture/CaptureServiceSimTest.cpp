@@ -365,7 +365,8 @@ TEST(CaptureServiceSim, AConsumedRequestWithoutALutIsAFailureWithThePlugInsReaso
 
     run.service.capture(*run.settings, choices);
 
-    const QString reason = QStringLiteral("Failed to write LUT file: ") + path;
+    const QString reason = QStringLiteral("Failed to write LUT file: ") + path +
+                           QStringLiteral(" (decimal precision 20 is not from 1 to 16)");
     EXPECT_EQ(run.service.state(), CaptureState::error(reason));
     EXPECT_EQ(run.notifier.shown,
               QList<Notification>({{QStringLiteral("Capture Failed"), reason}}));

@@ -55,7 +55,7 @@ std::vector<SettingCase> allSettings() {
                       &S::autoIncrementVersion, &S::autoIncrementVersionChanged),
         setting<qint64>("lutQuality", 65, &S::setLutQualityRaw, &S::lutQualityRaw,
                         &S::lutQualityChanged),
-        setting<qint64>("decimalPrecision", kBig, &S::setDecimalPrecision, &S::decimalPrecision,
+        setting<qint64>("decimalPrecision", 16, &S::setDecimalPrecision, &S::decimalPrecision,
                         &S::decimalPrecisionChanged),
         setting<bool>("useCustomPrecision", true, &S::setUseCustomPrecision, &S::useCustomPrecision,
                       &S::useCustomPrecisionChanged),
@@ -72,10 +72,10 @@ std::vector<SettingCase> allSettings() {
              &S::drxOutputDirectory, &S::drxOutputDirectoryChanged),
         text("lastCustomExportDirectory", QStringLiteral("/c"), &S::setLastCustomExportDirectory,
              &S::lastCustomExportDirectory, &S::lastCustomExportDirectoryChanged),
-        setting<qint64>("lastCustomExportLutQuality", 100, &S::setLastCustomExportLutQualityRaw,
+        setting<qint64>("lastCustomExportLutQuality", kBig, &S::setLastCustomExportLutQualityRaw,
                         &S::lastCustomExportLutQualityRaw, &S::lastCustomExportLutQualityChanged),
         setting<qint64>(
-            "lastCustomExportDecimalPrecision", -3, &S::setLastCustomExportDecimalPrecision,
+            "lastCustomExportDecimalPrecision", 1, &S::setLastCustomExportDecimalPrecision,
             &S::lastCustomExportDecimalPrecision, &S::lastCustomExportDecimalPrecisionChanged),
         setting<bool>("lastCustomExportClampOutput01", false, &S::setLastCustomExportClampOutput01,
                       &S::lastCustomExportClampOutput01, &S::lastCustomExportClampOutput01Changed),
@@ -214,6 +214,12 @@ TEST(CaptureSettings, StoredValuesOutsideTheirTypeOrTable) {
     const auto selected = [](const CaptureSettings& s) {
         return s.selectedPresetId() ? s.selectedPresetId()->toString() : QString("none");
     };
+    const auto precision = [](const CaptureSettings& s) {
+        return s.decimalPrecision();
+    };
+    const auto exportPrecision = [](const CaptureSettings& s) {
+        return s.lastCustomExportDecimalPrecision();
+    };
     const std::vector<Case> cases = {
         {"nodeGraphType", 0, graph, int(NodeGraphType::timeline)},
         {"nodeGraphType", 5, graph, int(NodeGraphType::timeline)},
@@ -237,6 +243,17 @@ TEST(CaptureSettings, StoredValuesOutsideTheirTypeOrTable) {
         {"versionNumber", "12abc", [](auto& s) { return s.versionNumber(); }, qint64(1)},
         {"versionNumber", " 12 ", [](auto& s) { return s.versionNumber(); }, qint64(12)},
         {"haldNodeLabel", 7, [](auto& s) { return s.haldNodeLabel(); }, "HALD"},
+        // A precision a .cube file cannot be written with reads as the default, so no capture
+        // asks the plug-in for it.
+        {"decimalPrecision", "99999999999", precision, qint64(10)},
+        {"decimalPrecision", 99, precision, qint64(10)},
+        {"decimalPrecision", 17, precision, qint64(10)},
+        {"decimalPrecision", 0, precision, qint64(10)},
+        {"decimalPrecision", -4, precision, qint64(10)},
+        {"decimalPrecision", 1, precision, qint64(1)},
+        {"decimalPrecision", "16", precision, qint64(16)},
+        {"lastCustomExportDecimalPrecision", 40, exportPrecision, qint64(10)},
+        {"lastCustomExportDecimalPrecision", 6, exportPrecision, qint64(6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());

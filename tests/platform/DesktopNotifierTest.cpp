@@ -67,7 +67,7 @@ TEST_F(PrivateBus, SendsTheMessageToTheDesktopsNotificationService) {
     ASSERT_TRUE(waitFor([&] { return service.calls.size() == 2; }));
 
     const NotificationService::Call& call = service.calls[0];
-    EXPECT_EQ(call.appName, QStringLiteral("ZeloVantis"));
+    EXPECT_EQ(call.appName, QStringLiteral("Zelo Vantis"));
     EXPECT_EQ(call.replacesId, 0u); // a new notification each time
     EXPECT_EQ(call.summary, QStringLiteral("LUT Captured"));
     EXPECT_EQ(call.body, QStringLiteral("Show_V001.cube"));

@@ -269,7 +269,8 @@ TEST_F(CaptureTest, FailuresAreShownAnsweredAndConsumedAsTheyMustBe) {
          "OUTPUT_PATH=" + blocked + "\nLUT_QUALITY=17\n",
          {},
          Answered,
-         "Failed to write LUT file: " + blocked},
+         "Failed to write LUT file: " + blocked + " (" + scratch.file("a-file") +
+             " is not a folder)"},
         {"NUL byte in a value",
          "OUTPUT_PATH=" + out + std::string(1, '\0') + "x\nLUT_QUALITY=17\n",
          {},
@@ -281,7 +282,14 @@ TEST_F(CaptureTest, FailuresAreShownAnsweredAndConsumedAsTheyMustBe) {
          base + "DECIMAL_PRECISION=20\n",
          {},
          Answered,
-         "Failed to write LUT file: " + out},
+         "Failed to write LUT file: " + out + " (decimal precision 20 is not from 1 to 16)"},
+        {"precision that is no 32-bit number",
+         base + "DECIMAL_PRECISION=99999999999\n",
+         {},
+         Answered,
+         "Request file " + requestPath() +
+             ", line 3: DECIMAL_PRECISION must be a whole number from -2147483648 to "
+             "2147483647, got \"99999999999\"; request refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,16 +332,35 @@ TEST_F(CaptureTest, AFailedRequestWithAnIdGetsAnErrorResult) {
     EXPECT_EQ(n.lut->stringParam("status"), std::string("Error: ") + notInFrame);
 }
 
-TEST_F(CaptureTest, AMalformedRequestFailsEveryRenderAndStays) {
+// A request that cannot be read is answered with the reason, like any refused request, instead
+// of failing every render while the application waits in vain.
+TEST_F(CaptureTest, AMalformedRequestIsAnsweredWithTheReason) {
+    const std::string reason = "Request file " + requestPath() +
+                               ", line 2: LUT_QUALITY must be a whole number from -2147483648 "
+                               "to 2147483647, got \"x33\"; request refused";
     writeRequest("OUTPUT_PATH=" + outPath("x.cube") + "\nLUT_QUALITY=x33\n");
     Nodes n = nodes();
     n.hald->setSourceImage(frameSource(small));
     n.lut->setSourceImage(frameSource(small));
     FloatImage output(small, -1, -1, -1, -1);
-    EXPECT_EQ(n.hald->render({}, output), kOfxStatFailed);
-    EXPECT_EQ(n.lut->render({}, output), kOfxStatFailed);
-    EXPECT_TRUE(requestWaits());
-    EXPECT_FALSE(readFile(responsePath()));
+    EXPECT_EQ(n.hald->render({}, output), kOfxStatOK);
+    EXPECT_EQ(n.lut->render({}, output), kOfxStatOK);
+    EXPECT_FALSE(requestWaits());
+    EXPECT_EQ(readFile(responsePath()), reason);
+    EXPECT_EQ(n.lut->stringParam("status"), "Error: " + reason);
+    EXPECT_FALSE(std::filesystem::exists(outPath("x.cube")));
+
+    // With an id, in its result file.
+    writeRequest("DECIMAL_PRECISION=99999999999\nREQUEST_ID=" + requestId +
+                 "\nOUTPUT_PATH=" + outPath("x.cube") + "\n");
+    EXPECT_EQ(n.lut->render({}, output), kOfxStatOK);
+    const std::optional<std::string> result = readFile(resultPath(requestId));
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->find("STATUS=error\nMESSAGE=Request file " + requestPath() +
+                           ", line 1: DECIMAL_PRECISION must be"),
+              std::string::npos)
+        << *result;
+    EXPECT_FALSE(requestWaits());
 }
 
 // REQUIRE_HALD_READY: the capture takes only a frame the HALD Generator drew completely for
@@ -400,7 +427,9 @@ TEST_F(CaptureTest, ARequestReplacedDuringTheCaptureIsNeitherAnsweredNorDeleted)
         std::string status;
     } cases[] = {
         {"while the source passes through", 1, "Ready"},
-        {"just before the rename", queries, "Error: Failed to write LUT file: " + path},
+        {"just before the rename", queries,
+         "Error: Failed to write LUT file: " + path +
+             " (the capture was interrupted or its request changed)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "plugin/TemporaryCubeFile.h"
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <csignal>
@@ -12,8 +13,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -214,6 +217,31 @@ TEST(CubeWriter, LargeTablesAreTheSameText) {
     }
 }
 
+// Slices have room for the longest line the table's largest value can give: a table whose every
+// number is as long as that (a sign, a carry into one more digit, the widest float) fills them
+// exactly and must still come out whole.
+TEST(CubeWriter, TablesOfWidestNumbersAreWhole) {
+    const int size = 40; // several slices on several threads
+    const struct {
+        float value;
+        int precision;
+    } cases[] = {{-9.96f, 1}, {-0.99999f, 4}, {-99.5f, 2}, {-3.4e38f, 16}, {-3.4e38f, 1}};
+    ScratchFolder scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.precision));
+        const std::vector<float> table(static_cast<std::size_t>(size) * size * size * 3, c.value);
+        const std::string path = scratch.file("wide.cube");
+        ASSERT_TRUE(CubeWriter::write(path, "", "", size, table, c.precision, {}));
+        char number[64];
+        std::snprintf(number, sizeof number, "%.*f", c.precision, static_cast<double>(c.value));
+        const std::string line = std::string(number) + " " + number + " " + number;
+        const std::vector<std::string> lines = entryLines(*readFile(path));
+        ASSERT_EQ(lines.size(), table.size() / 3);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), static_cast<long>(lines.size()))
+            << line;
+    }
+}
+
 // The file system refuses to take more than half a megabyte (as when the disk fills up) half-way
 // through a large table: the old file stays and no temporary file is left.
 TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
@@ -335,8 +363,32 @@ TEST(CubeWriter, FoldersAndFailingTargets) {
     EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"a", "dir.cube", "file"}));
 }
 
+bool hasUnnamedFiles(const fs::path& folder) {
+    const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        return false;
+    ::close(probe);
+    return true;
+}
+
+// The text of the unnamed file this process holds open in folder (the system shows it as
+// "<folder>/#<inode> (deleted)"); nothing when there is none.
+std::optional<std::string> unnamedFileText(const fs::path& folder) {
+    const std::string prefix = folder.string() + "/#";
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const fs::path shown = fs::read_symlink(entry.path(), ec);
+        if (!ec && shown.string().rfind(prefix, 0) == 0)
+            return readFile(entry.path());
+    }
+    return std::nullopt;
+}
+
+// The commit check runs on the complete text. Where the file system has unnamed files, that file
+// has no name yet, so a process killed during the check leaves nothing behind.
 TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
     ScratchFolder scratch;
+    const bool unnamed = hasUnnamedFiles(scratch.path());
     const std::string target = scratch.file("lut.cube");
     test::writeFile(target, "old");
     std::string seen;
@@ -344,10 +396,15 @@ TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
         return [&, answer] {
             EXPECT_EQ(readFile(target), "old");
             const std::vector<std::string> names = namesIn(scratch.path());
-            EXPECT_EQ(names.size(), 2u);
-            for (const auto& name : names) {
-                if (name.rfind(".zelovantis-", 0) == 0)
-                    seen = *readFile(scratch.path() / name);
+            if (unnamed) {
+                EXPECT_EQ(names, std::vector<std::string>{"lut.cube"});
+                seen = unnamedFileText(scratch.path()).value_or("");
+            } else {
+                EXPECT_EQ(names.size(), 2u);
+                for (const auto& name : names) {
+                    if (name.rfind(".zelovantis-", 0) == 0)
+                        seen = *readFile(scratch.path() / name);
+                }
             }
             return answer;
         };
@@ -361,16 +418,93 @@ TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
     EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(true)));
     EXPECT_EQ(readFile(target), seen);
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+
+    // The same when there is no old file to replace.
+    fs::remove(target);
+    seen.clear();
+    EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, [&] {
+        const std::vector<std::string> names = namesIn(scratch.path());
+        EXPECT_EQ(names.size(), unnamed ? 0u : 1u);
+        return true;
+    }));
+    EXPECT_NE(readFile(target).value_or("").find("1.0 1.0 1.0\n"), std::string::npos);
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+// Temporary files left by writes killed before they published go at the next write into the
+// folder: only files of our own name pattern and user that nobody changed for a long time. A
+// write still in progress elsewhere and everything else stay.
+TEST(CubeWriter, RemovesOnlyOurOwnStaleTemporaryFiles) {
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
+    using std::chrono::minutes;
+    const minutes stale = TemporaryCubeFile::kStaleAge + minutes(10);
+    const minutes fresh = TemporaryCubeFile::kStaleAge - minutes(10);
+    const auto age = [&](const std::string& name, minutes by) {
+        const auto when =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - by);
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
+            << name;
+    };
+    struct Planted {
+        std::string name;
+        minutes age;
+        bool removed;
+    };
+    const std::vector<Planted> files = {
+        {".zelovantis-1.tmp", stale, true},
+        {".zelovantis-18446744073709551615.tmp", minutes(60 * 24 * 365), true},
+        {".zelovantis-2.tmp", fresh, false},
+        {".zelovantis-3.tmp", minutes(0), false},
+        {".zelovantis-4.tmp.part", stale, false},
+        {".zelovantis-.tmp", stale, false},
+        {".zelovantis-5x.tmp", stale, false},
+        {".zelovantis--6.tmp", stale, false},
+        {"zelovantis-7.tmp", stale, false},
+        {".zelovantis-8.TMP", stale, false},
+        {"old.cube", stale, false},
+    };
+    for (const Planted& file : files) {
+        test::writeFile(folder / file.name, "left " + file.name);
+        age(file.name, file.age);
+    }
+    std::vector<std::string> kept = {"lut.cube"};
+    // Of our pattern but not a file of ours: a folder, a link, another user's file.
+    fs::create_directory(folder / ".zelovantis-9.tmp");
+    age(".zelovantis-9.tmp", stale);
+    kept.push_back(".zelovantis-9.tmp");
+    fs::create_symlink("old.cube", folder / ".zelovantis-10.tmp");
+    age(".zelovantis-10.tmp", stale);
+    kept.push_back(".zelovantis-10.tmp");
+    if (::geteuid() == 0) {
+        test::writeFile(folder / ".zelovantis-11.tmp", "another user's");
+        ASSERT_EQ(::chown((folder / ".zelovantis-11.tmp").c_str(), 65534, 65534), 0);
+        age(".zelovantis-11.tmp", stale);
+        kept.push_back(".zelovantis-11.tmp");
+    }
+    for (const Planted& file : files) {
+        if (!file.removed)
+            kept.push_back(file.name);
+    }
+    std::sort(kept.begin(), kept.end());
+
+    ASSERT_TRUE(
+        CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2), 2, {}));
+    EXPECT_EQ(namesIn(folder), kept);
+    for (const Planted& file : files) {
+        if (!file.removed) {
+            EXPECT_EQ(readFile(folder / file.name), "left " + file.name);
+        }
+    }
 }
 
 // A host killed while a .cube file is being written leaves no temporary file behind: it has no
 // name until it is complete. (File systems without unnamed files keep the named fallback.)
 TEST(CubeWriter, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     ScratchFolder scratch;
-    const int probe = ::open(scratch.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
-    if (probe < 0)
+    if (!hasUnnamedFiles(scratch.path()))
         GTEST_SKIP() << "this file system has no unnamed files";
-    ::close(probe);
     const pid_t child = ::fork();
     if (child == 0) {
         TemporaryCubeFile file;

@@ -13,8 +13,7 @@ using test::ScratchFolder;
 
 TriggerSettings parsed(const std::string& content) {
     TriggerSettings s;
-    std::string error;
-    EXPECT_TRUE(parseTriggerContent(content, "request", s, error)) << error;
+    parseTriggerContent(content, "request", s);
     return s;
 }
 
@@ -133,7 +132,7 @@ TEST(TriggerFile, WordsAndNumbers) {
     EXPECT_FALSE(parsed("REQUIRE_HALD_READY=sure").requireHaldReady);
 }
 
-TEST(TriggerFile, MalformedNumbersAreErrorsNamingLineAndKey) {
+TEST(TriggerFile, MalformedNumbersRefuseTheRequestNamingLineAndKey) {
     const std::pair<std::string, std::string> cases[] = {
         {"LUT_QUALITY=", "line 1: LUT_QUALITY"},
         {"LUT_QUALITY=x33", "LUT_QUALITY"},
@@ -142,15 +141,22 @@ TEST(TriggerFile, MalformedNumbersAreErrorsNamingLineAndKey) {
         {"OUTPUT_PATH=/x\nHALD_LEVEL=eight", "line 2: HALD_LEVEL"},
         {"OUTPUT_PATH=/x\r\n\r\nDECIMAL_PRECISION=.5", "line 3: DECIMAL_PRECISION"},
         {"LUT_QUALITY=17\nLUT_QUALITY=-", "line 2: LUT_QUALITY"},
+        {"DECIMAL_PRECISION=99999999999", "line 1: DECIMAL_PRECISION"},
+        {"LUT_SIZE=x\nLUT_QUALITY=y", "line 1: LUT_SIZE"}, // the first reason is given
     };
     for (const auto& [content, fragment] : cases) {
         SCOPED_TRACE(content);
         TriggerSettings s;
-        std::string error;
-        EXPECT_FALSE(parseTriggerContent(content, "/tmp/r.tmp", s, error));
-        EXPECT_NE(error.find("/tmp/r.tmp"), std::string::npos) << error;
-        EXPECT_NE(error.find(fragment), std::string::npos) << error;
+        parseTriggerContent(content, "/tmp/r.tmp", s);
+        EXPECT_TRUE(s.found);
+        EXPECT_NE(s.refusal.find("/tmp/r.tmp"), std::string::npos) << s.refusal;
+        EXPECT_NE(s.refusal.find(fragment), std::string::npos) << s.refusal;
+        EXPECT_NE(s.refusal.find("request refused"), std::string::npos) << s.refusal;
     }
+    // The lines after the bad one are still read, so a request with an id can be answered.
+    const TriggerSettings s = parsed("DECIMAL_PRECISION=x\nREQUEST_ID=r1\nOUTPUT_PATH=/a.cube");
+    EXPECT_FALSE(s.refusal.empty());
+    EXPECT_EQ(s.requestId, "r1");
 }
 
 TEST(TriggerFile, ANulByteRefusesTheWholeRequestNamingLineAndKey) {
@@ -206,19 +212,19 @@ TEST(TriggerFile, ReadsTheRequestFileFromDisk) {
     const std::string path = scratch.file("mireth_request.tmp");
     TriggerSettings s;
     s.outputPath = "stale";
-    std::string error;
-    ASSERT_TRUE(parseTriggerFile(path, s, error));
+    parseTriggerFile(path, s);
     expectSame(s, TriggerSettings{});
 
     const std::string bytes("OUTPUT_PATH=/x.cube\nLUT_TITLE=a\0b\n", 34);
     test::writeFile(path, bytes);
-    ASSERT_TRUE(parseTriggerFile(path, s, error));
+    parseTriggerFile(path, s);
     EXPECT_TRUE(s.found);
     EXPECT_EQ(s.rawContent, bytes);
     EXPECT_NE(s.refusal.find("line 2: LUT_TITLE"), std::string::npos) << s.refusal;
 
     test::writeFile(path, "LUT_SIZE=big");
-    EXPECT_FALSE(parseTriggerFile(path, s, error));
+    parseTriggerFile(path, s);
+    EXPECT_NE(s.refusal.find(path + ", line 1: LUT_SIZE"), std::string::npos) << s.refusal;
 }
 
 TEST(TriggerFile, UsesThePrivateTemporaryFolder) {

@@ -3,12 +3,16 @@
 #include "ShellFixture.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
+#include "app/windows/settings/PresetsTab.h"
+#include "app/windows/settings/SettingsView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -106,11 +110,38 @@ TEST_F(AppShellTest, WindowsOpenOnceAndComeBackToTheFront) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("Zelo Vantis Settings"));
     EXPECT_TRUE(settings->isVisible());
-    settings->close();
     EXPECT_EQ(shell->openWindow(QStringLiteral("settings")), settings);
     EXPECT_TRUE(settings->isVisible());
-    EXPECT_NE(shell->openWindow(QStringLiteral("setup")), settings);
+    QWidget* setup = shell->openWindow(QStringLiteral("setup"));
+    EXPECT_NE(setup, settings);
+    setup->close();
+    EXPECT_EQ(shell->openWindow(QStringLiteral("setup")), setup) << "the wizard keeps its step";
     EXPECT_EQ(shell->openWindow(QStringLiteral("other")), nullptr);
+}
+
+// Closing the settings window discards its view: the next opening shows General with no preset
+// selected, whatever the last window showed, also when it opens again before the closed one is
+// gone.
+TEST_F(AppShellTest, TheSettingsWindowStartsAfreshEachTimeItOpens) {
+    auto shell = makeShell();
+    for (bool deletedMeanwhile : {true, false}) {
+        auto* first = qobject_cast<SettingsView*>(shell->openWindow(QStringLiteral("settings")));
+        ASSERT_NE(first, nullptr);
+        first->tabs()->setCurrentIndex(2);
+        first->presetsTab()->selectPreset(f.settings->savedPresets().first().id);
+        QPointer<QWidget> closed(first);
+        first->close();
+        if (deletedMeanwhile)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* again = qobject_cast<SettingsView*>(shell->openWindow(QStringLiteral("settings")));
+        ASSERT_NE(again, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closed.isNull()) << "deleted meanwhile: " << deletedMeanwhile;
+        EXPECT_TRUE(again->isVisible());
+        EXPECT_EQ(again->tabs()->currentIndex(), 0);
+        EXPECT_EQ(again->presetsTab()->selectedPresetId(), std::nullopt);
+        again->close();
+    }
 }
 
 TEST_F(AppShellTest, CaptureStartsAfterTheClickHandlerHasReturned) {
@@ -158,6 +189,14 @@ TEST_F(AppShellTest, WindowActionsRunAMomentAfterTheClick) {
     QTRY_COMPARE_WITH_TIMEOUT(f.updates.checks, 1, 2000);
 }
 
+TEST_F(AppShellTest, WithoutAnUpdateFeedCheckForUpdatesIsOff) {
+    f.updates.canCheck = false;
+    auto shell = makeShell();
+    QAction* updates = shell->panel().pluginMenu()->actions().last();
+    ASSERT_EQ(updates->text(), QStringLiteral("Check for Updates..."));
+    EXPECT_FALSE(updates->isEnabled());
+}
+
 TEST_F(AppShellTest, InstallFromTheBannerLinksTheCarriedBundle) {
     auto shell = makeShell();
     MenuBarView& panel = shell->panel();
@@ -195,6 +234,9 @@ TEST_F(AppShellTest, QuitEndsTheApplicationAfterARunningCapture) {
     shell->quit();
     QTest::qWait(50);
     EXPECT_EQ(terminations, 1);
+    // Meanwhile the panel says why the application is still there.
+    EXPECT_EQ(shell->panel().quitButton()->text(), QStringLiteral("Quits when the capture ends"));
+    EXPECT_FALSE(shell->panel().quitButton()->isEnabled());
     f.captureService->setState(CaptureState::success(QStringLiteral("A.cube")));
     QTRY_COMPARE_WITH_TIMEOUT(terminations, 2, 2000);
 }

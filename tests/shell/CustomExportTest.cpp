@@ -9,6 +9,8 @@
 #include "app/windows/widgets/OpenPanels.h"
 #include "tests/capture/CaptureFakes.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -218,6 +220,44 @@ TEST_F(CustomExportWindowTest, ReturnExportsButNotWhileACaptureRuns) {
     QTest::keyClick(name, Qt::Key_Return);
     ASSERT_EQ(m_started.size(), 1);
     EXPECT_EQ(m_started[0].choices.filename, m_settings.generateFilename());
+}
+
+// While the size list is open, Return picks the entry and Escape closes the list; the window stays
+// and exports nothing. Only a Return no control takes presses Export.
+TEST_F(CustomExportWindowTest, ReturnAndEscapeInAnOpenListStayInTheList) {
+    m_settings.setLastCustomExportDirectory(m_dir.path());
+    m_controller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller.window()));
+    auto* sizes = view().findChild<QComboBox*>();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        sizes->setFocus();
+        sizes->showPopup();
+        QAbstractItemView* list = sizes->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(list->model()->index(1, 0)); // 17x17x17 (Fast)
+        QTest::keyClick(list, key);
+        ASSERT_NE(m_controller.window(), nullptr) << "the window closed on " << key;
+        EXPECT_FALSE(list->window()->isVisible());
+        EXPECT_TRUE(m_started.isEmpty());
+    }
+    EXPECT_EQ(view().form().lutQuality, LutQualityOption::fast17);
+
+    QTest::keyClick(sizes, Qt::Key_Return);
+    ASSERT_EQ(m_started.size(), 1);
+    EXPECT_EQ(m_started[0].choices.lutQuality, LutQualityOption::fast17);
+    EXPECT_EQ(m_controller.window(), nullptr);
+}
+
+// The window opens ready for typing a name: the file-name field has the focus, its text selected.
+TEST_F(CustomExportWindowTest, TheWindowOpensWithTheFileNameSelected) {
+    m_controller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller.window()));
+    auto* name = view().findChild<QLineEdit*>();
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_FALSE(name->text().isEmpty());
+    EXPECT_EQ(name->selectedText(), name->text());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed"));
+    EXPECT_EQ(view().form().filename, QStringLiteral("Typed"));
 }
 
 } // namespace

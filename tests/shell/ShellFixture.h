@@ -64,10 +64,12 @@ public:
 
 class CountingUpdates : public UpdateControls {
 public:
+    bool canCheckForUpdates() const override { return canCheck; }
     void checkForUpdates() override { ++checks; }
     bool automaticallyChecksForUpdates() const override { return true; }
     void setAutomaticallyChecksForUpdates(bool) override {}
     int checks = 0;
+    bool canCheck = true;
 };
 
 struct ShellFixture {

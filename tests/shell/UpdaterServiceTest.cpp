@@ -129,12 +129,13 @@ TEST_F(UpdaterServiceTest, UnreachableUnsafeOrMissingFeedsSaySo) {
     const UpdateCheckResult plain = checkNow(*make(false, QUrl("http://example.org/feed.json")));
     EXPECT_EQ(plain.error, QStringLiteral("the update feed must be an https address"));
 
+    // Without a feed no check can run, and asking for one shows nothing.
     auto none = make(false, QUrl());
     EXPECT_FALSE(none->canCheckForUpdates());
-    EXPECT_EQ(checkNow(*none).outcome, Outcome::noFeed);
-    EXPECT_EQ(updateNoticeContent(m_notice.shown.last(), QVersionNumber(1, 1)).text,
-              QStringLiteral("No update feed is configured, so ZeloVantis cannot check for "
-                             "updates."));
+    const qsizetype shown = m_notice.shown.size();
+    none->checkForUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_notice.shown.size(), shown);
     EXPECT_EQ(m_server.requests, 0);
 }
 
@@ -171,7 +172,8 @@ TEST(UpdateNoticeContent, TellsTheVersionsAndOffersTheLinks) {
         {QVersionNumber(1, 2, 0), QUrl("https://x/get"), QUrl("https://x/notes")},
         {}};
     const UpdateNoticeContent content = updateNoticeContent(available, QVersionNumber(1, 1, 0));
-    EXPECT_EQ(content.text, QStringLiteral("ZeloVantis 1.2.0 is available \u2014 you have 1.1.0."));
+    EXPECT_EQ(content.text,
+              QStringLiteral("Zelo Vantis 1.2.0 is available \u2014 you have 1.1.0."));
     EXPECT_EQ(content.buttons, (QStringList{"Download", "Release Notes", "Later"}));
     available.newest.releaseNotes = QUrl();
     EXPECT_EQ(updateNoticeContent(available, QVersionNumber(1, 1)).buttons,

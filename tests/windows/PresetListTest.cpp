@@ -1,6 +1,7 @@
 #include "app/windows/settings/PresetList.h"
 
 #include "SettingsWindowFixture.h"
+#include "app/capture/PresetLimits.h"
 
 namespace zv {
 namespace {
@@ -143,6 +144,23 @@ TEST_F(PresetListTest, EditStoresExactlyAsTypedAndTouchesNothingElse) {
     EXPECT_EQ(after, (QList<NamingPreset>{abc[0], expected, abc[2]}));
     EXPECT_EQ(settings->selectedPresetId(), abc[0].id);
     EXPECT_EQ(settings->showName(), QStringLiteral("Current"));
+}
+
+TEST_F(PresetListTest, AFullListTakesNoMorePresetsAndNoFieldGrowsPastTheLimit) {
+    QList<NamingPreset> full;
+    for (qsizetype i = 0; i < kMaxPresets; ++i)
+        full << preset("P");
+    settings->setSavedPresets(full);
+    PresetList list(*settings);
+    EXPECT_EQ(list.room(), 0);
+    EXPECT_FALSE(list.add());
+    EXPECT_FALSE(list.append({preset("X")}));
+    EXPECT_EQ(settings->savedPresets(), full);
+    EXPECT_FALSE(list.selectedPresetId());
+
+    list.select(full[0].id);
+    list.edit(PresetField::name, QString(kPresetMemberMaxLength + 5, QChar(u'n')));
+    EXPECT_EQ(settings->savedPresets()[0].name, QString(kPresetMemberMaxLength, QChar(u'n')));
 }
 
 TEST_F(PresetListTest, EditingTheUnstoredDefaultStoresItAlone) {

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace zv {
 namespace {
@@ -143,7 +144,8 @@ TEST_F(PresetsFileTest, RefusedFilesAddNothingAndSayWhy) {
          "[" + record("One", {}, true).replace("\"show\": \"\"", "\"show\": 5") + "]",
          kImportPrefix, true},
         {"empty array", "[]", QStringLiteral("The file contains no presets."), false},
-        {"larger than 1 MB", big + QByteArray(kPresetsFileMaxBytes, ' '), kImportPrefix, true},
+        {"larger than 4 MB", big + QByteArray(kPresetsFileMaxBytes, ' '),
+         kImportPrefix + QStringLiteral("the file is larger than 4 MB"), false},
         {"member longer than 1000", "[" + record(QString(1001, QChar(u'n'))) + "]",
          kImportPrefix + QStringLiteral("\"name\" of preset 1 is longer than 1000 characters"),
          false},
@@ -199,6 +201,81 @@ TEST_F(PresetsFileTest, ExportReplacesAnOldFileWholeAndLeavesNoTemporaryBeside) 
     EXPECT_EQ(importPresetsFile(path("out.json")).index(), 0u);
     EXPECT_FALSE(readAll(path("out.json")).contains('z'));
     EXPECT_EQ(QDir(path(".")).entryList({"out.json*"}, QDir::Files), QStringList{"out.json"});
+}
+
+// The editor, the list, the export and the import share one table of limits: the longest list
+// of the longest presets, every character of the kind that takes the most bytes, is written and
+// read back whole.
+TEST_F(PresetsFileTest, AFullListOfTheLongestPresetsExportsToAFileTheImportTakes) {
+    const QString longest(kPresetMemberMaxLength, QChar(u'\x01')); // written as \u0001
+    QList<NamingPreset> full;
+    for (qsizetype i = 0; i < kMaxPresets; ++i)
+        full << NamingPreset{
+            QUuid::createUuid(), longest, longest, longest, longest, longest, longest};
+    settings->setSavedPresets(full);
+    dialogs.answers.push_back(path("full.json"));
+    tab().exportPresets();
+    ASSERT_TRUE(dialogs.alerts.empty()) << dialogs.alerts[0].second.toStdString();
+    EXPECT_GT(QFileInfo(path("full.json")).size(), kPresetsFileMaxBytes * 3 / 4);
+    const auto imported = importPresetsFile(path("full.json"));
+    ASSERT_EQ(imported.index(), 0u) << std::get<QString>(imported).toStdString();
+    EXPECT_EQ(std::get<QList<NamingPreset>>(imported), full);
+}
+
+TEST_F(PresetsFileTest, ListsBeyondTheLimitsAreNeitherWrittenNorRead) {
+    QList<NamingPreset> tooMany;
+    for (qsizetype i = 0; i <= kMaxPresets; ++i)
+        tooMany << preset("P", "");
+    settings->setSavedPresets(tooMany); // kept by an older version
+    dialogs.answers.push_back(path("many.json"));
+    tab().exportPresets();
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].second,
+              QStringLiteral("Failed to export presets: the list holds 101 presets, more than "
+                             "the 100 a presets file holds"));
+    EXPECT_FALSE(QFileInfo::exists(path("many.json")));
+
+    writeFile("many.json", encodePresets(tooMany, PresetJsonLayout::indented));
+    EXPECT_EQ(std::get<QString>(importPresetsFile(path("many.json"))),
+              kImportPrefix +
+                  QStringLiteral("the file holds 101 presets; a list holds at most 100"));
+}
+
+TEST_F(PresetsFileTest, AnImportThatDoesNotFitTheListAddsNothingAndSaysSo) {
+    QList<NamingPreset> stored;
+    for (qsizetype i = 0; i < kMaxPresets - 2; ++i)
+        stored << preset("S", "");
+    settings->setSavedPresets(stored);
+    writeFile("three.json", encodePresets({preset("A", ""), preset("B", ""), preset("C", "")},
+                                          PresetJsonLayout::indented));
+    importFile("three.json");
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("Import Error"));
+    EXPECT_EQ(dialogs.alerts[0].second,
+              kImportPrefix + QStringLiteral("the file holds 3 presets, and the list has room "
+                                             "for 2 more (it keeps at most 100)"));
+    EXPECT_EQ(settings->savedPresets(), stored);
+
+    writeFile("two.json",
+              encodePresets({preset("A", ""), preset("B", "")}, PresetJsonLayout::indented));
+    importFile("two.json");
+    EXPECT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(settings->savedPresets().size(), kMaxPresets);
+}
+
+TEST_F(PresetsFileTest, AnImportPathThatIsNoRegularFileIsRefusedAtOnce) {
+    // A pipe would never deliver an end of file: reading it would hold the window.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("x.json")).constData(), 0600), 0);
+    QDir().mkpath(path("folder.json"));
+    for (const char* file : {"x.json", "folder.json"}) {
+        SCOPED_TRACE(file);
+        dialogs.alerts.clear();
+        importFile(QString::fromLatin1(file));
+        ASSERT_EQ(dialogs.alerts.size(), 1u);
+        EXPECT_EQ(dialogs.alerts[0].second,
+                  kImportPrefix + QStringLiteral("it is not a regular file"));
+    }
+    EXPECT_FALSE(stored(QStringLiteral("savedPresets")).isValid());
 }
 
 TEST_F(PresetsFileTest, CancelledPanelsDoNothing) {

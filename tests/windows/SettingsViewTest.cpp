@@ -1,6 +1,7 @@
 #include "app/windows/settings/SettingsView.h"
 
 #include "SettingsWindowFixture.h"
+#include "app/capture/PresetLimits.h"
 #include "app/windows/settings/AboutTab.h"
 #include "app/windows/settings/GeneralTab.h"
 #include "app/windows/settings/LutTab.h"
@@ -8,10 +9,12 @@
 #include "app/windows/settings/PresetRowWidget.h"
 #include "app/windows/settings/PresetsTab.h"
 #include "app/windows/settings/SettingsChoices.h"
+#include "app/windows/settings/SettingsForm.h"
 #include "app/windows/settings/ShortcutsTab.h"
 #include "app/windows/widgets/ReadOnlyPathField.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -298,6 +301,12 @@ TEST_F(SettingsViewTest, AboutTabShowsTheBuildsVersionAndDrivesTheUpdateService)
     EXPECT_TRUE(child<QLabel>(tab, "website")->openExternalLinks());
 }
 
+TEST_F(SettingsViewTest, WithoutAnUpdateFeedTheCheckButtonIsOff) {
+    updates.canCheck = false;
+    AboutTab tab(services());
+    EXPECT_FALSE(child<QPushButton>(tab, "checkForUpdates")->isEnabled());
+}
+
 // The tab as the user sees it: rows, badge, highlight, editor and preview follow the list.
 TEST_F(SettingsViewTest, PresetsTabRowsEditorAndPreviewFollowTheStoredList) {
     const NamingPreset a{QUuid::createUuid(), "A", "{show}_{version}", "", "", "", ""};
@@ -323,6 +332,12 @@ TEST_F(SettingsViewTest, PresetsTabRowsEditorAndPreviewFollowTheStoredList) {
     EXPECT_TRUE(remove->isEnabled());
     EXPECT_EQ(child<QLineEdit>(tab, "presetNote")->text(), QStringLiteral("Day"));
     EXPECT_EQ(child<QLabel>(tab, "presetPreview")->text(), QStringLiteral("Day.cube"));
+    // "Preview:" at body size in the secondary colour; the sample beside it at body size too.
+    const QLabel* previewTitle = child<QLabel>(tab, "presetPreviewTitle");
+    EXPECT_EQ(previewTitle->font().pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(previewTitle->palette().color(QPalette::WindowText), secondaryTextColor());
+    EXPECT_EQ(child<QLabel>(tab, "presetPreview")->font().pointSizeF(),
+              QApplication::font().pointSizeF());
     EXPECT_EQ(settings->selectedPresetId(), a.id) << "a click does not move the badge";
     settings->setSelectedPresetId(b.id); // chosen in the panel meanwhile
     EXPECT_FALSE(box->rowWidgets()[0]->badgeShown());
@@ -344,6 +359,26 @@ TEST_F(SettingsViewTest, PresetsTabRowsEditorAndPreviewFollowTheStoredList) {
     ASSERT_EQ(box->rowWidgets().size(), 2);
     EXPECT_EQ(tab.selectedPresetId(), a.id);
     EXPECT_EQ(child<QLineEdit>(tab, "presetName")->text(), QStringLiteral("A"));
+}
+
+TEST_F(SettingsViewTest, PresetsTabKeepsTheListAndItsFieldsWithinTheLimits) {
+    QList<NamingPreset> full;
+    for (qsizetype i = 0; i < kMaxPresets; ++i)
+        full << NamingPreset{QUuid::createUuid(), "P", "{show}", "", "", "", ""};
+    settings->setSavedPresets(full);
+    PresetsTab tab(services());
+    for (const char* field :
+         {"presetName", "presetTemplate", "presetShow", "presetIdt", "presetOdt", "presetNote"})
+        EXPECT_EQ(child<QLineEdit>(tab, field)->maxLength(), kPresetMemberMaxLength) << field;
+
+    child<QPushButton>(tab, "addPreset")->click();
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].first, QStringLiteral("Cannot Add Preset"));
+    EXPECT_EQ(dialogs.alerts[0].second,
+              QStringLiteral("The list already holds 100 presets, the most it keeps. Remove a "
+                             "preset to add another."));
+    EXPECT_EQ(settings->savedPresets(), full);
+    EXPECT_FALSE(tab.selectedPresetId());
 }
 
 } // namespace

@@ -75,11 +75,13 @@ private:
 
 class RecordingUpdates : public zv::UpdateControls {
 public:
+    bool canCheckForUpdates() const override { return canCheck; }
     void checkForUpdates() override { ++checks; }
     bool automaticallyChecksForUpdates() const override { return automatic; }
     void setAutomaticallyChecksForUpdates(bool enabled) override { automatic = enabled; }
     int checks = 0;
     bool automatic = true;
+    bool canCheck = true;
 };
 
 // A settings store of the test's own (an INI file in a temporary folder), the colour

@@ -65,6 +65,7 @@ AboutTab::AboutTab(const WindowServices& services, QWidget* parent) : SettingsFo
     auto* check = new QPushButton(tr("Check for Updates..."));
     check->setObjectName(QStringLiteral("checkForUpdates"));
     check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    check->setEnabled(updates.canCheckForUpdates());
     connect(check, &QPushButton::clicked, this, [&updates] { updates.checkForUpdates(); });
     updateSection->addRow(check);
     auto* automatic = new QCheckBox(tr("Automatically check for updates"));

@@ -1,6 +1,9 @@
 #include "app/windows/settings/PresetList.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/PresetLimits.h"
+
+#include <algorithm>
 
 namespace zv {
 
@@ -33,6 +36,17 @@ QString orSample(const QString& value, const QString& sample) {
 
 PresetList::PresetList(CaptureSettings& settings) : m_settings(settings) {}
 
+QString presetRowText(const QString& name) {
+    QString line = name;
+    for (QChar& c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
 QList<PresetListRow> PresetList::rows() const {
     const std::optional<QUuid> active = m_settings.selectedPresetId();
     QList<PresetListRow> rows;
@@ -58,7 +72,14 @@ bool PresetList::canRemove() const {
     return m_selectedPresetId && m_settings.savedPresets().size() >= 2;
 }
 
-void PresetList::add() {
+qsizetype PresetList::room() const {
+    return std::max<qsizetype>(0, kMaxPresets - m_settings.savedPresets().size());
+}
+
+bool PresetList::add() {
+    if (room() == 0) {
+        return false;
+    }
     const NamingPreset preset{QUuid::createUuid(),
                               QStringLiteral("New Preset"),
                               NamingPreset::defaultPreset().templateText,
@@ -70,6 +91,7 @@ void PresetList::add() {
     presets.append(preset);
     m_settings.setSavedPresets(presets);
     m_selectedPresetId = preset.id;
+    return true;
 }
 
 void PresetList::removeSelected() {
@@ -90,16 +112,19 @@ void PresetList::edit(PresetField field, const QString& value) {
     QList<NamingPreset> presets = m_settings.savedPresets();
     for (NamingPreset& preset : presets) {
         if (preset.id == *m_selectedPresetId) {
-            fieldOf(preset, field) = value;
+            fieldOf(preset, field) = value.left(kPresetMemberMaxLength);
             m_settings.setSavedPresets(presets);
             return;
         }
     }
 }
 
-void PresetList::append(const QList<NamingPreset>& imported) {
+bool PresetList::append(const QList<NamingPreset>& imported) {
+    if (imported.size() > room()) {
+        return false;
+    }
     if (imported.isEmpty()) {
-        return;
+        return true;
     }
     QList<NamingPreset> presets = m_settings.savedPresets();
     for (NamingPreset preset : imported) {
@@ -108,6 +133,7 @@ void PresetList::append(const QList<NamingPreset>& imported) {
     }
     m_settings.setSavedPresets(presets);
     m_selectedPresetId = presets.constLast().id;
+    return true;
 }
 
 const QString& presetField(const NamingPreset& preset, PresetField field) {

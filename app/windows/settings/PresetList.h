@@ -41,19 +41,28 @@ public:
     // can never be removed here.
     bool canRemove() const;
 
-    // Appends "New Preset" with a fresh id and selects it.
-    void add();
+    // How many more presets the list can take (kMaxPresets in all).
+    qsizetype room() const;
+    // Appends "New Preset" with a fresh id and selects it; false, changing nothing, when the
+    // list is full.
+    bool add();
     // Removes every preset with the selected id, stores the list and selects its first preset.
     void removeSelected();
-    // Sets one field of the selected preset, exactly as typed; nothing without a selection.
+    // Sets one field of the selected preset, exactly as typed up to kPresetMemberMaxLength
+    // characters; nothing without a selection.
     void edit(PresetField field, const QString& value);
-    // Appends the presets with fresh ids, in their order, and selects the last one.
-    void append(const QList<NamingPreset>& presets);
+    // Appends the presets with fresh ids, in their order, and selects the last one; false,
+    // changing nothing, when they do not fit in the room left.
+    bool append(const QList<NamingPreset>& presets);
 
 private:
     CaptureSettings& m_settings;
     std::optional<QUuid> m_selectedPresetId;
 };
+
+// A name as one line of the list: every line break and control character a blank, so a name
+// pasted with them neither adds lines to its row nor shows boxes.
+QString presetRowText(const QString& name);
 
 // The field's text in a preset.
 const QString& presetField(const NamingPreset& preset, PresetField field);

@@ -1,5 +1,6 @@
 #include "app/windows/settings/PresetRowWidget.h"
 
+#include "app/windows/widgets/ElidingLabel.h"
 #include "app/windows/widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>
@@ -13,9 +14,9 @@ PresetRowWidget::PresetRowWidget(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground, true);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(8, 4, 8, 4);
-    m_name = new QLabel;
-    // Names are shown exactly as stored, markup characters included.
-    m_name->setTextFormat(Qt::PlainText);
+    // Names are shown as stored, markup characters included, on one line cut at its end, so
+    // the badge beside a long name stays in view.
+    m_name = new ElidingLabel(Qt::ElideRight);
     m_badge = new QLabel(tr("Active"));
     QFont small = m_badge->font();
     small.setPointSizeF(small.pointSizeF() * 0.75);
@@ -24,14 +25,13 @@ PresetRowWidget::PresetRowWidget(QWidget* parent) : QFrame(parent) {
     m_badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; "
                                           "padding: 2px 6px;")
                                .arg(accent.name()));
-    line->addWidget(m_name);
-    line->addStretch(1);
+    line->addWidget(m_name, 1);
     line->addWidget(m_badge);
 }
 
 void PresetRowWidget::showRow(const PresetListRow& row) {
     m_row = row;
-    m_name->setText(row.name);
+    m_name->setText(presetRowText(row.name));
     m_badge->setVisible(row.active);
     QColor highlight = symbolColor(SymbolColor::accent);
     highlight.setAlphaF(0.15f);
@@ -42,6 +42,10 @@ void PresetRowWidget::showRow(const PresetListRow& row) {
                                      .arg(highlight.blue())
                                      .arg(highlight.alphaF())
                                : QString());
+}
+
+QString PresetRowWidget::shownName() const {
+    return m_name->shownText();
 }
 
 bool PresetRowWidget::badgeShown() const {

@@ -9,6 +9,8 @@ class QLabel;
 // One row of the preset list box: the name, blank space and, on the active preset, the badge.
 namespace zv {
 
+class ElidingLabel;
+
 class PresetRowWidget : public QFrame {
     Q_OBJECT
 public:
@@ -17,6 +19,9 @@ public:
     void showRow(const PresetListRow& row);
     const PresetListRow& row() const { return m_row; }
     bool badgeShown() const;
+    // The name as drawn now: one line, cut with an ellipsis when the row is too narrow.
+    QString shownName() const;
+    QLabel* badge() const { return m_badge; }
 
 signals:
     void clicked(const QUuid& id);
@@ -26,7 +31,7 @@ protected:
 
 private:
     PresetListRow m_row;
-    QLabel* m_name;
+    ElidingLabel* m_name;
     QLabel* m_badge;
 };
 

@@ -94,8 +94,15 @@ PresetsTab::PresetsTab(const WindowServices& services, QWidget* parent)
     m_preview->setObjectName(QStringLiteral("presetPreview"));
     // The sample is shown as built: underscores and asterisks are not markup.
     m_preview->setTextFormat(Qt::PlainText);
-    m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    preview->addRow(hbox({secondaryLabel(tr("Preview:")), m_preview, nullptr}));
+    QFont bodyMono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    bodyMono.setPointSizeF(m_preview->font().pointSizeF());
+    m_preview->setFont(bodyMono);
+    auto* previewTitle = new QLabel(tr("Preview:"));
+    previewTitle->setObjectName(QStringLiteral("presetPreviewTitle"));
+    QPalette secondary = previewTitle->palette();
+    secondary.setColor(QPalette::WindowText, secondaryTextColor());
+    previewTitle->setPalette(secondary);
+    preview->addRow(hbox({previewTitle, m_preview, nullptr}));
     m_editorSections = {edit, defaults, preview};
     finish();
 
@@ -110,6 +117,8 @@ QLineEdit* PresetsTab::addEditorField(QFormLayout* section, const QString& title
                                       const char* name) {
     auto* line = new QLineEdit;
     line->setObjectName(QLatin1StringView(name));
+    // What the import takes, so every preset the editor makes can be exported and read back.
+    line->setMaxLength(int(kPresetMemberMaxLength));
     section->addRow(title, line);
     m_editorFields.append({line, field});
     connect(line, &QLineEdit::textEdited, this,
@@ -123,7 +132,15 @@ void PresetsTab::selectPreset(const QUuid& id) {
 }
 
 void PresetsTab::addPreset() {
-    m_list.add();
+    if (!m_list.add()) {
+        m_services.dialogs.showAlert(
+            tr("Cannot Add Preset"),
+            tr("The list already holds %1 presets, the most it keeps. Remove a preset to add "
+               "another.")
+                .arg(kMaxPresets),
+            this);
+        return;
+    }
     refresh();
 }
 
@@ -179,7 +196,13 @@ void PresetsTab::importPresets() {
         showImportError(*error);
         return;
     }
-    m_list.append(std::get<QList<NamingPreset>>(imported));
+    const QList<NamingPreset>& presets = std::get<QList<NamingPreset>>(imported);
+    if (const QString problem = importRoomProblem(presets.size(), m_list.room());
+        !problem.isEmpty()) {
+        showImportError(problem);
+        return;
+    }
+    m_list.append(presets);
     refresh();
 }
 

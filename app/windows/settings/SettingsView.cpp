@@ -20,15 +20,33 @@ SettingsView::SettingsView(const WindowServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     m_tabs = new QTabWidget;
-    m_presets = new PresetsTab(m_services);
-    m_tabs->addTab(new GeneralTab(m_services), systemSymbol(QStringLiteral("gear")), tr("General"));
-    m_tabs->addTab(new LutTab(m_services), systemSymbol(QStringLiteral("cube")), tr("LUT"));
+    m_presets = presetsSettings();
+    m_tabs->addTab(generalSettings(), systemSymbol(QStringLiteral("gear")), tr("General"));
+    m_tabs->addTab(lutSettings(), systemSymbol(QStringLiteral("cube")), tr("LUT"));
     m_tabs->addTab(m_presets, systemSymbol(QStringLiteral("list.bullet")), tr("Presets"));
-    m_tabs->addTab(new ShortcutsTab(m_services), systemSymbol(QStringLiteral("keyboard")),
-                   tr("Shortcuts"));
-    m_tabs->addTab(new AboutTab(m_services), systemSymbol(QStringLiteral("info.circle")),
-                   tr("About"));
+    m_tabs->addTab(shortcutSettings(), systemSymbol(QStringLiteral("keyboard")), tr("Shortcuts"));
+    m_tabs->addTab(aboutSettings(), systemSymbol(QStringLiteral("info.circle")), tr("About"));
     layout->addWidget(m_tabs);
+}
+
+QWidget* SettingsView::generalSettings() {
+    return new GeneralTab(m_services);
+}
+
+QWidget* SettingsView::lutSettings() {
+    return new LutTab(m_services);
+}
+
+PresetsTab* SettingsView::presetsSettings() {
+    return new PresetsTab(m_services);
+}
+
+QWidget* SettingsView::shortcutSettings() {
+    return new ShortcutsTab(m_services);
+}
+
+QWidget* SettingsView::aboutSettings() {
+    return new AboutTab(m_services);
 }
 
 } // namespace zv

@@ -18,6 +18,13 @@ class SettingsView : public QWidget {
 public:
     explicit SettingsView(const WindowServices& services, QWidget* parent = nullptr);
 
+    // Each makes the content of its tab.
+    QWidget* generalSettings();
+    QWidget* lutSettings();
+    PresetsTab* presetsSettings();
+    QWidget* shortcutSettings();
+    QWidget* aboutSettings();
+
     QTabWidget* tabs() const { return m_tabs; }
     PresetsTab* presetsTab() const { return m_presets; }
 

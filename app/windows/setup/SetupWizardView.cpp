@@ -178,7 +178,7 @@ void SetupWizardView::showStep(int step) {
         m_dots.at(i)->setPixmap(dot(i == step ? accent : passive, devicePixelRatioF()));
         m_dots.at(i)->setProperty("current", i == step);
     }
-    m_title->setText(wizardStepTitle(step));
+    m_title->setText(stepTitle());
     const WizardButtons buttons = wizardButtons(step);
     m_back->setVisible(buttons.showsBack);
     m_forward->setText(buttons.forward);
@@ -187,7 +187,7 @@ void SetupWizardView::showStep(int step) {
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(24, 24, 24, 24);
-    QWidget* content = makeStep(step);
+    QWidget* content = stepContent();
     content->setObjectName(QStringLiteral("step"));
     content->setParent(page);
     pageLayout->addWidget(content);
@@ -210,7 +210,12 @@ void SetupWizardView::showStep(int step) {
     }
 }
 
-QWidget* SetupWizardView::makeStep(int step) {
+QString SetupWizardView::stepTitle() const {
+    return wizardStepTitle(m_currentStep);
+}
+
+QWidget* SetupWizardView::stepContent() {
+    const int step = m_currentStep;
     switch (step) {
     case 0:
         return new WelcomeStep;

@@ -33,6 +33,9 @@ public:
     ~SetupWizardView() override;
 
     int currentStep() const { return m_currentStep; }
+    // The current step's title, and a new view of the current step.
+    QString stepTitle() const;
+    QWidget* stepContent();
     const WizardChoices& choices() const { return m_choices; }
     PrerequisitesState& prerequisites() { return *m_prereqState; }
 
@@ -47,7 +50,6 @@ protected:
 
 private:
     void showStep(int step);
-    QWidget* makeStep(int step);
     void storeCompletionFlag();
 
     WindowServices m_services;

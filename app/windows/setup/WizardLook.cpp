@@ -119,15 +119,6 @@ QLabel* symbolLabel(const QString& name, int pointSize, const QColor& colour, QW
     return label;
 }
 
-void makeProminent(QPushButton* button) {
-    const QColor accent = symbolColor(SymbolColor::accent);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
-                       "border-radius: 5px; padding: 5px 16px; }"
-                       "QPushButton:pressed { background-color: %2; }")
-            .arg(accent.name(), accent.darker(125).name()));
-}
-
 QColor withOpacity(QColor colour, double opacity) {
     colour.setAlphaF(static_cast<float>(opacity));
     return colour;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/windows/widgets/ProminentButton.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -42,9 +44,6 @@ void setLabelColour(QLabel* label, const QColor& colour);
 QLabel* symbolLabel(const QString& name, int pointSize, const QColor& colour,
                     QWidget* parent = nullptr);
 void setSymbol(QLabel* label, const QString& name, int pointSize, const QColor& colour);
-
-// The prominent bordered look: a button filled with the accent colour.
-void makeProminent(QPushButton* button);
 
 // The colour of a role at an opacity, for backgrounds and outlines.
 QColor withOpacity(QColor colour, double opacity);

@@ -13,12 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     zv::TriggerSettings settings;
-    std::string error;
-    if (!zv::parseTriggerContent(bytes, "fuzz", settings, error)) {
-        if (error.empty())
-            __builtin_trap(); // a refusal must say why
-        return 0;
-    }
+    zv::parseTriggerContent(bytes, "fuzz", settings);
     if (!settings.found || settings.rawContent != bytes)
         __builtin_trap();
 
@@ -33,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int choice = 0; choice <= 6; ++choice) {
             zv::HaldLayoutSpec spec;
             int lutSize = 0;
+            std::string error;
             std::string warning;
             if (zv::resolvePresetLayout(settings, choice, choice, choice, frame[0], frame[1], spec,
                                         lutSize, error, &warning)) {

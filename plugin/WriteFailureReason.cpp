@@ -1,0 +1,36 @@
+#include "plugin/WriteFailureReason.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace zv {
+
+std::string writeFailureReason(const std::string& path, int errorNumber) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    if (fs::is_directory(target, ec)) {
+        return path + " is a folder";
+    }
+    // The writer makes missing folders: the first one on the way up that exists decides.
+    fs::path folder = target.parent_path();
+    while (!folder.empty() && !fs::exists(fs::symlink_status(folder, ec))) {
+        const fs::path up = folder.parent_path();
+        if (up == folder) {
+            break;
+        }
+        folder = up;
+    }
+    if (!folder.empty() && fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+        return folder.string() + " is not a folder";
+    }
+    if (!folder.empty() && fs::is_directory(folder, ec) &&
+        ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "no permission to write in " + folder.string();
+    }
+    return errorNumber != 0 ? std::strerror(errorNumber) : std::string();
+}
+
+} // namespace zv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+// Why a .cube file could not be written at path, looked up after the writer said no: the nearest
+// existing folder on the way is a file, that folder cannot be written, the path is a folder, or
+// else the system's word for errorNumber (the errno the write left; 0 when it left none). Empty
+// when nothing explains it.
+std::string writeFailureReason(const std::string& path, int errorNumber);
+
+} // namespace zv

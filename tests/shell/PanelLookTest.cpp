@@ -1,0 +1,120 @@
+// How the tray panel looks, checked offscreen: the main actions in the prominent style, toggles
+// that read as enabled, the panel's width and pickers that show their entries whole at the
+// desktop's font and one size larger, and a file-name preview made afresh each time it opens.
+#include "ShellFixture.h"
+#include "app/shell/MenuBarSettingsArea.h"
+#include "app/shell/MenuBarView.h"
+#include "app/shell/PanelBanner.h"
+#include "app/windows/widgets/ProminentButton.h"
+#include "app/windows/widgets/SystemSymbol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+class PanelLookTest : public ::testing::Test {
+protected:
+    std::unique_ptr<MenuBarView> makePanel() {
+        return std::make_unique<MenuBarView>(MenuBarView::Services{*f.settings, *f.captureService,
+                                                                   *f.pluginManager, *f.shortcuts,
+                                                                   f.panels},
+                                             QStringLiteral("1.0.0"), QStringLiteral("/home/ana"));
+    }
+
+    test::ShellFixture f;
+};
+
+TEST_F(PanelLookTest, TheMainActionsAreProminent) {
+    auto panel = makePanel();
+    auto* install = qobject_cast<QPushButton*>(panel->pluginBanner()->installButton());
+    ASSERT_NE(install, nullptr);
+    for (const QPushButton* button : std::initializer_list<const QPushButton*>{
+             panel->captureButton(), panel->customExportButton(), install})
+        EXPECT_TRUE(isProminent(button))
+            << button->accessibleName().toStdString() << button->text().toStdString();
+}
+
+// The three toggles grey their text only: a greyed check mark reads as a disabled control.
+TEST_F(PanelLookTest, TogglesHaveSecondaryTextAndAnEnabledCheckMark) {
+    MenuBarSettingsArea area(*f.settings, f.panels, QStringLiteral("/home/ana"));
+    const QColor normalMark = QApplication::palette().color(QPalette::Text);
+    for (const QCheckBox* toggle : {area.autoIndexToggle(), area.clampToggle(), area.drxToggle()}) {
+        SCOPED_TRACE(toggle->text().toStdString());
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_EQ(toggle->palette().color(QPalette::WindowText),
+                  symbolColor(SymbolColor::secondary));
+        EXPECT_EQ(toggle->palette().color(QPalette::Text), normalMark);
+    }
+}
+
+// Whether a picker's field is wide enough for each of its entries as they are drawn.
+std::vector<std::string> cutEntries(const QComboBox* picker) {
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.frame = true;
+    option.editable = false;
+    const QRect field = picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxEditField, picker);
+    std::vector<std::string> cut;
+    for (int i = 0; i < picker->count(); ++i) {
+        const QString text = picker->itemText(i);
+        if (picker->fontMetrics().horizontalAdvance(text) > field.width())
+            cut.push_back(text.toStdString());
+    }
+    return cut;
+}
+
+TEST_F(PanelLookTest, ThePanelIs500WideAndItsPickersShowTheirEntriesWhole) {
+    const QFont desktop = QApplication::font();
+    for (qreal extra : {0.0, 1.0}) {
+        QFont font = desktop;
+        font.setPointSizeF(desktop.pointSizeF() + extra);
+        QApplication::setFont(font);
+        SCOPED_TRACE("font " + std::to_string(font.pointSizeF()));
+        auto panel = makePanel();
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        EXPECT_EQ(panel->width(), 500);
+        MenuBarSettingsArea* area = panel->settingsArea();
+        for (const QComboBox* picker : {area->lutSizePicker(), area->nodeGraphPicker()}) {
+            EXPECT_EQ(cutEntries(picker), std::vector<std::string>{});
+            // Clear of the panel's padding on the right.
+            const QRect onPanel(picker->mapTo(panel.get(), QPoint(0, 0)), picker->size());
+            EXPECT_LE(onPanel.right(), panel->width() - 12) << picker->currentText().toStdString();
+            EXPECT_GE(picker->width(), 140);
+        }
+    }
+    QApplication::setFont(desktop);
+}
+
+// With "{time}" in the template, opening the panel again shows the time it opened, not the time
+// of its last change.
+TEST_F(PanelLookTest, TheFileNamePreviewIsMadeAfreshEachTimeThePanelOpens) {
+    QDateTime now(QDate(2026, 2, 2), QTime(14, 30, 0));
+    f.settings->setClock([&] { return now; });
+    NamingPreset timed = f.settings->savedPresets().first();
+    timed.templateText = QStringLiteral("{show}_{time}");
+    f.settings->setSavedPresets({timed});
+    f.settings->applyPreset(timed);
+    f.settings->setShowName(QStringLiteral("Show"));
+    auto panel = makePanel();
+    panel->show();
+    EXPECT_EQ(panel->settingsArea()->filenamePreview()->text(),
+              QStringLiteral("Show_14-30-00.cube"));
+    panel->hide();
+    now = now.addSecs(7);
+    panel->show();
+    EXPECT_EQ(panel->settingsArea()->filenamePreview()->text(),
+              QStringLiteral("Show_14-30-07.cube"));
+}
+
+} // namespace
+} // namespace zv
