@@ -130,12 +130,12 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
-        // While a shortcut is held, our grab has the keyboard and X tells the focused window it
-        // lost the focus; nothing the user sees moved, and a panel that closes on losing the
-        // focus must stay open however long the keys are held. (A window manager's grab, for
-        // switching windows, ends in a real focus change, which still comes through.)
+        // While a shortcut is held, our grab on the root window has the keyboard and X tells
+        // the focused window it lost the focus to its ancestor; nothing the user sees moved, and
+        // a panel that closes on losing the focus must stay open however long the keys are held.
+        // (Grabs on other windows, such as an open list's, still reach Qt.)
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-        return !m_grabs.isEmpty() &&
+        return !m_grabs.isEmpty() && focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR &&
                (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB);
     }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {

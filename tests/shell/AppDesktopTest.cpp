@@ -632,7 +632,7 @@ TEST(ZeloVantisOnTheDesktop, ASecondLaunchShowsTheRunningCopysPanelAndEnds) {
         << "the running copy shows its panel in front; " << app.onScreen();
     QStringList icons;
     const QString ours = xdotool(
-        {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("ZeloVantis")});
+        {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("ZeloVantis")});
     for (const QString& window : ours.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (isTrayIcon(window))
             icons << window;
