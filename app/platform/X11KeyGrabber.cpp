@@ -77,8 +77,10 @@ std::optional<QString> X11KeyGrabber::grab(const Shortcut& shortcut) {
     std::vector<xcb_void_cookie_t> cookies;
     for (quint8 keycode : std::as_const(grab.keycodes)) {
         for (quint16 lock : kLockStates) {
+            // Owner events off: the key is reported on the root window even when one of our
+            // own windows has the focus, so it works there too and never arrives as typing.
             cookies.push_back(xcb_grab_key_checked(
-                m_connection, 1, m_root, static_cast<quint16>(grab.modifiers | lock), keycode,
+                m_connection, 0, m_root, static_cast<quint16>(grab.modifiers | lock), keycode,
                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
@@ -127,6 +129,15 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
+    if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
+        // While a shortcut is held, our grab on the root window has the keyboard and X tells
+        // the focused window it lost the focus to its ancestor; nothing the user sees moved, and
+        // a panel that closes on losing the focus must stay open however long the keys are held.
+        // (Grabs on other windows, such as an open list's, still reach Qt.)
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        return !m_grabs.isEmpty() && focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR &&
+               (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB);
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
     }

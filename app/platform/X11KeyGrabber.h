@@ -9,11 +9,11 @@
 struct xcb_connection_t;
 struct _XCBKeySymbols;
 
-// Passive key grabs on the X root window: the X server sends the grabbed key's events to us
-// whichever window has the focus. Each key is grabbed with every state of Caps Lock and Num
-// Lock, since X counts those as modifiers too. Qt asks the server for detectable auto-repeat, so
-// a held key sends its release once, when it is let go. A shortcut counts when its key is
-// pressed with exactly its modifiers and then released.
+// Passive key grabs on the X root window: the X server sends the grabbed key's events to us,
+// reported on the root window, whichever window has the focus (our own included). Each key is
+// grabbed with every state of Caps Lock and Num Lock, since X counts those as modifiers too. Qt
+// asks the server for detectable auto-repeat, so a held key sends its release once, when it is let
+// go. A shortcut counts when its key is pressed with exactly its modifiers and then released.
 namespace zv {
 
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {

@@ -46,7 +46,8 @@ void checkResolveAppPath(CaptureSettings& settings) {
 AppShell::AppShell(const ShellServices& services, QString version, QString homeDirectory,
                    TrayPanel::Mode mode, QObject* parent)
     : QObject(parent), m_services(services),
-      m_setupLaunch(services.settings, [this] { openWindow(QStringLiteral("setup")); }) {
+      m_setupLaunch(services.settings, [this] { openWindow(QStringLiteral("setup")); }),
+      m_delegate(*this, m_services.shortcuts, m_services.pluginManager) {
     const WindowServices windowServices{m_services.settings, m_services.shortcuts,
                                         m_services.updates, m_services.panels,
                                         m_services.pluginManager};
@@ -103,16 +104,7 @@ void AppShell::connectPanel() {
 void AppShell::start() {
     checkResolveAppPath(m_services.settings);
     m_trayPanel->show();
-    applicationDidFinishLaunching();
-}
-
-void AppShell::applicationDidFinishLaunching() {
-    m_services.shortcuts.declare(captureLutName, captureLutDefault());
-    m_services.shortcuts.onKeyUp(captureLutName, [this] { requestCapture(); });
-    m_services.shortcuts.declare(customExportName, customExportDefault());
-    m_services.shortcuts.onKeyUp(customExportName, [this] { requestCustomExport(); });
-    QMetaObject::invokeMethod(
-        this, [this] { m_services.pluginManager.checkPluginStatus(); }, Qt::QueuedConnection);
+    m_delegate.applicationDidFinishLaunching();
 }
 
 QWidget* AppShell::openWindow(const QString& id) {

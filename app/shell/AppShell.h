@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/AppDelegate.h"
 #include "app/shell/SetupLaunchMenuBarIcon.h"
 #include "app/shell/TrayPanel.h"
 #include "app/shell/WindowRegistry.h"
@@ -61,12 +62,8 @@ public:
     ~AppShell() override;
 
     // The start-up steps in order: the stored Resolve path checked, the tray icon shown, then
-    // applicationDidFinishLaunching().
+    // the delegate's applicationDidFinishLaunching().
     void start();
-    // Declares both shortcuts with their key-up handlers and starts the plug-in status check.
-    void applicationDidFinishLaunching();
-    // Closing windows never ends the application.
-    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
 
     // Opens "settings" or "setup" and brings the application to the front.
     QWidget* openWindow(const QString& id);
@@ -93,6 +90,7 @@ private:
     WindowRegistry m_windows;
     std::unique_ptr<TrayPanel> m_trayPanel;
     SetupLaunchMenuBarIcon m_setupLaunch;
+    AppDelegate m_delegate;
     bool m_quitting = false;
 };
 

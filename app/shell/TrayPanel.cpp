@@ -110,7 +110,13 @@ bool TrayPanel::eventFilter(QObject* watched, QEvent* event) {
         // without closing it.
         if (!QApplication::activePopupWidget() && !m_panel->isRunningPanel()) {
             m_panel->hide();
-            m_sinceFocusLost.start();
+            // Only a press on the icon itself can be the click that took the focus; any other
+            // cause (a click elsewhere, a window of ours in front, hiding) must leave the next
+            // click on the icon to open the panel, however soon it comes.
+            if (m_icon->geometry().contains(QCursor::pos()))
+                m_sinceFocusLost.start();
+            else
+                m_sinceFocusLost.invalidate();
         }
     }
     return QObject::eventFilter(watched, event);

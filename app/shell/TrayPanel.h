@@ -53,8 +53,8 @@ private:
     Mode m_mode;
     QSystemTrayIcon* m_icon = nullptr;
     bool m_shown = false;
-    // When the popup last closed on losing focus: a click on the icon that caused it must not
-    // open the popup again at once.
+    // When the popup last closed on losing focus to a press on the icon: the click that caused
+    // it must not open the popup again at once.
     QElapsedTimer m_sinceFocusLost;
 };
 

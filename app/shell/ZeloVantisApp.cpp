@@ -72,4 +72,8 @@ void ZeloVantisApp::start() {
     m_parts->shell->start();
 }
 
+void ZeloVantisApp::showPanel() {
+    m_parts->shell->trayPanel().openPanel();
+}
+
 } // namespace zv

@@ -16,6 +16,8 @@ public:
 
     // Runs the start-up steps; the event loop does the rest.
     void start();
+    // Brings the panel up in front, as a click on the tray icon does.
+    void showPanel();
 
 private:
     struct Parts;

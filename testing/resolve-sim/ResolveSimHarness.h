@@ -56,6 +56,8 @@ public:
     // Stops the stand-in now (the destructor does it otherwise): scriptapp then answers None.
     void stop();
     bool running() const { return pid_ > 0; }
+    // The stand-in's process (to hold it with SIGSTOP, say); -1 when it is not running.
+    pid_t processId() const { return pid_; }
 
     // Whether stand-ins render plug-in nodes through the real bundle; until then plug-in nodes
     // pass the picture through.

@@ -1,0 +1,99 @@
+#include "app/shell/SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace zv {
+
+namespace {
+
+// What a later launch sends the running copy.
+constexpr char kShowRequest[] = "show\n";
+constexpr int kRetryMs = 100;
+
+} // namespace
+
+SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds handOverLimit,
+                               QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_handOverLimit(handOverLimit) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::socketPath() const {
+    return QDir(m_folder).filePath(QStringLiteral("ZeloVantis.socket"));
+}
+
+SingleInstance::Claim SingleInstance::claim() {
+    if (m_folder.isEmpty()) {
+        m_error = QStringLiteral("no private temporary folder, so a second copy is not kept out");
+        return Claim::unguarded;
+    }
+    m_lock =
+        std::make_unique<QLockFile>(QDir(m_folder).filePath(QStringLiteral("ZeloVantis.lock")));
+    // The lock is held for the whole run: only a holder that no longer runs makes it stale.
+    m_lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(m_handOverLimit);
+    for (;;) {
+        if (m_lock->tryLock(0)) {
+            listen();
+            return Claim::first;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_error = QStringLiteral("the lock in %1 cannot be taken, so a second copy is not "
+                                     "kept out")
+                          .arg(QDir::toNativeSeparators(m_folder));
+            return Claim::unguarded;
+        }
+        if (handOver())
+            return Claim::handedOver;
+        if (deadline.hasExpired()) {
+            m_error = QStringLiteral("ZeloVantis is already running but does not answer");
+            return Claim::unanswered;
+        }
+        QThread::msleep(kRetryMs);
+    }
+}
+
+void SingleInstance::listen() {
+    // Holding the lock, any socket left here is a dead copy's.
+    QLocalServer::removeServer(socketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socketPath())) {
+        m_error = QStringLiteral("later launches cannot reach this copy: %1")
+                      .arg(m_server->errorString());
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine())
+                    return;
+                const bool show = socket->readLine(64) == kShowRequest;
+                socket->disconnectFromServer();
+                if (show)
+                    emit activationRequested();
+            });
+        }
+    });
+}
+
+bool SingleInstance::handOver() {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(kShowRequest);
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return true;
+}
+
+} // namespace zv
