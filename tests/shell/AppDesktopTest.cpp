@@ -7,166 +7,33 @@
 // folders.
 
 #include "testing/cubefile/CubeFile.h"
+#include "testing/desktop/DesktopApp.h"
 #include "testing/desktop/DesktopTestMain.h"
+#include "testing/desktop/DesktopWindows.h"
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/types.h>
-#include <xcb/xcb.h>
 
 using zv::sim::ResolveSimHarness;
+using zv::test::DesktopApp;
+using zv::test::DesktopWindows;
 using zv::test::TestDesktop;
 
 namespace {
 
-constexpr int kWait = 20000;
-
-// Runs a desktop tool and hands back what it printed, trimmed; empty when it failed.
-QString output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QString xdotool(const QStringList& arguments) {
-    return output(QStringLiteral("xdotool"), arguments);
-}
-
-QString activeWindow() {
-    return xdotool({QStringLiteral("getactivewindow")});
-}
-
-QRect geometry(const QString& window) {
-    QRect rect;
-    const QStringList lines =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-            .split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        const QString name = line.section(QLatin1Char('='), 0, 0);
-        const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (name == QLatin1String("X"))
-            rect.moveLeft(value);
-        else if (name == QLatin1String("Y"))
-            rect.moveTop(value);
-        else if (name == QLatin1String("WIDTH"))
-            rect.setWidth(value);
-        else if (name == QLatin1String("HEIGHT"))
-            rect.setHeight(value);
-    }
-    return rect;
-}
-
-// A click at a point of the window, in its own coordinates; negative values count from the right
-// or bottom edge.
-bool click(const QString& window, int x, int y) {
-    const QRect rect = geometry(window);
-    if (rect.isEmpty())
-        return false;
-    const int atX = x >= 0 ? x : rect.width() + x;
-    const int atY = y >= 0 ? y : rect.height() + y;
-    return TestDesktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                 QString::number(atX), QString::number(atY),
-                                 QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// What the close button in a window's title bar does: the window manager asks the program to
-// close the window.
-bool requestClose(const QString& window) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window.toUInt();
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    const bool sent = xcb_flush(connection) > 0;
-    xcb_disconnect(connection);
-    return sent;
-}
-
-// The window as the X server shows it now; null when it is not on screen.
-QImage screenshot(const QString& window) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(window.toULongLong()).toImage() : QImage();
-}
-
-// The whole screen, kept in a file so that a failed step can say what was on screen.
-QString saveScreen() {
-    static int shots = 0;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QString path = QDir::current().filePath(QStringLiteral("desktop-failure-%1-%2.png")
-                                                      .arg(QCoreApplication::applicationPid())
-                                                      .arg(++shots));
-    return screen && screen->grabWindow(0).save(path) ? path : QStringLiteral("(no picture)");
-}
-
-// Whether the window is a tray icon: on screen inside the tray's window, so neither managed by
-// the window manager (which marks the windows it manages with WM_STATE) nor a tooltip or menu
-// (whose parent is the root window).
-bool isTrayIcon(const QString& window) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    bool icon = false;
-    if (!xcb_connection_has_error(connection)) {
-        const xcb_window_t id = window.toUInt();
-        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, id), nullptr);
-        static const char name[] = "WM_STATE";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
-        if (attributes && atom && tree && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-            tree->parent != tree->root) {
-            xcb_get_property_reply_t* state = xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, id, atom->atom, XCB_ATOM_ANY, 0, 2),
-                nullptr);
-            icon = state && state->type == XCB_ATOM_NONE;
-            std::free(state);
-        }
-        std::free(tree);
-        std::free(atom);
-        std::free(attributes);
-    }
-    xcb_disconnect(connection);
-    return icon;
-}
+constexpr int kWait = DesktopApp::kWait;
 
 // The largest difference between the LUT and the grade over the lattice points both share.
 double differenceFromGrade(const QString& lutPath, const QString& gradePath) {
@@ -183,13 +50,9 @@ const QPoint kQuit(-52, -25);
 // The "Next" / "Get Started" button of the setup window, whose size is fixed.
 const QPoint kWizardForward(-72, -33);
 
-bool click(const QString& window, QPoint at) {
-    return click(window, at.x(), at.y());
-}
-
 // The panel's status indicator, at the right end of its header.
 QImage indicator(const QString& panel) {
-    const QImage shot = screenshot(panel);
+    const QImage shot = DesktopWindows::screenshot(panel);
     return shot.isNull() ? shot : shot.copy(shot.width() - 40, 4, 36, 32);
 }
 
@@ -234,168 +97,10 @@ private:
     bool m_held = false;
 };
 
-// One run of the application over a settings store and output folder of its own.
-class App {
+// One run of the application with a settings store, temporary and output folder of its own.
+class App : public DesktopApp {
 public:
-    App() {
-        EXPECT_TRUE(m_config.isValid() && m_output.isValid() && m_temp.isValid());
-        QDir().mkpath(m_config.filePath(QStringLiteral("ZeloVantis")));
-    }
-    ~App() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString storePath() const {
-        return m_config.filePath(QStringLiteral("ZeloVantis/ZeloVantis.conf"));
-    }
-    QString outputFolder() const { return m_output.path(); }
-
-    // Values in the store before the launch (the stand-in's path, the output folder).
-    void store(const QVariantMap& values) {
-        QSettings settings(storePath(), QSettings::IniFormat);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            settings.setValue(it.key(), it.value());
-    }
-    // A value as the program stored it. The store is read from a fresh copy, so nothing this
-    // process cached of the file answers instead.
-    QVariant stored(const QString& key) {
-        const QString copy = m_config.filePath(QStringLiteral("read%1.ini").arg(++m_reads));
-        QFile::copy(storePath(), copy);
-        return QSettings(copy, QSettings::IniFormat).value(key);
-    }
-
-    // The temporary folder is the program's own unless one is given, so the copy it keeps
-    // running there is not found by a test that follows.
-    bool launch(const QString& tempFolder = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        environment.insert(QStringLiteral("TMPDIR"),
-                           tempFolder.isEmpty() ? m_temp.path() : tempFolder);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QStringLiteral(ZV_APP_EXECUTABLE));
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start();
-        return m_process.waitForStarted(10000);
-    }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    // Launches the program once more as the first launch did (the same user, settings and
-    // temporary folder) and lets it run to its end; its exit code, or -1 when it did not end.
-    int launchAgain() const {
-        QProcess again;
-        again.setProcessEnvironment(m_process.processEnvironment());
-        again.setProcessChannelMode(QProcess::ForwardedChannels);
-        again.start(QStringLiteral(ZV_APP_EXECUTABLE), {});
-        if (!again.waitForFinished(kWait)) {
-            again.kill();
-            again.waitForFinished(5000);
-            return -1;
-        }
-        return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
-    }
-    QProcess& process() { return m_process; }
-
-    // The program's visible windows whose title matches the pattern. (The desktop shows a
-    // window's title followed by " — Zelo Vantis".)
-    QStringList windows(const QString& pattern, bool onlyVisible = true) const {
-        QStringList arguments{QStringLiteral("search"), QStringLiteral("--all")};
-        if (onlyVisible)
-            arguments << QStringLiteral("--onlyvisible");
-        arguments << QStringLiteral("--pid") << QString::number(m_process.processId())
-                  << QStringLiteral("--name") << pattern;
-        const QString found = xdotool(arguments);
-        return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
-    }
-    // What was on screen when a step failed: the titles of the program's visible windows, the
-    // active window and a picture of the screen.
-    std::string onScreen() const {
-        QStringList titles;
-        for (const QString& window : windows(QStringLiteral(".")))
-            titles << window + QLatin1Char(' ') +
-                          xdotool({QStringLiteral("getwindowname"), window});
-        const QString active = activeWindow();
-        const QString picture = saveScreen();
-        return QStringLiteral("on screen: %1; active: %2 %3; picture: %4; notifications: %5")
-            .arg(titles.join(QStringLiteral(" | ")), active,
-                 xdotool({QStringLiteral("getwindowname"), active}), picture,
-                 TestDesktop::notificationSummaries().join(QStringLiteral(" | ")))
-            .toStdString();
-    }
-    // Asks for the window to be closed until it is gone. (Under heavy load a close request was
-    // seen to go unanswered now and then, so it is repeated, as a user would click again.)
-    bool close(const QString& window) const {
-        return QTest::qWaitFor(
-            [&] {
-                if (!windows(QStringLiteral(".")).contains(window))
-                    return true;
-                requestClose(window);
-                QTest::qWait(500);
-                return !windows(QStringLiteral(".")).contains(window);
-            },
-            kWait);
-    }
-    // The window in front once it is one of the program's whose title matches; empty when none
-    // comes. (Tooltips and the tray icon share the program's name as their title, so the
-    // active window is what counts.)
-    QString waitForActive(const QString& pattern) const {
-        QString window;
-        (void)QTest::qWaitFor(
-            [&] {
-                const QString active = activeWindow();
-                window = windows(pattern).contains(active) ? active : QString();
-                return !window.isEmpty();
-            },
-            kWait);
-        return window;
-    }
-    // The program's windows whose title matches that are on screen, tooltips and the tray icon
-    // left out.
-    QStringList shownWindows(const QString& pattern) const {
-        QStringList shown;
-        for (const QString& window : windows(pattern)) {
-            const QSize size = geometry(window).size();
-            if (size.width() > 100 && size.height() > 100 && !isTrayIcon(window))
-                shown << window;
-        }
-        return shown;
-    }
-
-    // The tray icon: the program's window embedded in the desktop's tray.
-    QString trayIcon() const {
-        QString icon;
-        (void)QTest::qWaitFor(
-            [&] {
-                const QString all = xdotool({QStringLiteral("search"), QStringLiteral("--pid"),
-                                             QString::number(m_process.processId())});
-                for (const QString& window : all.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                    if (isTrayIcon(window))
-                        icon = window;
-                return !icon.isEmpty();
-            },
-            kWait);
-        return icon;
-    }
-
-    // A click on the tray icon, and the panel that comes up in front.
-    QString openPanel() const {
-        const QString icon = trayIcon();
-        EXPECT_FALSE(icon.isEmpty()) << "the tray shows the icon; " << onScreen();
-        if (icon.isEmpty() || !click(icon, 11, 11))
-            return {};
-        const QString panel = waitForActive(QStringLiteral("^Zelo Vantis$"));
-        EXPECT_FALSE(panel.isEmpty())
-            << "a click on the tray icon opens the panel in front; " << onScreen();
-        return panel;
-    }
-
-private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_output;
-    QTemporaryDir m_temp;
-    QProcess m_process;
-    int m_reads = 0;
+    App() : DesktopApp(QStringLiteral(ZV_APP_EXECUTABLE)) {}
 };
 
 } // namespace
@@ -446,7 +151,7 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
         // moment, since the program gives up on a colour application that does not answer.
         HeldStandIn hold(sim);
         ASSERT_TRUE(hold.held());
-        ASSERT_TRUE(click(panel, kCaptureLut));
+        ASSERT_TRUE(DesktopWindows::click(panel, kCaptureLut));
         seen = QTest::qWaitFor(spinning, 2000);
         // The capture shortcut pressed while the capture runs starts nothing. The program has
         // the key before the stand-in answers again, as it waits for it with its events flowing;
@@ -493,7 +198,7 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
 
     const QString again = app.openPanel();
     ASSERT_FALSE(again.isEmpty());
-    ASSERT_TRUE(click(again, kQuit));
+    ASSERT_TRUE(DesktopWindows::click(again, kQuit));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app.running(); }, kWait))
         << "\"Quit\" ends the application";
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
@@ -509,17 +214,17 @@ TEST(ZeloVantisOnTheDesktop, TheGearOpensOneSettingsWindowInFront) {
 
     const QString panel = app.openPanel();
     ASSERT_FALSE(panel.isEmpty());
-    ASSERT_TRUE(click(panel, kGear));
+    ASSERT_TRUE(DesktopWindows::click(panel, kGear));
     const QString settings = app.waitForActive(QStringLiteral("^Zelo Vantis Settings"));
     ASSERT_FALSE(settings.isEmpty()) << "the gear opens the settings window in front";
-    EXPECT_EQ(geometry(settings).size(), QSize(700, 470));
+    EXPECT_EQ(DesktopWindows::geometry(settings).size(), QSize(700, 470));
 
     ASSERT_TRUE(
         TestDesktop::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), setup}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == setup; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DesktopWindows::activeWindow() == setup; }, kWait));
     const QString panelAgain = app.openPanel();
     ASSERT_FALSE(panelAgain.isEmpty());
-    ASSERT_TRUE(click(panelAgain, kGear));
+    ASSERT_TRUE(DesktopWindows::click(panelAgain, kGear));
     EXPECT_EQ(app.waitForActive(QStringLiteral("^Zelo Vantis Settings")), settings)
         << "a second click brings the same window to the front";
     EXPECT_EQ(app.windows(QStringLiteral("^Zelo Vantis Settings"), /*onlyVisible=*/false).size(),
@@ -531,15 +236,15 @@ TEST(ZeloVantisOnTheDesktop, TheSetupWalkedToGetStartedIsNotShownAgain) {
     ASSERT_TRUE(app.launch());
     const QString setup = app.waitForActive(QStringLiteral("^Setup"));
     ASSERT_FALSE(setup.isEmpty()) << "the first launch opens the setup window in front";
-    EXPECT_EQ(geometry(setup).size(), QSize(560, 460));
+    EXPECT_EQ(DesktopWindows::geometry(setup).size(), QSize(560, 460));
 
     // "Next" through the seven steps to the last, then the keyboard from the button to "Show
     // this wizard on next launch" (after "Launch at login"), switched off, then "Get Started".
     for (int step = 0; step < 7; ++step)
-        ASSERT_TRUE(click(setup, kWizardForward)) << step;
+        ASSERT_TRUE(DesktopWindows::click(setup, kWizardForward)) << step;
     ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("Tab"),
                                       QStringLiteral("Tab"), QStringLiteral("space")}));
-    ASSERT_TRUE(click(setup, kWizardForward));
+    ASSERT_TRUE(DesktopWindows::click(setup, kWizardForward));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return app.windows(QStringLiteral("^Setup")).isEmpty(); }, kWait))
         << "\"Get Started\" closes the window";
@@ -572,7 +277,7 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
     QString customExport;
     const auto shortcutsWorkIn = [&](const QString& focused, const char* what) {
         ASSERT_FALSE(focused.isEmpty()) << what << "; " << app.onScreen();
-        ASSERT_EQ(activeWindow(), focused) << what << "; " << app.onScreen();
+        ASSERT_EQ(DesktopWindows::activeWindow(), focused) << what << "; " << app.onScreen();
         // Held down for a moment, as a slow hand does.
         ASSERT_TRUE(
             TestDesktop::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}));
@@ -584,7 +289,8 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
             [&] { return app.stored(QStringLiteral("versionNumber")).toInt() == captures + 1; },
             60000))
             << what << ": Ctrl+Shift+L starts a capture; " << app.onScreen();
-        EXPECT_EQ(activeWindow(), focused) << what << " keeps the focus; " << app.onScreen();
+        EXPECT_EQ(DesktopWindows::activeWindow(), focused)
+            << what << " keeps the focus; " << app.onScreen();
         ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
         customExport = app.waitForActive(QStringLiteral("^Custom Export"));
         EXPECT_FALSE(customExport.isEmpty())
@@ -603,7 +309,7 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
 
     const QString panel = app.openPanel();
     ASSERT_FALSE(panel.isEmpty());
-    ASSERT_TRUE(click(panel, kGear));
+    ASSERT_TRUE(DesktopWindows::click(panel, kGear));
     shortcutsWorkIn(app.waitForActive(QStringLiteral("^Zelo Vantis Settings")),
                     "the settings window");
 
@@ -631,10 +337,10 @@ TEST(ZeloVantisOnTheDesktop, ASecondLaunchShowsTheRunningCopysPanelAndEnds) {
     EXPECT_FALSE(app.waitForActive(QStringLiteral("^Zelo Vantis$")).isEmpty())
         << "the running copy shows its panel in front; " << app.onScreen();
     QStringList icons;
-    const QString ours = xdotool(
+    const QString ours = DesktopWindows::xdotool(
         {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("ZeloVantis")});
     for (const QString& window : ours.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (isTrayIcon(window))
+        if (DesktopWindows::isTrayIcon(window))
             icons << window;
     EXPECT_EQ(icons, QStringList{icon}) << "one icon in the tray";
     EXPECT_FALSE(
