@@ -123,6 +123,14 @@ void X11KeyGrabber::release(const Grab& grab) {
     }
 }
 
+bool X11KeyGrabber::isKeyDown(quint8 keycode) const {
+    xcb_query_keymap_reply_t* keymap =
+        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr);
+    const bool down = keymap && (keymap->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
+    std::free(keymap);
+    return down;
+}
+
 bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") {
         return false;
@@ -148,6 +156,11 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     if (type == XCB_KEY_RELEASE) {
         // The modifiers may be let go before the key, so the release counts by its key alone.
         if (m_pressed && m_pressed->keycode == key->detail) {
+            // A held key repeats as release-and-press pairs while it is still down; only the
+            // release that lets it go counts, so holding a shortcut starts nothing until then.
+            if (isKeyDown(key->detail)) {
+                return true;
+            }
             const Shortcut shortcut = m_pressed->shortcut;
             m_pressed.reset();
             emit released(shortcut);

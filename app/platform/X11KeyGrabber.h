@@ -37,6 +37,8 @@ private:
 
     X11KeyGrabber(xcb_connection_t* connection, quint32 root, QObject* parent);
     void release(const Grab& grab);
+    // Whether the server has the key down right now.
+    bool isKeyDown(quint8 keycode) const;
 
     xcb_connection_t* m_connection;
     quint32 m_root;

@@ -149,6 +149,12 @@ QString DesktopApp::openPanel() const {
     const QString panel = waitForActive(QStringLiteral("^Zelo Vantis$"));
     EXPECT_FALSE(panel.isEmpty()) << "a click on the tray icon opens the panel in front; "
                                   << onScreen();
+    // The hand moves on to the panel, as a user's does. A pointer left on the icon makes the
+    // panel take the next loss of focus for a click on the icon, and ignore a click that follows
+    // within moments.
+    if (!panel.isEmpty())
+        TestDesktop::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), panel,
+                              QStringLiteral("20"), QStringLiteral("20")});
     return panel;
 }
 

@@ -281,7 +281,9 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
         // Held down for a moment, as a slow hand does.
         ASSERT_TRUE(
             TestDesktop::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}));
-        QTest::qWait(1000);
+        // Long enough for the key to repeat: a repeat is no release, so nothing starts yet.
+        QTest::qWait(1500);
+        EXPECT_EQ(capturesSeen(sim), captures) << what << ": a held key starts nothing";
         ASSERT_TRUE(
             TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
         ++captures;
