@@ -95,7 +95,7 @@ std::string DesktopApp::onScreen() const {
         .toStdString();
 }
 
-QString DesktopApp::waitForActive(const QString& pattern) const {
+QString DesktopApp::waitForActive(const QString& pattern, int limit) const {
     QString window;
     (void)QTest::qWaitFor(
         [&] {
@@ -103,7 +103,7 @@ QString DesktopApp::waitForActive(const QString& pattern) const {
             window = windows(pattern).contains(active) ? active : QString();
             return !window.isEmpty();
         },
-        kWait);
+        limit);
     return window;
 }
 
@@ -144,9 +144,21 @@ QString DesktopApp::trayIcon() const {
 QString DesktopApp::openPanel() const {
     const QString icon = trayIcon();
     EXPECT_FALSE(icon.isEmpty()) << "the tray shows the icon; " << onScreen();
-    if (icon.isEmpty() || !DesktopWindows::click(icon, 11, 11))
+    if (icon.isEmpty())
         return {};
-    const QString panel = waitForActive(QStringLiteral("^Zelo Vantis$"));
+    // A click that lands while another of our windows is going away can lose the panel to the
+    // focus the window manager hands back; a user clicks again, and so does the test, but only
+    // while no panel is shown, since a second click closes it.
+    QString panel;
+    (void)QTest::qWaitFor(
+        [&] {
+            if (shownWindows(QStringLiteral("^Zelo Vantis$")).isEmpty() &&
+                !DesktopWindows::click(icon, 11, 11))
+                return false;
+            panel = waitForActive(QStringLiteral("^Zelo Vantis$"), 5000);
+            return !panel.isEmpty();
+        },
+        kWait);
     EXPECT_FALSE(panel.isEmpty()) << "a click on the tray icon opens the panel in front; "
                                   << onScreen();
     // The hand moves on to the panel, as a user's does. A pointer left on the icon makes the

@@ -54,7 +54,7 @@ public:
     // The window in front once it is one of the program's whose title matches; empty when none
     // comes. (Tooltips and the tray icon carry the program's name as their title too, so the
     // active window is what counts.)
-    QString waitForActive(const QString& pattern) const;
+    QString waitForActive(const QString& pattern, int limit = kWait) const;
     bool waitUntilGone(const QString& window) const;
     // Asks for the window to be closed until it is gone. (Under heavy load a close request was
     // seen to go unanswered now and then, so it is repeated, as a user would click again.)
