@@ -1,6 +1,7 @@
 #include "plugin/CubeWriter.h"
 
-#include "plugin/FixedDecimal.h"
+#include "common/CubePrecision.h"
+#include "plugin/CubeEntryLines.h"
 #include "plugin/SlicePipeline.h"
 #include "plugin/TemporaryCubeFile.h"
 
@@ -15,7 +16,6 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 // The .cube text as written:
 //   TITLE "<title>"              only for a non-empty title; quotes and line breaks become blanks
@@ -30,9 +30,6 @@
 // correctly rounded, and never depend on the process locale (see FixedDecimal.h).
 namespace zv {
 namespace {
-
-constexpr int kMinPrecision = 1;
-constexpr int kMaxPrecision = 16;
 
 // Entries per slice: a sixteenth of the table, so that writing starts soon after formatting
 // does, but at least this many, so that handing a slice over costs next to nothing…
@@ -84,32 +81,6 @@ bool appendCreated(std::string& text) {
     return true;
 }
 
-// The lines of count entries starting at values (three floats each), numbers with P digits after
-// the point, written at out, which has room for count lines of entryLineBound bytes and
-// kFixedDecimalMaxChars more; returns the end.
-template <int P> char* formatEntries(char* out, const float* values, std::size_t count) {
-    for (const float* end = values + 3 * count; values != end; values += 3) {
-        out = writeFixedDecimal<P>(out, values[0]);
-        *out++ = ' ';
-        out = writeFixedDecimal<P>(out, values[1]);
-        *out++ = ' ';
-        out = writeFixedDecimal<P>(out, values[2]);
-        *out++ = '\n';
-    }
-    return out;
-}
-
-using EntryFormatter = char* (*)(char*, const float*, std::size_t);
-
-template <int... P>
-constexpr std::array<EntryFormatter, sizeof...(P)>
-entryFormatters(std::integer_sequence<int, P...>) {
-    return {&formatEntries<P + kMinPrecision>...};
-}
-
-constexpr std::array<EntryFormatter, kMaxPrecision - kMinPrecision + 1> kEntryFormatters =
-    entryFormatters(std::make_integer_sequence<int, kMaxPrecision - kMinPrecision + 1>{});
-
 // Lines 1 to 7: everything before the entries.
 bool composeHead(std::string& text, const std::string& title, const std::string& description,
                  int size) {
@@ -149,18 +120,15 @@ bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, float
     // A thread costs about as much to start and end as formatting a few thousand entries.
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
-    const EntryFormatter formatter =
-        kEntryFormatters[static_cast<std::size_t>(precision - kMinPrecision)];
-    // Past the last line, room for the few bytes a number's formatting may store beyond its text.
-    const std::size_t room =
-        sliceEntries * entryLineBound(largest, precision) + kFixedDecimalMaxChars;
+    // Past the last line, room for the few bytes formatting may store beyond its text.
+    const std::size_t room = sliceEntries * entryLineBound(largest, precision) + kEntryLinesSlack;
     return SlicePipeline(slices, room, workers)
         .run(
             [&](std::size_t slice, char* buffer) {
                 const std::size_t first = slice * sliceEntries;
                 const std::size_t count = std::min(sliceEntries, entries - first);
-                return static_cast<std::size_t>(formatter(buffer, lut.data() + 3 * first, count) -
-                                                buffer);
+                return static_cast<std::size_t>(
+                    formatEntryLines(buffer, lut.data() + 3 * first, count, precision) - buffer);
             },
             [&](std::string_view text) { return file.append(text); });
 }
@@ -200,8 +168,7 @@ float largestMagnitude(const std::vector<float>& lut) {
 bool CubeWriter::write(const std::string& path, const std::string& title,
                        const std::string& description, int size, const std::vector<float>& lut,
                        int precision, const std::function<bool()>& commitCheck) {
-    if (precision < kMinPrecision || precision > kMaxPrecision || size < 2 || path.empty() ||
-        !tableHasSize(size, lut))
+    if (!isCubePrecision(precision) || size < 2 || path.empty() || !tableHasSize(size, lut))
         return false;
     const float largest = largestMagnitude(lut);
     if (!std::isfinite(largest))
