@@ -2,6 +2,7 @@
 
 #include "common/CubePrecision.h"
 #include "plugin/CubeEntryLinesInternal.h"
+#include "plugin/ProcessorFeatures.h"
 
 #include <array>
 #include <utility>
@@ -33,15 +34,13 @@ char* formatEntryLinesScalar(char* out, const float* values, std::size_t count, 
 }
 
 char* formatEntryLinesVector(char* out, const float* values, std::size_t count, int precision) {
-    if (precision < 1 || precision > kVectorEntryMaxPrecision || !hasVectorEntryLines())
+    if (precision < 1 || precision > kVectorEntryMaxPrecision || !hasAvx2())
         return nullptr;
     return formatEntryLinesVectorUnchecked(out, values, count, precision);
 }
 
 char* formatEntryLines(char* out, const float* values, std::size_t count, int precision) {
-    // Asked once: the answer never changes while the process runs.
-    static const bool vector = hasVectorEntryLines();
-    if (vector && precision >= 1 && precision <= kVectorEntryMaxPrecision)
+    if (hasAvx2() && precision >= 1 && precision <= kVectorEntryMaxPrecision)
         return formatEntryLinesVectorUnchecked(out, values, count, precision);
     return formatEntryLinesScalar(out, values, count, precision);
 }

@@ -21,9 +21,6 @@ inline char* formatEntryLinesWith(char* out, const float* values, std::size_t co
     return out;
 }
 
-// Whether this processor and system run the vector way.
-bool hasVectorEntryLines();
-
 // The vector way for precision 1 … kVectorEntryMaxPrecision, on a processor that has it.
 char* formatEntryLinesVectorUnchecked(char* out, const float* values, std::size_t count,
                                       int precision);

@@ -155,22 +155,12 @@ constexpr auto kVector =
 
 } // namespace
 
-bool hasVectorEntryLines() {
-    // Also checks that the system saves the wide registers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
 char* formatEntryLinesVectorUnchecked(char* out, const float* values, std::size_t count,
                                       int precision) {
     return kVector[static_cast<std::size_t>(precision - 1)](out, values, count);
 }
 
 #else
-
-bool hasVectorEntryLines() {
-    return false;
-}
 
 char* formatEntryLinesVectorUnchecked(char* out, const float* values, std::size_t count,
                                       int precision) {

@@ -2,17 +2,17 @@
 
 #include "common/CubePrecision.h"
 #include "plugin/CubeEntryLines.h"
+#include "plugin/LargestMagnitude.h"
 #include "plugin/SlicePipeline.h"
 #include "plugin/TemporaryCubeFile.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -31,11 +31,14 @@
 namespace zv {
 namespace {
 
-// Entries per slice: a sixteenth of the table, so that writing starts soon after formatting
-// does, but at least this many, so that handing a slice over costs next to nothing…
+// Entries per slice: a sixteenth of the table, but at least this many, so that handing a slice
+// over costs next to nothing…
 constexpr std::size_t kFewestSliceEntries = 2048;
 // …and at most this many (about 0.6 MB of text at precision 10), to keep the buffers small.
 constexpr std::size_t kMostSliceEntries = 16384;
+// The first slice is this small, and each next one twice the size of the one before until they
+// reach the full size, so that writing starts as soon as formatting does.
+constexpr std::size_t kFirstSliceEntries = 1024;
 // One worker thread besides the calling one for every this many entries (a size-33 table has
 // 35,937), up to kMostWorkers: fewer would leave formatting slower than writing.
 constexpr std::size_t kEntriesPerWorker = 16384;
@@ -107,14 +110,23 @@ std::size_t entryLineBound(float largest, int precision) {
     return 3 * (integerDigits + static_cast<std::size_t>(precision) + 2) + 3;
 }
 
-// Formats the entries in slices, on worker threads unless the table is small, and appends each
-// to file in order.
-bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, float largest,
-                   int precision) {
+// Where each slice of entries starts, and past the last one the number of entries.
+std::vector<std::size_t> sliceStarts(std::size_t entries, std::size_t sliceEntries) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t next = std::min(kFirstSliceEntries, sliceEntries); starts.back() < entries;
+         next = std::min(2 * next, sliceEntries))
+        starts.push_back(starts.back() + std::min(next, entries - starts.back()));
+    return starts;
+}
+
+// Formats the entries in slices, on worker threads unless the table is small, and hands them to
+// sink in order.
+bool formatEntries(const std::vector<float>& lut, float largest, int precision,
+                   const SlicePipeline::Sink& sink) {
     const std::size_t entries = lut.size() / 3;
     const std::size_t sliceEntries =
         std::clamp((entries + 15) / 16, kFewestSliceEntries, kMostSliceEntries);
-    const std::size_t slices = (entries + sliceEntries - 1) / sliceEntries;
+    const std::vector<std::size_t> starts = sliceStarts(entries, sliceEntries);
     // Asked once: the C library reads it from a system file on every call.
     static const unsigned processors = std::thread::hardware_concurrency();
     // A thread costs about as much to start and end as formatting a few thousand entries.
@@ -122,15 +134,38 @@ bool appendEntries(TemporaryCubeFile& file, const std::vector<float>& lut, float
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
     // Past the last line, room for the few bytes formatting may store beyond its text.
     const std::size_t room = sliceEntries * entryLineBound(largest, precision) + kEntryLinesSlack;
-    return SlicePipeline(slices, room, workers)
+    return SlicePipeline(starts.size() - 1, room, workers)
         .run(
             [&](std::size_t slice, char* buffer) {
-                const std::size_t first = slice * sliceEntries;
-                const std::size_t count = std::min(sliceEntries, entries - first);
-                return static_cast<std::size_t>(
-                    formatEntryLines(buffer, lut.data() + 3 * first, count, precision) - buffer);
+                const std::size_t first = starts[slice];
+                return static_cast<std::size_t>(formatEntryLines(buffer, lut.data() + 3 * first,
+                                                                 starts[slice + 1] - first,
+                                                                 precision) -
+                                                buffer);
             },
-            [&](std::string_view text) { return file.append(text); });
+            sink);
+}
+
+// Makes file beside target, in a folder created when missing, with disk space for expected
+// bytes.
+bool createBeside(TemporaryCubeFile& file, const std::filesystem::path& target,
+                  std::uint64_t expected) {
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec)
+            return false;
+    }
+    // Leftovers of writes killed before they published go first: they may be what keeps this
+    // one from finding room.
+    TemporaryCubeFile::removeStaleBeside(target);
+    if (!file.create(target))
+        return false;
+    // A file filled into allocated space is published without the allocation that a rename
+    // over the old file would otherwise force (ext4), which costs about as much as writing the
+    // text.
+    file.reserve(expected);
+    return true;
 }
 
 // Whether the table holds size³ entries.
@@ -143,26 +178,6 @@ bool tableHasSize(int size, const std::vector<float>& lut) {
     return lut.size() == count;
 }
 
-// The largest magnitude in the table; not finite when any value is not.
-float largestMagnitude(const std::vector<float>& lut) {
-    // Magnitudes compare as their bit patterns do, and every non-finite one lies above the
-    // largest finite one: the largest magnitude, found without branches, answers for all.
-    // Several running maxima, so that the comparisons do not wait on each other.
-    constexpr std::size_t kLanes = 16;
-    std::array<std::uint32_t, kLanes> most{};
-    const auto magnitude = [](float v) {
-        return std::bit_cast<std::uint32_t>(v) & 0x7FFFFFFFu;
-    };
-    std::size_t i = 0;
-    for (; i + kLanes <= lut.size(); i += kLanes) {
-        for (std::size_t lane = 0; lane < kLanes; ++lane)
-            most[lane] = std::max(most[lane], magnitude(lut[i + lane]));
-    }
-    for (; i < lut.size(); ++i)
-        most[0] = std::max(most[0], magnitude(lut[i]));
-    return std::bit_cast<float>(*std::max_element(most.begin(), most.end()));
-}
-
 } // namespace
 
 bool CubeWriter::write(const std::string& path, const std::string& title,
@@ -170,38 +185,31 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                        int precision, const std::function<bool()>& commitCheck) {
     if (!isCubePrecision(precision) || size < 2 || path.empty() || !tableHasSize(size, lut))
         return false;
-    const float largest = largestMagnitude(lut);
+    const float largest = largestMagnitude(lut.data(), lut.size());
     if (!std::isfinite(largest))
         return false;
     try {
         std::string head;
         if (!composeHead(head, title, description, size))
             return false;
-
         const std::filesystem::path target(path);
-        if (target.has_parent_path()) {
-            std::error_code ec;
-            std::filesystem::create_directories(target.parent_path(), ec);
-            if (ec)
-                return false;
-        }
-        // Leftovers of writes killed before they published go first: they may be what keeps
-        // this one from finding room.
-        TemporaryCubeFile::removeStaleBeside(target);
-        TemporaryCubeFile file;
-        if (!file.create(target))
-            return false;
-        // Disk space for the usual text (three numbers "d.ddd" per line) is allocated up front:
-        // a file filled into allocated space is published without the allocation that a
-        // rename over the old file would otherwise force (ext4), which costs about as much as
-        // writing the text.
+        // Disk space for the usual text: three numbers "d.ddd" per line.
         const auto lineBytes = static_cast<std::uint64_t>(3 * (precision + 2) + 3);
-        file.reserve(head.size() + lut.size() / 3 * lineBytes);
-        if (!file.append(head))
-            return false;
-        if (!appendEntries(file, lut, largest, precision))
-            return false;
-        return file.publish(target, commitCheck);
+        const std::uint64_t expected = head.size() + lut.size() / 3 * lineBytes;
+        TemporaryCubeFile file;
+        // The file is made when the first slice is ready, while the workers format the next
+        // ones.
+        bool created = false;
+        const bool written =
+            formatEntries(lut, largest, precision, [&](std::span<const std::string_view> texts) {
+                if (!created) {
+                    created = createBeside(file, target, expected);
+                    if (!created || !file.append(head))
+                        return false;
+                }
+                return file.append(texts);
+            });
+        return written && created && file.publish(target, commitCheck);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -2,10 +2,12 @@
 
 #include "plugin/LargePageBuffer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -120,7 +122,8 @@ bool SlicePipeline::runOnCallingThread(const Format& format, const Sink& sink) c
         return true;
     const std::unique_ptr<char[]> buffer(new char[room_]);
     for (std::size_t slice = 0; slice < slices_; ++slice) {
-        if (!sink(std::string_view(buffer.get(), format(slice, buffer.get()))))
+        const std::string_view text(buffer.get(), format(slice, buffer.get()));
+        if (!sink(std::span(&text, 1)))
             return false;
     }
     return true;
@@ -155,6 +158,10 @@ bool SlicePipeline::run(const Format& format, const Sink& sink) const {
         shared.buffers[i].bytes = block + i * room_;
         shared.buffers[i].freeFor.store(i, std::memory_order_relaxed);
     }
+    // At most half the buffers go to the sink at once, so that workers always have some to fill.
+    const std::uint32_t mostTaken = std::max<std::uint32_t>(1, count / 2);
+    std::vector<std::string_view> texts;
+    texts.reserve(mostTaken);
     const auto slices = static_cast<std::uint32_t>(slices_);
     std::vector<std::thread> threads;
     threads.reserve(workers_);
@@ -167,15 +174,34 @@ bool SlicePipeline::run(const Format& format, const Sink& sink) const {
     }
 
     bool accepted = true;
-    for (std::uint32_t slice = 0; slice < slices && accepted; ++slice) {
-        Buffer& buffer = shared.buffers[slice % count];
+    std::exception_ptr failure;
+    for (std::uint32_t slice = 0; slice < slices && accepted;) {
         // Threads can take long to start, and a busy system can hold workers back: rather than
         // wait for a slice nobody has begun, the calling thread formats it.
         help(shared, slice, format);
-        buffer.waitFor(&Buffer::filledWith, slice + 1);
-        // The buffer is the sink's alone until it is handed back below.
-        accepted = sink(std::string_view(buffer.bytes, buffer.length));
-        buffer.set(&Buffer::freeFor, slice + count);
+        shared.buffers[slice % count].waitFor(&Buffer::filledWith, slice + 1);
+        // The slices after it that are ready as well go along.
+        std::uint32_t taken = 1;
+        while (taken < mostTaken && slice + taken < slices &&
+               shared.buffers[(slice + taken) % count].filledWith.load(std::memory_order_acquire) ==
+                   slice + taken + 1)
+            ++taken;
+        texts.clear();
+        for (std::uint32_t i = slice; i < slice + taken; ++i) {
+            const Buffer& buffer = shared.buffers[i % count];
+            texts.emplace_back(buffer.bytes, buffer.length);
+        }
+        // The buffers are the sink's alone until they are handed back below. An exception ends
+        // the pipeline as a refusal does, and leaves once the workers have ended.
+        try {
+            accepted = sink(texts);
+        } catch (...) {
+            failure = std::current_exception();
+            accepted = false;
+        }
+        for (std::uint32_t i = slice; i < slice + taken; ++i)
+            shared.buffers[i % count].set(&Buffer::freeFor, i + count);
+        slice += taken;
     }
     if (!accepted) {
         // Workers waiting for a buffer, or about to, give up.
@@ -184,6 +210,8 @@ bool SlicePipeline::run(const Format& format, const Sink& sink) const {
     }
     for (std::thread& thread : threads)
         thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return accepted;
 }
 

@@ -1,18 +1,22 @@
 #include "plugin/TemporaryCubeFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace zv {
 namespace {
 
 constexpr int kCreateAttempts = 100;
+// Pieces per system call: few are ever handed over at once.
+constexpr std::size_t kMostPieces = 16;
 
 } // namespace
 
@@ -89,18 +93,35 @@ bool TemporaryCubeFile::nameUnnamed(const std::filesystem::path& folder) {
     return false;
 }
 
-bool TemporaryCubeFile::append(std::string_view text) {
+bool TemporaryCubeFile::append(std::span<const std::string_view> texts) {
     if (fd < 0)
         return false;
     // Straight to the file: the pieces are large, a stream's buffer would only split them.
-    while (!text.empty()) {
-        const ssize_t done = ::write(fd, text.data(), text.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(done));
-        written += static_cast<std::uint64_t>(done);
+    std::array<iovec, kMostPieces> pieces{};
+    while (!texts.empty()) {
+        std::size_t count = 0;
+        for (; count < texts.size() && count < pieces.size(); ++count)
+            pieces[count] = {const_cast<char*>(texts[count].data()), texts[count].size()};
+        std::span<iovec> left(pieces.data(), count);
+        texts = texts.subspan(count);
+        while (!left.empty()) {
+            const ssize_t done = ::writev(fd, left.data(), static_cast<int>(left.size()));
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0 || (done == 0 && left.front().iov_len != 0))
+                return false;
+            written += static_cast<std::uint64_t>(done);
+            // Past what was written: whole pieces, then part of one.
+            auto rest = static_cast<std::size_t>(done);
+            while (!left.empty() && rest >= left.front().iov_len) {
+                rest -= left.front().iov_len;
+                left = left.subspan(1);
+            }
+            if (!left.empty()) {
+                left.front().iov_base = static_cast<char*>(left.front().iov_base) + rest;
+                left.front().iov_len -= rest;
+            }
+        }
     }
     return true;
 }

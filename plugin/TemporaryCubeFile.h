@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ public:
     // 100 times).
     bool create(const std::filesystem::path& target);
 
-    // Writes the next piece of the text; false when not all of it could be written.
-    bool append(std::string_view text);
+    // Writes the next pieces of the text, in one system call where the system takes them all;
+    // false when not all of them could be written.
+    bool append(std::span<const std::string_view> texts);
+    bool append(std::string_view text) { return append(std::span(&text, 1)); }
 
     // Allocates about bytes of disk space for the text ahead of writing, where the file system
     // can; what the text does not use is given back when the file is published.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,15 @@ std::size_t numbered(std::size_t slice, char* buffer) {
     return text.size();
 }
 
+// A sink that appends what it is given to text.
+auto appendTo(std::string& text) {
+    return [&text](std::span<const std::string_view> texts) {
+        for (const std::string_view piece : texts)
+            text += piece;
+        return true;
+    };
+}
+
 std::string expectedText(std::size_t slices) {
     std::string text;
     for (std::size_t i = 0; i < slices; ++i)
@@ -31,39 +42,60 @@ TEST(SlicePipeline, HandsEverySliceOverInOrder) {
         for (const std::size_t slices : {std::size_t{2}, std::size_t{50}}) {
             SCOPED_TRACE(testing::Message() << workers << " workers, " << slices << " slices");
             std::string received;
-            EXPECT_TRUE(
-                SlicePipeline(slices, 16, workers).run(numbered, [&](std::string_view text) {
-                    received += text;
-                    return true;
-                }));
+            EXPECT_TRUE(SlicePipeline(slices, 16, workers).run(numbered, appendTo(received)));
             EXPECT_EQ(received, expectedText(slices));
         }
     }
-    EXPECT_TRUE(SlicePipeline(0, 16, 4).run(numbered, [](std::string_view) { return false; }));
+    EXPECT_TRUE(SlicePipeline(0, 16, 4).run(
+        numbered, [](std::span<const std::string_view>) { return false; }));
 }
 
 // A sink slower than the workers keeps them waiting for buffers long enough to fall asleep; each
 // must still be woken for the slice it holds.
 TEST(SlicePipeline, WorkersWaitingLongForABufferAreWoken) {
     std::string received;
-    EXPECT_TRUE(SlicePipeline(40, 16, 3).run(numbered, [&](std::string_view text) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        received += text;
-        return true;
-    }));
+    EXPECT_TRUE(
+        SlicePipeline(40, 16, 3).run(numbered, [&](std::span<const std::string_view> texts) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return appendTo(received)(texts);
+        }));
     EXPECT_EQ(received, expectedText(40));
 }
 
+// The sink refuses the call that brings slice 2 (with whatever came along with it): no later
+// call follows.
 TEST(SlicePipeline, RefusalStopsTheSlicesAfterIt) {
     for (const unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(workers);
         std::string received;
+        std::size_t slicesReceived = 0;
+        bool refused = false;
+        EXPECT_FALSE(SlicePipeline(100, 16, workers)
+                         .run(numbered, [&](std::span<const std::string_view> texts) {
+                             EXPECT_FALSE(refused) << "a call after the refusal";
+                             appendTo(received)(texts);
+                             slicesReceived += texts.size();
+                             refused = slicesReceived >= 3;
+                             return !refused;
+                         }));
+        EXPECT_GE(slicesReceived, 3u);
+        EXPECT_EQ(received, expectedText(slicesReceived));
+    }
+}
+
+TEST(SlicePipeline, AnExceptionFromTheSinkLeavesOnceTheWorkersHaveEnded) {
+    for (const unsigned workers : {0u, 4u}) {
+        SCOPED_TRACE(workers);
         int calls = 0;
-        EXPECT_FALSE(SlicePipeline(100, 16, workers).run(numbered, [&](std::string_view text) {
-            received += text;
-            return ++calls < 3;
-        }));
-        EXPECT_EQ(received, expectedText(3));
+        EXPECT_THROW(SlicePipeline(100, 16, workers)
+                         .run(numbered,
+                              [&](std::span<const std::string_view>) -> bool {
+                                  if (++calls == 2)
+                                      throw std::runtime_error("sink failed");
+                                  return true;
+                              }),
+                     std::runtime_error);
+        EXPECT_EQ(calls, 2);
     }
 }
 
