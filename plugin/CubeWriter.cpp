@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -97,11 +98,10 @@ bool composeHead(std::string& text, const std::string& title, const std::string&
     return true;
 }
 
-// The longest entry line of a table whose values are at most largest in magnitude: three numbers
-// (a sign, the integer digits, the point and precision digits), two blanks and the line feed.
-// Slices get room for exactly this per entry: room for the longest float of all (174 bytes a
-// line, against 42 for values below 10 at precision 10) made every call clear four times the
-// memory, which cost as much as formatting.
+// The longest entry line of values at most largest in magnitude: three numbers (a sign, the
+// integer digits, the point and precision digits), two blanks and the line feed. Room for the
+// longest float of all in every buffer (174 bytes a line, against 42 for values below 9 at
+// precision 10) made every call clear four times the memory, which cost as much as formatting.
 std::size_t entryLineBound(float largest, int precision) {
     // Rounding may carry into one more integer digit (9.99… becomes 10.0…).
     std::size_t integerDigits = 1;
@@ -120,9 +120,8 @@ std::vector<std::size_t> sliceStarts(std::size_t entries, std::size_t sliceEntri
 }
 
 // Formats the entries in slices, on worker threads unless the table is small, and hands them to
-// sink in order.
-bool formatEntries(const std::vector<float>& lut, float largest, int precision,
-                   const SlicePipeline::Sink& sink) {
+// sink in order. False when a value is not finite.
+bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipeline::Sink& sink) {
     const std::size_t entries = lut.size() / 3;
     const std::size_t sliceEntries =
         std::clamp((entries + 15) / 16, kFewestSliceEntries, kMostSliceEntries);
@@ -132,16 +131,31 @@ bool formatEntries(const std::vector<float>& lut, float largest, int precision,
     // A thread costs about as much to start and end as formatting a few thousand entries.
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
-    // Past the last line, room for the few bytes formatting may store beyond its text.
-    const std::size_t room = sliceEntries * entryLineBound(largest, precision) + kEntryLinesSlack;
-    return SlicePipeline(starts.size() - 1, room, workers)
+    // The buffers have room for values below 9 in magnitude, as a graded lattice has them;
+    // slices of a table with larger values are formatted into their own strings, sized for them.
+    // Each slice checks its values as it formats them, while they are in the cache anyway: a
+    // pass over the whole table first cost as much as a tenth of the write.
+    const std::size_t lineRoom = entryLineBound(0.0f, precision);
+    std::vector<std::string> wide(starts.size() - 1);
+    return SlicePipeline(starts.size() - 1, sliceEntries * lineRoom + kEntryLinesSlack, workers)
         .run(
-            [&](std::size_t slice, char* buffer) {
-                const std::size_t first = starts[slice];
-                return static_cast<std::size_t>(formatEntryLines(buffer, lut.data() + 3 * first,
-                                                                 starts[slice + 1] - first,
-                                                                 precision) -
-                                                buffer);
+            [&](std::size_t slice, char* buffer) -> std::optional<std::string_view> {
+                const float* values = lut.data() + 3 * starts[slice];
+                const std::size_t count = starts[slice + 1] - starts[slice];
+                const float largest = largestMagnitude(values, 3 * count);
+                if (!std::isfinite(largest))
+                    return std::nullopt;
+                const std::size_t bound = entryLineBound(largest, precision);
+                if (bound > lineRoom) {
+                    try {
+                        wide[slice].resize(count * bound + kEntryLinesSlack);
+                    } catch (const std::bad_alloc&) {
+                        return std::nullopt;
+                    }
+                    buffer = wide[slice].data();
+                }
+                const char* end = formatEntryLines(buffer, values, count, precision);
+                return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
             },
             sink);
 }
@@ -185,9 +199,6 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                        int precision, const std::function<bool()>& commitCheck) {
     if (!isCubePrecision(precision) || size < 2 || path.empty() || !tableHasSize(size, lut))
         return false;
-    const float largest = largestMagnitude(lut.data(), lut.size());
-    if (!std::isfinite(largest))
-        return false;
     try {
         std::string head;
         if (!composeHead(head, title, description, size))
@@ -201,7 +212,7 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
         // ones.
         bool created = false;
         const bool written =
-            formatEntries(lut, largest, precision, [&](std::span<const std::string_view> texts) {
+            formatEntries(lut, precision, [&](std::span<const std::string_view> texts) {
                 if (!created) {
                     created = createBeside(file, target, expected);
                     if (!created || !file.append(head))

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -47,7 +48,7 @@ struct Buffer {
     using Counter = std::atomic<std::uint32_t>;
 
     char* bytes = nullptr;
-    std::size_t length = 0;
+    std::optional<std::string_view> text;
     std::mutex mutex;
     std::condition_variable changed;
     Counter freeFor{0};
@@ -88,7 +89,7 @@ struct Shared {
 };
 
 void fill(Buffer& buffer, std::uint32_t slice, const SlicePipeline::Format& format) {
-    buffer.length = format(slice, buffer.bytes);
+    buffer.text = format(slice, buffer.bytes);
     buffer.set(&Buffer::filledWith, slice + 1);
 }
 
@@ -122,8 +123,8 @@ bool SlicePipeline::runOnCallingThread(const Format& format, const Sink& sink) c
         return true;
     const std::unique_ptr<char[]> buffer(new char[room_]);
     for (std::size_t slice = 0; slice < slices_; ++slice) {
-        const std::string_view text(buffer.get(), format(slice, buffer.get()));
-        if (!sink(std::span(&text, 1)))
+        const std::optional<std::string_view> text = format(slice, buffer.get());
+        if (!text || !sink(std::span(&*text, 1)))
             return false;
     }
     return true;
@@ -180,17 +181,20 @@ bool SlicePipeline::run(const Format& format, const Sink& sink) const {
         // wait for a slice nobody has begun, the calling thread formats it.
         help(shared, slice, format);
         shared.buffers[slice % count].waitFor(&Buffer::filledWith, slice + 1);
-        // The slices after it that are ready as well go along.
-        std::uint32_t taken = 1;
-        while (taken < mostTaken && slice + taken < slices &&
-               shared.buffers[(slice + taken) % count].filledWith.load(std::memory_order_acquire) ==
-                   slice + taken + 1)
-            ++taken;
-        texts.clear();
-        for (std::uint32_t i = slice; i < slice + taken; ++i) {
-            const Buffer& buffer = shared.buffers[i % count];
-            texts.emplace_back(buffer.bytes, buffer.length);
+        if (!shared.buffers[slice % count].text) {
+            accepted = false;
+            break;
         }
+        // The slices after it that are ready as well go along.
+        texts.assign(1, *shared.buffers[slice % count].text);
+        while (texts.size() < mostTaken && slice + texts.size() < slices) {
+            const auto next = static_cast<std::uint32_t>(slice + texts.size());
+            const Buffer& buffer = shared.buffers[next % count];
+            if (buffer.filledWith.load(std::memory_order_acquire) != next + 1 || !buffer.text)
+                break;
+            texts.push_back(*buffer.text);
+        }
+        const auto taken = static_cast<std::uint32_t>(texts.size());
         // The buffers are the sink's alone until they are handed back below. An exception ends
         // the pipeline as a refusal does, and leaves once the workers have ended.
         try {

@@ -195,7 +195,10 @@ TEST(CubeWriter, LargeTablesAreTheSameText) {
     std::vector<float> table(static_cast<std::size_t>(size) * size * size * 3);
     for (float& v : table)
         v = unit(random);
-    table[1000] = 3.0e9f; // a wide number somewhere inside
+    // Wide numbers in the first slice and in one near the end: those slices need more room than
+    // the others.
+    table[1000] = 3.0e9f;
+    table[table.size() - 100] = -7.5e6f;
     ScratchFolder scratch;
     for (const int precision : {3, 16}) {
         SCOPED_TRACE(precision);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -12,12 +13,12 @@ namespace zv {
 namespace {
 
 // Slice i is its number and a line feed; odd slices take longer, so workers finish out of order.
-std::size_t numbered(std::size_t slice, char* buffer) {
+std::optional<std::string_view> numbered(std::size_t slice, char* buffer) {
     if (slice % 2 == 1)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const std::string text = std::to_string(slice) + "\n";
     text.copy(buffer, text.size());
-    return text.size();
+    return std::string_view(buffer, text.size());
 }
 
 // A sink that appends what it is given to text.
@@ -80,6 +81,31 @@ TEST(SlicePipeline, RefusalStopsTheSlicesAfterIt) {
                          }));
         EXPECT_GE(slicesReceived, 3u);
         EXPECT_EQ(received, expectedText(slicesReceived));
+    }
+}
+
+// A slice that does not fit the buffers comes from the format's own storage; a slice that cannot
+// be formatted stops the pipeline before it: the sink sees exactly the slices in front of it.
+TEST(SlicePipeline, SlicesFromOwnStorageAndSlicesThatCannotBeFormatted) {
+    for (const unsigned workers : {0u, 1u, 4u}) {
+        SCOPED_TRACE(workers);
+        std::vector<std::string> own(60);
+        const auto format = [&](std::size_t slice,
+                                char* buffer) -> std::optional<std::string_view> {
+            if (slice == 50)
+                return std::nullopt;
+            if (slice % 7 == 3) {
+                own[slice] = std::string(100, 'x') + "\n";
+                return own[slice];
+            }
+            return numbered(slice, buffer);
+        };
+        std::string received;
+        EXPECT_FALSE(SlicePipeline(60, 16, workers).run(format, appendTo(received)));
+        std::string expected;
+        for (std::size_t i = 0; i < 50; ++i)
+            expected += i % 7 == 3 ? std::string(100, 'x') + "\n" : std::to_string(i) + "\n";
+        EXPECT_EQ(received, expected);
     }
 }
 
