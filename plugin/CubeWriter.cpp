@@ -132,14 +132,14 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
     // The buffers have room for values below 9 in magnitude, as a graded lattice has them;
-    // slices of a table with larger values are formatted into their own strings, sized for them.
+    // slices with larger values are formatted into the buffer's spare string, sized for them.
     // Each slice checks its values as it formats them, while they are in the cache anyway: a
     // pass over the whole table first cost as much as a tenth of the write.
     const std::size_t lineRoom = entryLineBound(0.0f, precision);
-    std::vector<std::string> wide(starts.size() - 1);
     return SlicePipeline(starts.size() - 1, sliceEntries * lineRoom + kEntryLinesSlack, workers)
         .run(
-            [&](std::size_t slice, char* buffer) -> std::optional<std::string_view> {
+            [&](std::size_t slice, char* buffer,
+                std::string& spare) -> std::optional<std::string_view> {
                 const float* values = lut.data() + 3 * starts[slice];
                 const std::size_t count = starts[slice + 1] - starts[slice];
                 const float largest = largestMagnitude(values, 3 * count);
@@ -148,11 +148,11 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
                 const std::size_t bound = entryLineBound(largest, precision);
                 if (bound > lineRoom) {
                     try {
-                        wide[slice].resize(count * bound + kEntryLinesSlack);
+                        spare.resize(count * bound + kEntryLinesSlack);
                     } catch (const std::bad_alloc&) {
                         return std::nullopt;
                     }
-                    buffer = wide[slice].data();
+                    buffer = spare.data();
                 }
                 const char* end = formatEntryLines(buffer, values, count, precision);
                 return std::string_view(buffer, static_cast<std::size_t>(end - buffer));

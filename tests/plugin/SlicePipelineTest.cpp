@@ -13,7 +13,7 @@ namespace zv {
 namespace {
 
 // Slice i is its number and a line feed; odd slices take longer, so workers finish out of order.
-std::optional<std::string_view> numbered(std::size_t slice, char* buffer) {
+std::optional<std::string_view> numbered(std::size_t slice, char* buffer, std::string&) {
     if (slice % 2 == 1)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const std::string text = std::to_string(slice) + "\n";
@@ -84,27 +84,29 @@ TEST(SlicePipeline, RefusalStopsTheSlicesAfterIt) {
     }
 }
 
-// A slice that does not fit the buffers comes from the format's own storage; a slice that cannot
-// be formatted stops the pipeline before it: the sink sees exactly the slices in front of it.
-TEST(SlicePipeline, SlicesFromOwnStorageAndSlicesThatCannotBeFormatted) {
+// A slice that does not fit the buffer comes from its spare string; a slice that cannot be
+// formatted stops the pipeline before it: the sink sees exactly the slices in front of it.
+TEST(SlicePipeline, SparesForLongSlicesAndSlicesThatCannotBeFormatted) {
+    const auto longSlice = [](std::size_t slice) {
+        return std::string(100 + slice, 'x') + "\n";
+    };
     for (const unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(workers);
-        std::vector<std::string> own(60);
-        const auto format = [&](std::size_t slice,
-                                char* buffer) -> std::optional<std::string_view> {
+        const auto format = [&](std::size_t slice, char* buffer,
+                                std::string& spare) -> std::optional<std::string_view> {
             if (slice == 50)
                 return std::nullopt;
             if (slice % 7 == 3) {
-                own[slice] = std::string(100, 'x') + "\n";
-                return own[slice];
+                spare = longSlice(slice);
+                return spare;
             }
-            return numbered(slice, buffer);
+            return numbered(slice, buffer, spare);
         };
         std::string received;
         EXPECT_FALSE(SlicePipeline(60, 16, workers).run(format, appendTo(received)));
         std::string expected;
         for (std::size_t i = 0; i < 50; ++i)
-            expected += i % 7 == 3 ? std::string(100, 'x') + "\n" : std::to_string(i) + "\n";
+            expected += i % 7 == 3 ? longSlice(i) : std::to_string(i) + "\n";
         EXPECT_EQ(received, expected);
     }
 }
