@@ -134,7 +134,7 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
     // The buffers have room for values below 9 in magnitude, as a graded lattice has them;
     // slices with larger values are formatted into the buffer's spare string, sized for them.
     // Each slice checks its values as it formats them, while they are in the cache anyway: a
-    // pass over the whole table first cost as much as a tenth of the write.
+    // pass over the whole table first took about a twentieth of the write.
     const std::size_t lineRoom = entryLineBound(0.0f, precision);
     return SlicePipeline(starts.size() - 1, sliceEntries * lineRoom + kEntryLinesSlack, workers)
         .run(
