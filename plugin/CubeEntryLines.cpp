@@ -10,20 +10,19 @@
 namespace zv {
 namespace {
 
-template <int P> char* formatScalar(char* out, const float* values, std::size_t count) {
-    return formatEntryLinesWith<P>(out, values, count);
-}
-
 using LineFormatter = char* (*)(char*, const float*, std::size_t);
 
-template <class Make, int... P>
-constexpr std::array<LineFormatter, sizeof...(P)> formatters(Make make,
-                                                             std::integer_sequence<int, P...>) {
-    return {make.template operator()<P + 1>()...};
+template <int... P>
+constexpr std::array<LineFormatter, sizeof...(P)>
+scalarFormatters(std::integer_sequence<int, P...>) {
+    return {&formatEntryLinesWith<P + 1>...};
 }
 
-constexpr auto kScalar = formatters([]<int P>() { return &formatScalar<P>; },
-                                    std::make_integer_sequence<int, kMaxCubePrecision>{});
+constexpr auto kScalar = scalarFormatters(std::make_integer_sequence<int, kMaxCubePrecision>{});
+
+bool hasVectorWay(int precision) {
+    return isCubePrecision(precision) && precision <= kVectorEntryMaxPrecision && hasAvx2();
+}
 
 } // namespace
 
@@ -34,13 +33,13 @@ char* formatEntryLinesScalar(char* out, const float* values, std::size_t count, 
 }
 
 char* formatEntryLinesVector(char* out, const float* values, std::size_t count, int precision) {
-    if (precision < 1 || precision > kVectorEntryMaxPrecision || !hasAvx2())
+    if (!hasVectorWay(precision))
         return nullptr;
     return formatEntryLinesVectorUnchecked(out, values, count, precision);
 }
 
 char* formatEntryLines(char* out, const float* values, std::size_t count, int precision) {
-    if (hasAvx2() && precision >= 1 && precision <= kVectorEntryMaxPrecision)
+    if (hasVectorWay(precision))
         return formatEntryLinesVectorUnchecked(out, values, count, precision);
     return formatEntryLinesScalar(out, values, count, precision);
 }
