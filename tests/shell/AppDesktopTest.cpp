@@ -101,6 +101,15 @@ private:
 class App : public DesktopApp {
 public:
     App() : DesktopApp(QStringLiteral(ZV_APP_EXECUTABLE)) {}
+
+    // Launched against the stand-in, with nothing in the store yet but where the stand-in and the
+    // LUTs are. Notifications of earlier tests are closed first, so none covers the panel.
+    bool launchAgainst(const ResolveSimHarness& sim) {
+        (void)TestDesktop::notificationSummaries();
+        store({{QStringLiteral("resolveAppPath"), sim.appPath()},
+               {QStringLiteral("outputDirectory"), outputFolder()}});
+        return launch(sim.tempFolder());
+    }
 };
 
 } // namespace
@@ -109,13 +118,8 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
     ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    // Notifications of earlier tests closed, so none covers the panel's indicator.
-    (void)TestDesktop::notificationSummaries();
     App app;
-    // Nothing in the store yet but where the stand-in and the LUTs are.
-    app.store({{QStringLiteral("resolveAppPath"), sim.appPath()},
-               {QStringLiteral("outputDirectory"), app.outputFolder()}});
-    ASSERT_TRUE(app.launch(sim.tempFolder()));
+    ASSERT_TRUE(app.launchAgainst(sim));
 
     const QString setup = app.waitForActive(QStringLiteral("^Setup"));
     ASSERT_FALSE(setup.isEmpty()) << "the first launch opens the setup window in front";
@@ -267,11 +271,8 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
     ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    (void)TestDesktop::notificationSummaries();
     App app;
-    app.store({{QStringLiteral("resolveAppPath"), sim.appPath()},
-               {QStringLiteral("outputDirectory"), app.outputFolder()}});
-    ASSERT_TRUE(app.launch(sim.tempFolder()));
+    ASSERT_TRUE(app.launchAgainst(sim));
 
     int captures = 0;
     QString customExport;
