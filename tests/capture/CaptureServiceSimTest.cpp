@@ -741,7 +741,8 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     for (const QString& name : {QStringLiteral("..\\OtherShow\\Final"), QStringLiteral("..")}) {
         choices.filename = name;
         run.service.capture(*run.settings, choices);
-        EXPECT_EQ(run.service.state(), CaptureState::error(QStringLiteral("Enter a valid filename")))
+        EXPECT_EQ(run.service.state(),
+                  CaptureState::error(QStringLiteral("Enter a valid filename")))
             << name.toStdString();
     }
 

@@ -230,7 +230,8 @@ TEST(MessageBoxCaptureAlerts, OutsideTextIsShownAsPlainText) {
         NextBoxAnswer answer(preflight, QStringLiteral("Cancel"));
         alerts.showPreflightWarning(markup);
     }
-    EXPECT_TRUE(preflight.informativeText.contains(QStringLiteral("<b>Soft</b> & <a href=x>y</a>")));
+    EXPECT_TRUE(
+        preflight.informativeText.contains(QStringLiteral("<b>Soft</b> & <a href=x>y</a>")));
     EXPECT_TRUE(preflight.plainText);
 }
 
