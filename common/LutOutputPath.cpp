@@ -26,6 +26,17 @@ std::string normalizeLutName(std::string_view name) {
     return text;
 }
 
+bool holdsPathSeparator(std::string_view text) {
+    // A backslash separates folders where a name may travel (a shared presets file, a colour
+    // application on another system), so it is refused everywhere; NUL ends a path early.
+    constexpr std::string_view kSeparators{"/\\\0", 3};
+    return text.find_first_of(kSeparators) != std::string_view::npos;
+}
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && !holdsPathSeparator(name);
+}
+
 std::string normalizeLutOutputPath(std::string_view path) {
     const std::string text = normalizeLutName(path);
     const std::size_t first = text.find_first_not_of(kBlanks);

@@ -1,6 +1,14 @@
 #include "app/capture/CaptureError.h"
 
 namespace zv {
+namespace {
+
+QString unsafeFilename(const QString& source) {
+    return source + QStringLiteral(" gives a file name that leaves the LUT folder - a file name "
+                                   "cannot hold \"/\" or \"\\\" or be \".\" or \"..\"");
+}
+
+} // namespace
 
 QString errorDescription(CaptureError error) {
     switch (error) {
@@ -11,6 +19,16 @@ QString errorDescription(CaptureError error) {
     case CaptureError::emptyFilename:
         return QStringLiteral(
             "The LUT file name is empty - fill in the naming fields or choose another preset");
+    case CaptureError::unsafeFilenameFromTemplate:
+        return unsafeFilename(QStringLiteral("The naming template"));
+    case CaptureError::unsafeFilenameFromShow:
+        return unsafeFilename(QStringLiteral("The Show field"));
+    case CaptureError::unsafeFilenameFromIdt:
+        return unsafeFilename(QStringLiteral("The IDT field"));
+    case CaptureError::unsafeFilenameFromOdt:
+        return unsafeFilename(QStringLiteral("The ODT field"));
+    case CaptureError::unsafeFilenameFromNote:
+        return unsafeFilename(QStringLiteral("The Note field"));
     case CaptureError::noDrxOutputDirectory:
         return QStringLiteral("No DRX output directory configured");
     case CaptureError::timeout:

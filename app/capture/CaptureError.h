@@ -10,6 +10,14 @@ enum class CaptureError {
     invalidFilename,
     // The naming fields and preset leave no file name.
     emptyFilename,
+    // The file name the template and naming fields give would leave the LUT folder (or the DRX
+    // folder): it holds a path separator or is "." or "..". One case for each source, so that the
+    // user is told what to edit.
+    unsafeFilenameFromTemplate,
+    unsafeFilenameFromShow,
+    unsafeFilenameFromIdt,
+    unsafeFilenameFromOdt,
+    unsafeFilenameFromNote,
     noDrxOutputDirectory,
     timeout,
     // The plug-in took the request but published no LUT and gave no reason.

@@ -1,6 +1,7 @@
 #include "app/capture/CapturePlan.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/GeneratedFilename.h"
 #include "common/CaptureFiles.h"
 #include "common/LutOutputPath.h"
 
@@ -51,7 +52,7 @@ QString normalizedCustomFilename(const QString& name) {
 }
 
 bool isValidCustomFilename(const QString& name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u':');
+    return isPlainFileName(name.toStdString()) && !name.contains(u':');
 }
 
 std::variant<CapturePlan, CaptureError>
@@ -77,9 +78,10 @@ planCapture(const CaptureSettings& settings,
         const std::optional<QUrl> folder = settings.outputDirectoryURL();
         if (!folder || isBlank(settings.outputDirectory()))
             return CaptureError::noOutputDirectory;
-        plan.filename = lutName(settings.generateFilename());
-        if (isBlank(plan.filename))
-            return CaptureError::emptyFilename;
+        const std::variant<QString, CaptureError> name = checkedGeneratedFilename(settings);
+        if (const CaptureError* error = std::get_if<CaptureError>(&name))
+            return *error;
+        plan.filename = std::get<QString>(name);
         plan.outputPath = cubePath(settings.outputDirectory(), plan.filename);
         plan.askBeforeOverwrite = settings.warnBeforeOverwrite();
         plan.content.lutQuality = sizeSent(settings.lutQuality());

@@ -37,7 +37,8 @@ planCapture(const CaptureSettings& settings,
 // A custom export's name: white space trimmed at both ends, then one ".cube" ending (in any
 // case) dropped, then trimmed again.
 QString normalizedCustomFilename(const QString& name);
-// Not empty and holding no "/" or ":".
+// A plain file name (common/LutOutputPath.h: not empty, not "." or "..", no "/", "\\" or NUL)
+// holding no ":".
 bool isValidCustomFilename(const QString& name);
 
 } // namespace zv

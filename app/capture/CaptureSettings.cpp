@@ -685,17 +685,18 @@ bool isSeparator(QChar c) {
 
 } // namespace
 
-QString CaptureSettings::generateFilename() const {
-    QString text = NamingPreset::defaultPreset().templateText;
+QString CaptureSettings::selectedTemplate() const {
     if (const std::optional<QUuid> selected = selectedPresetId()) {
         for (const NamingPreset& preset : savedPresets()) {
-            if (preset.id == *selected) {
-                text = preset.templateText;
-                break;
-            }
+            if (preset.id == *selected)
+                return preset.templateText;
         }
     }
+    return NamingPreset::defaultPreset().templateText;
+}
 
+QString CaptureSettings::generateFilename() const {
+    QString text = selectedTemplate();
     fillNamingTokens(text, *this);
     // Fixed digits and the Gregorian calendar, whatever the user's locale: this is a file name.
     const QLocale c = QLocale::c();

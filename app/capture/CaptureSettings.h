@@ -164,6 +164,9 @@ public:
     void rememberCustomExportDrxChoice(bool exportDrx);
     // Copies the preset's non-empty values into the naming fields and selects it.
     void applyPreset(const NamingPreset& preset);
+    // The selected preset's template; the default preset's without a selection or when no stored
+    // preset has the selected id.
+    QString selectedTemplate() const;
     // The next capture's file name, without extension, from the selected preset's template.
     QString generateFilename() const;
     // lutDescription with its naming and version tokens filled.

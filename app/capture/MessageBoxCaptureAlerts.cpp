@@ -1,5 +1,7 @@
 #include "app/capture/MessageBoxCaptureAlerts.h"
 
+#include "app/platform/PlainText.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QList>
@@ -14,20 +16,22 @@ MessageBoxCaptureAlerts::Answer MessageBoxCaptureAlerts::run(const AlertContent&
     box.setIcon(QMessageBox::Warning);
     box.setText(content.messageText);
     box.setInformativeText(content.informativeText);
+    // File names and the colour application's labels are shown as they stand.
+    showPlainText(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // One role for all, so the box keeps the buttons in the order given, whatever the desktop's
     // usual order of roles.
     QList<QPushButton*> buttons;
     for (const QString& text : content.buttons)
-        buttons.append(box.addButton(text, QMessageBox::ActionRole));
+        buttons.append(box.addButton(withoutAccelerators(text), QMessageBox::ActionRole));
     if (!buttons.isEmpty()) {
         box.setDefaultButton(buttons.first());
         // Escape and the close button give the last, "Cancel".
         box.setEscapeButton(buttons.last());
     }
     if (content.checkboxTitle)
-        box.setCheckBox(new QCheckBox(*content.checkboxTitle, &box));
+        box.setCheckBox(new QCheckBox(withoutAccelerators(*content.checkboxTitle), &box));
 
     box.show();
     box.raise();

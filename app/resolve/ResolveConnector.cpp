@@ -2,6 +2,7 @@
 
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
+#include "common/LutOutputPath.h"
 
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -163,6 +164,11 @@ void ResolveConnector::refreshLutList(const QString& resolveLibPath) {
 ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString& outputDir,
                                                                   const QString& desiredFilename,
                                                                   const QString& resolveLibPath) {
+    // The program joins the name to the folder; a separator or a dot name would put the still,
+    // and replace a file, elsewhere.
+    if (!isPlainFileName(desiredFilename.toStdString()))
+        return ResolveError::scriptError(QStringLiteral("Not a plain file name: ") +
+                                         desiredFilename);
     // Resolve names exported stills only by a prefix; a fresh one per call finds this call's file
     // and never one an earlier, failed run left behind.
     const QString tempPrefix = QStringLiteral("VANTIS_TEMP_") +

@@ -85,6 +85,7 @@ public:
 
     // Saves the current grade as outputDir/desiredFilename.drx and adds the still to the user's
     // current album. Yields the file's path, or nothing when the program reported no outcome.
+    // A name that is not a plain file name (common/LutOutputPath.h) fails before any program runs.
     ResolveResult<std::optional<QString>> exportDrx(const QString& outputDir,
                                                     const QString& desiredFilename,
                                                     const QString& resolveLibPath);

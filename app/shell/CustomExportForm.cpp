@@ -27,7 +27,8 @@ CustomExportForm::validationMessage(const QString& drxOutputDirectory) const {
     if (name.isEmpty()) {
         return QStringLiteral("Enter a filename");
     }
-    if (name.contains(u'/') || name.contains(u':')) {
+    // The service's own rule, so that Export is never offered for a name it refuses.
+    if (!isValidCustomFilename(name)) {
         return QStringLiteral("Filename cannot contain path separators");
     }
     if (exportDrx && drxOutputDirectory.isEmpty()) {

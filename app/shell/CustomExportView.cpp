@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureService.h"
 #include "app/capture/CaptureSettings.h"
+#include "app/platform/PlainText.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "app/windows/widgets/ProminentButton.h"
@@ -25,7 +26,7 @@ namespace zv {
 namespace {
 
 QLabel* caption(const QString& text) {
-    auto* label = new QLabel(text);
+    QLabel* label = plainLabel(text);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
@@ -36,7 +37,7 @@ QLabel* caption(const QString& text) {
 }
 
 QLabel* secondary(const QString& text) {
-    auto* label = new QLabel(text);
+    QLabel* label = plainLabel(text);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, symbolColor(SymbolColor::secondary));
     label->setPalette(palette);
@@ -78,7 +79,7 @@ CustomExportView::CustomExportView(CaptureSettings& settings, CaptureService& ca
     m_folderIcon = new QLabel;
     m_folderIcon->setFixedWidth(16);
     folderRow->addWidget(m_folderIcon);
-    m_folderText = new QLabel;
+    m_folderText = plainLabel();
     QFont small = m_folderText->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_folderText->setFont(small);
@@ -159,7 +160,7 @@ CustomExportView::CustomExportView(CaptureSettings& settings, CaptureService& ca
     warning->setPixmap(systemSymbolPixmap(QStringLiteral("exclamationmark.triangle.fill"),
                                           QSize(12, 12), symbolColor(SymbolColor::orange)));
     validation->addWidget(warning);
-    m_validationText = new QLabel;
+    m_validationText = plainLabel();
     m_validationText->setFont(small);
     QPalette orange = m_validationText->palette();
     orange.setColor(QPalette::WindowText, symbolColor(SymbolColor::orange));
@@ -202,7 +203,7 @@ void CustomExportView::refresh() {
                : systemSymbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), QSize(16, 16),
                                     symbolColor(SymbolColor::orange)));
     const QString display = lutDestinationDisplay(m_form.outputDirectory, QDir::homePath());
-    m_folderText->setToolTip(display);
+    m_folderText->setToolTip(plainToolTip(display));
     m_folderText->setText(
         m_folderText->fontMetrics().elidedText(display, Qt::ElideMiddle, 440 - 36 - 16 - 40));
     const std::optional<QString> message = validationMessage();

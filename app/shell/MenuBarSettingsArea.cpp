@@ -264,6 +264,10 @@ QWidget* MenuBarSettingsArea::makePreview() {
     mono.setPointSizeF(panelStyle::captionFont().pointSizeF());
     m_preview->setFont(mono);
     layout->addWidget(m_preview);
+    m_previewProblem = panelStyle::captionLabel(QString(), SymbolColor::orange);
+    m_previewProblem->setWordWrap(true);
+    m_previewProblem->hide();
+    layout->addWidget(m_previewProblem);
     return box;
 }
 
@@ -328,7 +332,7 @@ void MenuBarSettingsArea::refresh() {
     selectData(m_nodeGraphPicker, rawValue(m_settings.nodeGraphType()));
 
     m_hint->setVisible(!m_settings.autoIncrementVersion());
-    m_preview->setText(outputFilenamePreview(m_settings));
+    showPreview();
     m_preview->update();
 
     const QString folder = m_settings.outputDirectory();
@@ -344,7 +348,14 @@ void MenuBarSettingsArea::refresh() {
 
 void MenuBarSettingsArea::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    showPreview();
+}
+
+void MenuBarSettingsArea::showPreview() {
     m_preview->setText(outputFilenamePreview(m_settings));
+    const std::optional<QString> problem = outputFilenameProblem(m_settings);
+    m_previewProblem->setText(problem.value_or(QString()));
+    m_previewProblem->setVisible(problem.has_value());
 }
 
 void MenuBarSettingsArea::selectOutputDirectory() {

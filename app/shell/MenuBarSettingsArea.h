@@ -49,6 +49,8 @@ public:
     QComboBox* nodeGraphPicker() const { return m_nodeGraphPicker; }
     QWidget* autoIncrementHint() const { return m_hint; }
     QLabel* filenamePreview() const { return m_preview; }
+    // Under the preview, shown only when a capture would refuse the name.
+    QLabel* filenameProblem() const { return m_previewProblem; }
     QLabel* destinationLabel() const { return m_destination; }
     QLabel* destinationIcon() const { return m_destinationIcon; }
     QToolButton* chooseFolderButton() const { return m_chooseButton; }
@@ -68,6 +70,7 @@ private:
     void connectSettings();
     // Reads every shown value from the settings again.
     void refresh();
+    void showPreview();
 
     CaptureSettings& m_settings;
     OpenPanels& m_panels;
@@ -90,6 +93,7 @@ private:
     QComboBox* m_nodeGraphPicker = nullptr;
     QWidget* m_hint = nullptr;
     QLabel* m_preview = nullptr;
+    QLabel* m_previewProblem = nullptr;
     QLabel* m_destinationIcon = nullptr;
     QLabel* m_destination = nullptr;
     QToolButton* m_chooseButton = nullptr;

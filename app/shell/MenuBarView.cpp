@@ -1,6 +1,7 @@
 #include "app/shell/MenuBarView.h"
 
 #include "app/capture/CaptureService.h"
+#include "app/platform/PlainText.h"
 #include "app/resolve/PluginManager.h"
 #include "app/shell/MenuBarSettingsArea.h"
 #include "app/shell/PanelBanner.h"
@@ -225,7 +226,7 @@ void MenuBarView::refresh() {
     m_statusSymbol->setVisible(shown.indicator.kind == Kind::symbol);
     if (shown.indicator.kind == Kind::symbol)
         panelStyle::setSymbol(m_statusSymbol, shown.indicator.symbol, shown.indicator.color, 16);
-    m_statusSymbol->setToolTip(shown.indicator.toolTip);
+    m_statusSymbol->setToolTip(plainToolTip(shown.indicator.toolTip));
 
     m_pluginBanner->setContent(shown.pluginBanner);
     m_captureBanner->setContent(shown.captureBanner);

@@ -1,5 +1,6 @@
 #include "app/shell/PanelBanner.h"
 
+#include "app/platform/PlainText.h"
 #include "app/shell/PanelStyle.h"
 #include "app/windows/widgets/ProminentButton.h"
 
@@ -13,7 +14,8 @@ namespace zv {
 PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     m_symbol = new QLabel;
-    m_text = new QLabel;
+    // Capture and installer messages quote file names and the colour application's texts.
+    m_text = plainLabel();
     m_text->setFont(panelStyle::captionFont());
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,6 +1,9 @@
 #include "app/shell/PanelSettingsRules.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/GeneratedFilename.h"
+
+#include <variant>
 
 namespace zv {
 
@@ -70,6 +73,14 @@ void pickPreset(CaptureSettings& settings, const std::optional<QUuid>& id) {
 
 QString outputFilenamePreview(const CaptureSettings& settings) {
     return settings.generateFilename() + QStringLiteral(".cube");
+}
+
+std::optional<QString> outputFilenameProblem(const CaptureSettings& settings) {
+    const std::variant<QString, CaptureError> name = checkedGeneratedFilename(settings);
+    const CaptureError* error = std::get_if<CaptureError>(&name);
+    if (!error || *error == CaptureError::emptyFilename)
+        return std::nullopt;
+    return errorDescription(*error);
 }
 
 QString lutDestinationDisplay(const QString& outputDirectory, const QString& homeDirectory) {

@@ -43,6 +43,9 @@ void pickPreset(CaptureSettings& settings, const std::optional<QUuid>& id);
 
 // The next output file's name as the panel previews it.
 QString outputFilenamePreview(const CaptureSettings& settings);
+// Why a capture would refuse that name because it leaves the LUT folder (the capture's own
+// message); none when the name is a plain file name or empty (a capture says so itself).
+std::optional<QString> outputFilenameProblem(const CaptureSettings& settings);
 
 // "No LUT folder selected" for an empty folder; otherwise the folder with the home folder shown
 // as "~".

@@ -1,5 +1,7 @@
 #include "app/shell/PanelStyle.h"
 
+#include "app/platform/PlainText.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -29,14 +31,14 @@ void setTextColor(QWidget* widget, SymbolColor color) {
 }
 
 QLabel* captionLabel(const QString& text, SymbolColor color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = plainLabel(text, parent);
     label->setFont(captionFont());
     setTextColor(label, color);
     return label;
 }
 
 QLabel* secondaryLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = plainLabel(text, parent);
     setTextColor(label, SymbolColor::secondary);
     return label;
 }

@@ -52,12 +52,18 @@ TEST(CustomFilename, IsNormalisedThenChecked) {
         {"shots/Look", "shots/Look", false},
         {"C:Look", "C:Look", false},
         {"Look.cub", "Look.cub", true},
+        // A name that would leave the folder on any system the name may travel to.
+        {"..\\Look", "..\\Look", false},
+        {"..", "..", false},
+        {".", ".", false},
+        {"...", "...", true},
     };
     for (const Case& c : cases) {
         const QString name = normalizedCustomFilename(QString::fromUtf8(c.given));
         EXPECT_EQ(name, QString::fromUtf8(c.normalised)) << c.given;
         EXPECT_EQ(isValidCustomFilename(name), c.valid) << c.given;
     }
+    EXPECT_FALSE(isValidCustomFilename(QStringLiteral("Look") + QChar(0) + QStringLiteral("x")));
 }
 
 TEST(CapturePlan, RefusesWhatCannotBeCapturedBeforeAnythingIsTouched) {

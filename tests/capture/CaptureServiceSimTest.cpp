@@ -15,6 +15,7 @@
 #include "tests/ScopedEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -680,4 +681,79 @@ TEST(CaptureServiceSim, AFailedOrSkippedDrxStillEndsInSuccessWithTheLutsName) {
                               }),
                   c.exportTried);
     }
+}
+
+// A name from the template or a naming field (typed, or from a shared presets file) that holds a
+// path separator or is a dot name would put the LUT, and the DRX still that replaces a file of
+// that name, outside their folders. The capture refuses it, naming what to edit, before the
+// colour application is asked anything; the custom export refuses such a name as well.
+TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    QTemporaryDir root;
+    const QString luts = root.filePath(QStringLiteral("out/luts"));
+    const QString stills = root.filePath(QStringLiteral("out/drx"));
+    ASSERT_TRUE(QDir().mkpath(luts) && QDir().mkpath(stills));
+    run.settings->setOutputDirectory(luts);
+    run.settings->setDrxOutputDirectory(stills);
+    run.settings->setExportDrx(true);
+    run.settings->setShowName(QString());
+
+    struct Case {
+        QString templateText;
+        QString show;
+        QString note;
+        CaptureError refusal;
+    };
+    const QChar nul(0);
+    const Case cases[] = {
+        {"../OtherShow/Final", {}, {}, CaptureError::unsafeFilenameFromTemplate},
+        {root.filePath("elsewhere/absdrx"), {}, {}, CaptureError::unsafeFilenameFromTemplate},
+        {"..\\OtherShow\\Final", {}, {}, CaptureError::unsafeFilenameFromTemplate},
+        {QStringLiteral("Final") + nul + "x", {}, {}, CaptureError::unsafeFilenameFromTemplate},
+        {"..{show}", {}, {}, CaptureError::unsafeFilenameFromTemplate},
+        {"{show}", "../../a/b/x", {}, CaptureError::unsafeFilenameFromShow},
+        {"{SHOW}_{note}", "Show", "..\\up", CaptureError::unsafeFilenameFromNote},
+        {"{show}{note}", {}, "..", CaptureError::unsafeFilenameFromNote},
+        {"{note}", {}, ".", CaptureError::unsafeFilenameFromNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateText.toStdString() + " | " + c.show.toStdString() + " | " +
+                     c.note.toStdString());
+        NamingPreset preset{QUuid::createUuid(), "Shared", c.templateText, {}, {}, {}, {}};
+        run.settings->setSavedPresets({preset});
+        run.settings->setSelectedPresetId(preset.id);
+        run.settings->setShowName(c.show);
+        run.settings->setNoteName(c.note);
+        run.notifier.shown.clear();
+
+        run.service.capture(*run.settings);
+
+        const QString message = errorDescription(c.refusal);
+        EXPECT_EQ(run.service.state(), CaptureState::error(message));
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("Capture Failed"), message}}));
+    }
+
+    CaptureExportOverride choices;
+    choices.outputDirectory = luts;
+    choices.exportDrx = true;
+    for (const QString& name : {QStringLiteral("..\\OtherShow\\Final"), QStringLiteral("..")}) {
+        choices.filename = name;
+        run.service.capture(*run.settings, choices);
+        EXPECT_EQ(run.service.state(),
+                  CaptureState::error(QStringLiteral("Enter a valid filename")))
+            << name.toStdString();
+    }
+
+    EXPECT_TRUE(run.sim.calls().isEmpty());
+    EXPECT_EQ(run.settings->versionNumber(), 1);
+    EXPECT_FALSE(QFile::exists(run.request()));
+    QStringList left;
+    for (QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        left.append(QDir(root.path()).relativeFilePath(it.next()));
+    left.sort();
+    EXPECT_EQ(left, QStringList({"out", "out/drx", "out/luts"}));
 }

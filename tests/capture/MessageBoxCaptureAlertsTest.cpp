@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -23,11 +25,28 @@ namespace {
 struct SeenBox {
     QString text;
     QString informativeText;
-    QStringList buttons; // left to right
+    QStringList buttons; // left to right, as drawn
     std::optional<QString> checkbox;
     QString defaultButton;
     bool modal = false;
+    bool plainText = true;    // every label shows its text as it stands
+    bool accelerator = false; // some button or the checkbox took a key from an "&"
 };
+
+// A button's text as drawn: "&&" is one "&", a lone "&" marks the accelerator and is not drawn.
+QString drawn(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
+bool takesAccelerator(const QString& text) {
+    return !QKeySequence::mnemonic(text).isEmpty();
+}
 
 // Waits for the next message box, notes what it shows, then ticks its checkbox when asked and
 // clicks the button with this text (or presses Escape when the text is empty). A box that has not
@@ -83,12 +102,19 @@ private:
             return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
         });
         for (QPushButton* button : buttons) {
-            m_seen.buttons << button->text();
+            m_seen.buttons << drawn(button->text());
+            m_seen.accelerator = m_seen.accelerator || takesAccelerator(button->text());
             if (button->isDefault())
-                m_seen.defaultButton = button->text();
+                m_seen.defaultButton = drawn(button->text());
         }
-        if (box->checkBox())
-            m_seen.checkbox = box->checkBox()->text();
+        if (box->checkBox()) {
+            m_seen.checkbox = drawn(box->checkBox()->text());
+            m_seen.accelerator = m_seen.accelerator || takesAccelerator(box->checkBox()->text());
+        }
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                m_seen.plainText = m_seen.plainText && label->textFormat() == Qt::PlainText;
+        }
         if (m_tick && box->checkBox())
             box->checkBox()->setChecked(true);
         if (m_click.isEmpty()) {
@@ -97,7 +123,7 @@ private:
             return;
         }
         for (QPushButton* button : buttons) {
-            if (button->text() == m_click) {
+            if (drawn(button->text()) == m_click) {
                 button->click();
                 return;
             }
@@ -180,7 +206,33 @@ TEST(MessageBoxCaptureAlerts, PreflightWarningButtonsAndCheckbox) {
         EXPECT_EQ(seen.buttons, content.buttons);
         EXPECT_EQ(seen.defaultButton, content.buttons.first());
         EXPECT_EQ(seen.checkbox, QStringLiteral("Don't warn again this session"));
+        EXPECT_FALSE(seen.accelerator) << "\"&\" is part of the text, not a key";
     }
+}
+
+// A file name or a node label that looks like markup is shown as it stands.
+TEST(MessageBoxCaptureAlerts, OutsideTextIsShownAsPlainText) {
+    MessageBoxCaptureAlerts alerts;
+    const QString name = QStringLiteral("Grade_<u>A</u>_<i>B</i><img src=\"/tmp/x.png\">.cube");
+    SeenBox seen;
+    {
+        NextBoxAnswer answer(seen, QStringLiteral("Cancel"));
+        alerts.showOverwriteConfirmation(name);
+    }
+    EXPECT_TRUE(seen.informativeText.contains(name));
+    EXPECT_TRUE(seen.plainText);
+
+    const QList<PreflightWarning> markup = {{QStringLiteral("legacy"), QStringLiteral("Soft"),
+                                             QStringLiteral("node 2"),
+                                             QStringLiteral("<b>Soft</b> & <a href=x>y</a>")}};
+    SeenBox preflight;
+    {
+        NextBoxAnswer answer(preflight, QStringLiteral("Cancel"));
+        alerts.showPreflightWarning(markup);
+    }
+    EXPECT_TRUE(
+        preflight.informativeText.contains(QStringLiteral("<b>Soft</b> & <a href=x>y</a>")));
+    EXPECT_TRUE(preflight.plainText);
 }
 
 int main(int argc, char** argv) {

@@ -36,5 +36,29 @@ TEST(LutOutputPath, TrimsLineBreaksBlanksAndTabsAndAppendsTheExtensionUnlessItIs
     }
 }
 
+TEST(LutOutputPath, APlainFileNameStaysInsideItsFolder) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view name;
+        bool plain;
+    } cases[] = {
+        {"Show_V001", true},
+        {"...", true},
+        {".hidden", true},
+        {"a..b", true},
+        {"Grade_<u>A</u>", false}, // "/" inside a tag is a separator all the same
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../OtherShow/Final", false},
+        {"/elsewhere/absdrx", false},
+        {"a/", false},
+        {"..\\OtherShow\\Final", false},
+        {"a\0b"sv, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isPlainFileName(c.name), c.plain) << "'" << c.name << "'";
+}
+
 } // namespace
 } // namespace zv

@@ -41,8 +41,12 @@ public:
         int timeout = 0;
     };
     QList<Call> calls;
+    // What the service says it can do; a desktop's service always answers this.
+    QStringList capabilities{QStringLiteral("body"), QStringLiteral("sound")};
 
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
+
     uint Notify(const QString& appName, uint replacesId, const QString& /*icon*/,
                 const QString& summary, const QString& body, const QStringList& actions,
                 const QVariantMap& hints, int timeout) {
@@ -78,6 +82,29 @@ TEST_F(PrivateBus, SendsTheMessageToTheDesktopsNotificationService) {
     EXPECT_EQ(service.calls[1].summary, QStringLiteral("Capture Failed"));
     EXPECT_TRUE(service.calls[1].body.isEmpty());
     EXPECT_TRUE(tray.shown.isEmpty());
+}
+
+// The body is outside text: a service that draws markup in it gets it escaped, so that a file
+// name shows as written; one without markup gets it unchanged. The fallback gets it unchanged.
+TEST_F(PrivateBus, TheBodyIsShownAsPlainTextWhateverTheServiceDrawsMarkupIn) {
+    QDBusConnection desktop = connect(QStringLiteral("desktop"));
+    NotificationService service;
+    ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    const QString name = QStringLiteral("Grade_<u>A</u>_<i>B</i> & \"<img src=x>\".cube");
+
+    DesktopNotifier notifier(connect(QStringLiteral("client")));
+    notifier.notify(QStringLiteral("LUT Captured"), name);
+    ASSERT_TRUE(waitFor([&] { return service.calls.size() == 1; }));
+    EXPECT_EQ(service.calls[0].body, name);
+
+    service.capabilities.append(QStringLiteral("body-markup"));
+    notifier.notify(QStringLiteral("LUT Captured"), name);
+    ASSERT_TRUE(waitFor([&] { return service.calls.size() == 2; }));
+    EXPECT_EQ(service.calls[1].body,
+              QStringLiteral("Grade_&lt;u&gt;A&lt;/u&gt;_&lt;i&gt;B&lt;/i&gt; &amp; "
+                             "&quot;&lt;img src=x&gt;&quot;.cube"));
 }
 
 // No notification service on the bus, or no bus at all: the fallback shows the message; without

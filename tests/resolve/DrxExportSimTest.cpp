@@ -143,13 +143,34 @@ TEST(DrxExportSim, AFailedRenameLeavesNoTemporaryExport) {
     const std::string scene = sceneWith();
     SimBridge bridge(scene.c_str());
     const QString folder = outputFolder(bridge);
-    const auto path =
-        bridge.connector.exportDrx(folder, QStringLiteral("missing/Look"), bridge.lib());
+    // A folder where the file should go: nothing can be renamed over it.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Look.drx")));
+    const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), bridge.lib());
     ASSERT_FALSE(path.ok());
     EXPECT_TRUE(path.error().errorDescription().startsWith(QStringLiteral("Rename failed: ")))
         << path.error().errorDescription().toStdString();
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("Look.drx")}));
     expectGalleryTidy(bridge);
+}
+
+// A name that is not one file inside the folder would put the still, and replace a file,
+// elsewhere: no program runs for it, and nothing is written.
+TEST(DrxExportSim, ANameThatLeavesTheFolderRunsNoProgram) {
+    const std::string scene = sceneWith();
+    SimBridge bridge(scene.c_str());
+    const QString folder = outputFolder(bridge);
+    for (const QString& name :
+         {QStringLiteral("../OtherShow/Final"), folder + QStringLiteral("/../absdrx"),
+          QStringLiteral("..\\up"), QStringLiteral(".."), QStringLiteral("a") + QChar(0) + "b",
+          QString()}) {
+        const auto path = bridge.connector.exportDrx(folder, name, bridge.lib());
+        ASSERT_FALSE(path.ok()) << name.toStdString();
+        EXPECT_EQ(path.error().kind(), ResolveError::Kind::scriptError);
+    }
+    EXPECT_TRUE(bridge.calls(QStringLiteral("Timeline.GrabStill")).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(bridge.sim.folder() + QStringLiteral("/absdrx.drx")));
 }
 
 } // namespace

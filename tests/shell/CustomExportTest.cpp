@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -45,6 +46,7 @@ TEST(CustomExportForm, RulesApplyInOrder) {
         {"/luts", "a:b", false, "", kSeparators},   {"/luts", "a/b", true, "", kSeparators},
         {"/luts", "Look", true, "", kDrxFolder},    {"/luts", "Look", true, "/drx", std::nullopt},
         {"/luts", "Look", false, "", std::nullopt}, {" ", "Look", false, "", std::nullopt},
+        {"/luts", "a\\b", false, "", kSeparators},  {"/luts", "..", false, "", kSeparators},
     };
     for (const auto& c : cases) {
         CustomExportForm form;
@@ -261,3 +263,25 @@ TEST_F(CustomExportWindowTest, TheWindowOpensWithTheFileNameSelected) {
 }
 
 } // namespace
+
+// A folder's name is outside text: the window shows it, and its tool tip, as it stands.
+TEST_F(CustomExportWindowTest, TheFolderIsShownAsPlainText) {
+    const QString folder = m_dir.filePath(QStringLiteral("<b>Grade</b>_<img src=\"x.png\">"));
+    m_settings.setLastCustomExportDirectory(folder);
+    m_controller.show();
+    int shown = 0;
+    for (QLabel* label : view().findChildren<QLabel*>()) {
+        if (!label->text().contains(QStringLiteral("<b>Grade</b>")))
+            continue;
+        ++shown;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        const QString tip = label->toolTip();
+        QTextDocument tipShown;
+        if (Qt::mightBeRichText(tip))
+            tipShown.setHtml(tip);
+        else
+            tipShown.setPlainText(tip);
+        EXPECT_EQ(tipShown.toPlainText(), folder);
+    }
+    EXPECT_EQ(shown, 1);
+}

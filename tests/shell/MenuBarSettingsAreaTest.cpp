@@ -1,6 +1,7 @@
 #include "app/shell/MenuBarSettingsArea.h"
 
 #include "ShellFixture.h"
+#include "app/capture/CaptureError.h"
 #include "app/shell/BoundedStepper.h"
 #include "app/shell/PanelSettingsRules.h"
 
@@ -167,6 +168,22 @@ TEST_F(MenuBarSettingsAreaTest, PreviewFollowsEveryNamingChange) {
     EXPECT_TRUE(area.filenamePreview()->text().endsWith(QStringLiteral(".cube")));
     settings.setVersionNumber(7);
     EXPECT_EQ(area.filenamePreview()->text(), outputFilenamePreview(settings));
+}
+
+// A name the capture would refuse for leaving the LUT folder is shown as it comes, with the
+// capture's own message under it; the message goes once the name is plain again.
+TEST_F(MenuBarSettingsAreaTest, APreviewThatLeavesTheFolderSaysWhatTheCaptureWouldSay) {
+    EXPECT_TRUE(area.filenameProblem()->isHidden());
+    QTest::keyClicks(area.showField(), QStringLiteral("../../a/b/x"));
+    EXPECT_TRUE(area.filenamePreview()->text().startsWith(QStringLiteral("../../a/b/x")));
+    EXPECT_FALSE(area.filenameProblem()->isHidden());
+    EXPECT_EQ(area.filenameProblem()->text(),
+              errorDescription(CaptureError::unsafeFilenameFromShow));
+    EXPECT_EQ(area.filenameProblem()->textFormat(), Qt::PlainText);
+
+    area.showField()->clear();
+    QTest::keyClicks(area.showField(), QStringLiteral("Alpha"));
+    EXPECT_TRUE(area.filenameProblem()->isHidden());
 }
 
 } // namespace

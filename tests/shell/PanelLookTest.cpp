@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -114,6 +115,36 @@ TEST_F(PanelLookTest, TheFileNamePreviewIsMadeAfreshEachTimeThePanelOpens) {
     panel->show();
     EXPECT_EQ(panel->settingsArea()->filenamePreview()->text(),
               QStringLiteral("Show_14-30-07.cube"));
+}
+
+// A capture's message quotes file names and the colour application's texts: the banner and the
+// status symbol's tool tip show it as it stands, never as markup (a link, an image it would load).
+TEST_F(PanelLookTest, CaptureMessagesAreShownAsPlainText) {
+    const QString message = QStringLiteral(
+        "Grade_<u>A</u>_<i>B</i> <b>bold</b> <a href=\"x\">link</a> <img src=\"/tmp/x.png\">");
+    auto panel = makePanel();
+    f.captureService->setState(CaptureState::error(message));
+
+    QLabel* banner = panel->captureBanner()->textLabel();
+    EXPECT_EQ(banner->text(), message);
+    EXPECT_EQ(banner->textFormat(), Qt::PlainText);
+    int toolTips = 0;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->text().contains(QStringLiteral("Grade_"))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+        const QString tip = label->toolTip();
+        if (!tip.contains(QStringLiteral("Grade_")))
+            continue;
+        ++toolTips;
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        EXPECT_EQ(shown.toPlainText(), message);
+    }
+    EXPECT_EQ(toolTips, 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/shell/PanelSettingsRules.h"
 
 #include "ShellFixture.h"
+#include "app/capture/CaptureError.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,37 @@ TEST_F(PanelSettingsRulesTest, PreviewIsTheNextFileName) {
     settings.setShowName(QStringLiteral("Show"));
     EXPECT_EQ(outputFilenamePreview(settings), settings.generateFilename() + ".cube");
     EXPECT_TRUE(outputFilenamePreview(settings).contains(QStringLiteral("Show")));
+}
+
+// The preview names the template or field that would take the LUT out of its folder, in the
+// capture's own words; an empty name is left to the capture.
+TEST_F(PanelSettingsRulesTest, PreviewProblemNamesWhatLeavesTheFolder) {
+    const struct {
+        QString templateText;
+        QString idt;
+        QString odt;
+        std::optional<CaptureError> problem;
+    } cases[] = {
+        {"{idt}_{odt}", "LogC", "709", std::nullopt},
+        {"{idt}", "", "", std::nullopt},
+        {"../OtherShow/Final", "", "", CaptureError::unsafeFilenameFromTemplate},
+        {"/elsewhere/absdrx", "", "", CaptureError::unsafeFilenameFromTemplate},
+        {"{idt}_{odt}", "..\\up", "709", CaptureError::unsafeFilenameFromIdt},
+        {"{idt}_{odt}", "LogC", QStringLiteral("a") + QChar(0) + "b",
+         CaptureError::unsafeFilenameFromOdt},
+        {"{odt}", "", "..", CaptureError::unsafeFilenameFromOdt},
+    };
+    for (const auto& c : cases) {
+        NamingPreset shared{QUuid::createUuid(), "Shared", c.templateText, {}, {}, {}, {}};
+        settings.setSavedPresets({shared});
+        settings.setSelectedPresetId(shared.id);
+        settings.setIdtName(c.idt);
+        settings.setOdtName(c.odt);
+        const std::optional<QString> expected =
+            c.problem ? std::optional(errorDescription(*c.problem)) : std::nullopt;
+        EXPECT_EQ(outputFilenameProblem(settings), expected) << c.templateText.toStdString();
+        EXPECT_EQ(outputFilenamePreview(settings), settings.generateFilename() + ".cube");
+    }
 }
 
 TEST(LutDestinationDisplayTest, EmptyHomeAndOtherFolders) {

@@ -1,5 +1,6 @@
 #include "app/windows/setup/PrerequisitesStep.h"
 
+#include "app/platform/PlainText.h"
 #include "app/platform/SetupPlatformWords.h"
 #include "app/resolve/PrerequisitesState.h"
 #include "app/windows/setup/PrerequisitesContent.h"
@@ -182,7 +183,7 @@ void PrerequisitesStep::refresh() {
         if (row.elideMiddle) {
             widgets.detail->setText(QFontMetrics(widgets.detail->font())
                                         .elidedText(row.detail, Qt::ElideMiddle, kPathWidth));
-            widgets.detail->setToolTip(row.detail);
+            widgets.detail->setToolTip(plainToolTip(row.detail));
         } else {
             widgets.detail->setText(row.detail);
             widgets.detail->setToolTip(QString());

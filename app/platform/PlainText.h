@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QMessageBox;
+class QWidget;
+
+// Outside text (file names, folders, the colour application's labels and messages, a server's
+// texts) shown as it stands: never as markup, never with a keyboard accelerator taken from an "&".
+namespace zv {
+
+// A label that shows its text as plain text.
+QLabel* plainLabel(const QString& text = {}, QWidget* parent = nullptr);
+// Every label of the box (its text, informative text and icon) shows plain text.
+void showPlainText(QMessageBox& box);
+// A tool tip that shows as the text stands: a text that Qt would take for markup is escaped.
+QString plainToolTip(const QString& text);
+// A button, check box or menu text whose "&" is shown, not taken as an accelerator.
+QString withoutAccelerators(const QString& text);
+
+} // namespace zv
