@@ -1,5 +1,7 @@
 #include "app/shell/FolderNotOpenedNotice.h"
 
+#include "app/shell/MessageBoxWidth.h"
+
 #include <QLabel>
 #include <QMessageBox>
 
@@ -19,6 +21,7 @@ std::unique_ptr<QMessageBox> makeFolderNotOpenedBox(const QString& folder) {
         label->setOpenExternalLinks(false);
     }
     box->addButton(QMessageBox::Ok);
+    fitMessageBoxToText(*box, box->windowTitle(), box->informativeText());
     return box;
 }
 

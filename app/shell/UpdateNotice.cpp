@@ -1,13 +1,11 @@
 #include "app/shell/UpdateNotice.h"
 
+#include "app/shell/MessageBoxWidth.h"
+
 #include <QDesktopServices>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <algorithm>
 
 namespace zv {
 
@@ -15,27 +13,6 @@ namespace {
 
 const QString kDownload = QStringLiteral("Download");
 const QString kReleaseNotes = QStringLiteral("Release Notes");
-
-// Room the desktop's title bar takes beside the title: the window's buttons and its margins.
-constexpr int kTitleBarAllowance = 140;
-// Room around the message: the box's margins.
-constexpr int kMessageAllowance = 60;
-constexpr int kNarrowest = 360;
-constexpr int kWidest = 480;
-
-// A message box is only as wide as its longest word unless told otherwise: the title bar would
-// cut the title and the message would wrap into a narrow column. The box is made wide enough for
-// its title and, up to a limit, for its message on one line.
-void fitToText(QMessageBox& box, const UpdateNoticeContent& content) {
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const int title = QFontMetrics(titleFont).horizontalAdvance(content.title) + kTitleBarAllowance;
-    const int message = box.fontMetrics().horizontalAdvance(content.text) + kMessageAllowance;
-    const int width = std::clamp(std::max(title, message), kNarrowest, kWidest);
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-}
 
 } // namespace
 
@@ -90,7 +67,7 @@ std::unique_ptr<QMessageBox> makeUpdateNoticeBox(const UpdateNoticeContent& cont
         box->addButton(content.buttons[i],
                        last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     }
-    fitToText(*box, content);
+    fitMessageBoxToText(*box, content.title, content.text);
     return box;
 }
 
