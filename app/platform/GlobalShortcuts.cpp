@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 
 namespace zv {
 
@@ -45,6 +47,8 @@ QString encode(const Shortcut& shortcut) {
 struct GlobalShortcuts::Private {
     std::unique_ptr<QSettings> store;
     std::unique_ptr<KeyGrabber> grabber;
+    // The declared names in order, with their titles.
+    QList<std::pair<QString, QString>> declared;
     QHash<QString, std::function<void()>> handlers;
     // What each name with a handler holds grabbed now.
     QHash<QString, Shortcut> grabbed;
@@ -71,10 +75,28 @@ QString GlobalShortcuts::storeKey(const QString& name) {
     return QStringLiteral("KeyboardShortcuts_") + name;
 }
 
-void GlobalShortcuts::declare(const QString& name, Shortcut defaultShortcut) {
+void GlobalShortcuts::declare(const QString& name, Shortcut defaultShortcut,
+                              const QString& title) {
+    const auto same = [&name](const auto& entry) { return entry.first == name; };
+    const auto known = std::find_if(d->declared.begin(), d->declared.end(), same);
+    if (known == d->declared.end()) {
+        d->declared.append({name, title.isEmpty() ? name : title});
+    } else if (!title.isEmpty()) {
+        known->second = title;
+    }
     if (!d->store->contains(storeKey(name))) {
         setShortcut(name, defaultShortcut);
     }
+}
+
+std::optional<QString> GlobalShortcuts::heldByAnother(const Shortcut& shortcut,
+                                                      const QString& name) const {
+    for (const auto& [other, title] : d->declared) {
+        if (other != name && this->shortcut(other) == shortcut) {
+            return title;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Shortcut> GlobalShortcuts::shortcut(const QString& name) const {

@@ -32,7 +32,12 @@ public:
     ~GlobalShortcuts() override;
 
     // Makes the name known; when the store holds nothing for it, the default is written at once.
-    void declare(const QString& name, Shortcut defaultShortcut);
+    // title: what the user knows the shortcut by ("Capture LUT"); empty: the name itself.
+    void declare(const QString& name, Shortcut defaultShortcut, const QString& title = {});
+
+    // The title of another declared name that holds this shortcut now; none when no other does.
+    // One key press must never start two things.
+    std::optional<QString> heldByAnother(const Shortcut& shortcut, const QString& name) const;
 
     // The name's shortcut; none when it was cleared or its entry cannot be read as a shortcut.
     std::optional<Shortcut> shortcut(const QString& name) const;

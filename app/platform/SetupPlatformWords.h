@@ -11,8 +11,12 @@ struct SetupPlatformWords {
     QString applicationsFolder;
     // The capture shortcut as the tip names it when none is recorded.
     QString defaultCaptureShortcut;
-    // The line above the mock of the application's menu-bar item.
+    // The line above the mock of the application's menu-bar item, the mock's caption at its right
+    // end, and the two tips that say where the icon is.
     QString menuBarHint;
+    QString menuBarMockCaption;
+    QString menuBarTip;
+    QString settingsTip;
     // How to install Python 3: the caption under the "Python 3" row and the three lines of the
     // "Python 3 Not Found" box (inline Markdown: **bold**, `code`).
     QString pythonInstallCaption;
@@ -28,6 +32,9 @@ inline SetupPlatformWords macSetupPlatformWords() {
         QStringLiteral("/Applications"),
         QStringLiteral("Command-Shift-L"),
         QStringLiteral("Look for this icon in the macOS menu bar:"),
+        QStringLiteral("Menu Bar"),
+        QStringLiteral("Vantis lives in your menu bar (top-right of your screen)"),
+        QStringLiteral("Use the menu bar icon to open settings"),
         QStringLiteral("Install via: brew install python3  \u2014 or: xcode-select --install"),
         QStringLiteral("1. **Homebrew** (recommended): `brew install python3`"),
         QStringLiteral("2. **Xcode Command Line Tools**: `xcode-select --install`"),
@@ -38,12 +45,16 @@ inline SetupPlatformWords macSetupPlatformWords() {
     };
 }
 
-// The colour application installs under /opt; Python comes from the distribution's packages.
+// The colour application installs under /opt; Python comes from the distribution's packages; the
+// icon sits in the system tray, wherever the desktop puts it.
 inline SetupPlatformWords linuxSetupPlatformWords() {
     return SetupPlatformWords{
         QStringLiteral("/opt"),
         QStringLiteral("Ctrl-Shift-L"),
         QStringLiteral("Look for this icon in the system tray:"),
+        QStringLiteral("System Tray"),
+        QStringLiteral("Vantis lives in your system tray (in your desktop's panel)"),
+        QStringLiteral("Use the system tray icon to open settings"),
         QStringLiteral("Install via: sudo apt install python3  \u2014 or: your distribution's "
                        "package manager"),
         QStringLiteral("1. **APT** (recommended): `sudo apt install python3`"),

@@ -23,20 +23,55 @@ ProgramInvocation revealInvocation(const QString& folder) {
 #endif
 }
 
+namespace {
+
+// Opens the folder; a failure goes to the report, which is copied into the call: the revealer may
+// be gone when the launcher answers.
+void openFolder(const SystemFileRevealer::Launcher& launch,
+                const SystemFileRevealer::FailureReport& report, const QString& folder) {
+    launch(revealInvocation(folder), [report, folder](bool opened) {
+        if (!opened && report)
+            report(folder);
+    });
+}
+
+} // namespace
+
 SystemFileRevealer::SystemFileRevealer(QDBusConnection bus, Launcher launch)
     : m_bus(std::move(bus)), m_launch(std::move(launch)) {}
 
-void SystemFileRevealer::startDetached(const ProgramInvocation& invocation) {
-    QProcess::startDetached(invocation.program, invocation.arguments);
+void SystemFileRevealer::start(const ProgramInvocation& invocation,
+                               std::function<void(bool opened)> finished) {
+    // Not detached, so its end tells whether a file manager took the folder (xdg-open ends with a
+    // non-zero status when none can). It is never stopped: a file manager it runs may stay.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, finished](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         finished(status == QProcess::NormalExit && code == 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, finished](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         finished(false);
+                     });
+    process->start(invocation.program, invocation.arguments);
 }
 
 void SystemFileRevealer::revealFolder(const QString& folder) {
-    m_launch(revealInvocation(folder));
+    openFolder(m_launch, m_report, folder);
 }
 
 void SystemFileRevealer::revealFile(const QString& file) {
 #ifdef Q_OS_MACOS
-    m_launch({QStringLiteral("/usr/bin/open"), {QStringLiteral("-R"), file}});
+    m_launch({QStringLiteral("/usr/bin/open"), {QStringLiteral("-R"), file}},
+             [report = m_report, file](bool opened) {
+                 if (!opened && report)
+                     report(QFileInfo(file).absolutePath());
+             });
 #else
     const QString folder = QFileInfo(file).absolutePath();
     if (!m_bus.isConnected()) {
@@ -51,9 +86,9 @@ void SystemFileRevealer::revealFile(const QString& file) {
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
     // The revealer may be gone when the answer comes; the launcher is copied into the call.
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [launch = m_launch, folder](QDBusPendingCallWatcher* self) {
+                     [launch = m_launch, report = m_report, folder](QDBusPendingCallWatcher* self) {
                          if (self->isError())
-                             launch(revealInvocation(folder));
+                             openFolder(launch, report, folder);
                          self->deleteLater();
                      });
 #endif

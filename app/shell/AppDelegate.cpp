@@ -10,9 +10,11 @@ AppDelegate::AppDelegate(AppShell& shell, GlobalShortcuts& shortcuts, PluginMana
     : m_shell(shell), m_shortcuts(shortcuts), m_pluginManager(pluginManager) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
-    m_shortcuts.declare(AppShell::captureLutName, AppShell::captureLutDefault());
+    m_shortcuts.declare(AppShell::captureLutName, AppShell::captureLutDefault(),
+                        QStringLiteral("Capture LUT"));
     m_shortcuts.onKeyUp(AppShell::captureLutName, [this] { m_shell.requestCapture(); });
-    m_shortcuts.declare(AppShell::customExportName, AppShell::customExportDefault());
+    m_shortcuts.declare(AppShell::customExportName, AppShell::customExportDefault(),
+                        QStringLiteral("Custom Export"));
     m_shortcuts.onKeyUp(AppShell::customExportName, [this] { m_shell.requestCustomExport(); });
     QMetaObject::invokeMethod(
         &m_shell, [this] { m_pluginManager.checkPluginStatus(); }, Qt::QueuedConnection);

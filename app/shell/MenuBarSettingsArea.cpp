@@ -4,6 +4,7 @@
 #include "app/shell/BoundedStepper.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/shell/PanelStyle.h"
+#include "app/windows/widgets/ElidingComboBox.h"
 #include "app/windows/widgets/ElidingLabel.h"
 #include "app/windows/widgets/OpenPanels.h"
 
@@ -127,7 +128,9 @@ QWidget* MenuBarSettingsArea::makeNamingColumn() {
     m_saveButton = panelStyle::symbolButton(QStringLiteral("square.and.arrow.down"),
                                             QStringLiteral("Save current values to preset"));
     presetRow->addWidget(m_saveButton);
-    m_presetPicker = picker(120);
+    // A long preset name is shortened with "…", as the picker's list shortens it.
+    m_presetPicker = new ElidingComboBox;
+    m_presetPicker->setFixedWidth(120);
     presetRow->addWidget(m_presetPicker);
     layout->addLayout(presetRow);
 

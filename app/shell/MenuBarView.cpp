@@ -136,7 +136,7 @@ QPushButton* MenuBarView::makeCaptureButton(const QString& symbol, const QString
     for (QWidget* passive : {static_cast<QWidget*>(icon), static_cast<QWidget*>(label)})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* recorder = new ShortcutRecorder(m_services.shortcuts, shortcutName);
-    recorder->setFixedWidth(100);
+    recorder->setRestingWidth(100);
     row->addWidget(icon);
     row->addWidget(label);
     row->addStretch();

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
 
@@ -105,6 +106,15 @@ void TrayPanel::iconActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 bool TrayPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Escape closes the popup as it closes a menu; it comes here only when no control of the panel
+    // took it (an open picker or a recorder listening for keys keeps it for itself).
+    if (watched == m_panel && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        m_panel->hide();
+        m_sinceFocusLost.invalidate();
+        return true;
+    }
     if (watched == m_panel && event->type() == QEvent::WindowDeactivate && m_panel->isVisible()) {
         // The panel's own menus and pickers, and a folder chooser it runs, take the focus
         // without closing it.

@@ -8,8 +8,8 @@
 #include <QSystemTrayIcon>
 
 // The tray icon ("cube.transparent") and the panel it opens. A click on the icon opens the panel
-// as a frameless popup next to the icon, which closes again when it loses focus. Where the
-// desktop has no system tray, the panel is a normal window instead, shown at start.
+// as a frameless popup next to the icon, which closes again when it loses focus or on Escape. Where
+// the desktop has no system tray, the panel is a normal window instead, shown at start.
 namespace zv {
 
 class MenuBarView;

@@ -1,5 +1,7 @@
 #include "app/shell/UpdateNotice.h"
 
+#include "app/shell/MessageBoxWidth.h"
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,12 +67,19 @@ std::unique_ptr<QMessageBox> makeUpdateNoticeBox(const UpdateNoticeContent& cont
         box->addButton(content.buttons[i],
                        last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     }
+    fitMessageBoxToText(*box, content.title, content.text);
     return box;
 }
 
 void MessageBoxUpdateNotice::show(const UpdateCheckResult& result, const QVersionNumber& current) {
     const std::unique_ptr<QMessageBox> box =
         makeUpdateNoticeBox(updateNoticeContent(result, current));
+    // The answer comes a while after the panel closed, when another program may be in front: the
+    // box comes to the front and takes the focus.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->show();
+    box->raise();
+    box->activateWindow();
     box->exec();
     const QString chosen = box->clickedButton() ? box->clickedButton()->text() : QString();
     if (chosen == kDownload) {

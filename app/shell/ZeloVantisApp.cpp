@@ -11,6 +11,7 @@
 #include "app/resolve/ResolveConnector.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/CustomExportWindowController.h"
+#include "app/shell/FolderNotOpenedNotice.h"
 #include "app/shell/ShortcutProblemReport.h"
 #include "app/shell/UpdaterService.h"
 #include "app/windows/UpdateControls.h"
@@ -63,6 +64,7 @@ ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
         services, QCoreApplication::applicationVersion(), QDir::homePath(),
         QSystemTrayIcon::isSystemTrayAvailable() ? TrayPanel::Mode::tray : TrayPanel::Mode::window);
     TrayNotifier::shared().setIcon(m_parts->shell->trayPanel().trayIcon());
+    m_parts->revealer.setFailureReport(showFolderNotOpened);
     reportShortcutProblems(m_parts->shortcuts, desktopNotifier());
 }
 

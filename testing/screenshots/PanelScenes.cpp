@@ -8,10 +8,13 @@
 #include "app/resolve/ResolveConnector.h"
 #include "app/shell/MenuBarView.h"
 #include "app/windows/widgets/OpenPanels.h"
+#include "app/windows/widgets/ShortcutRecorder.h"
 #include "testing/screenshots/ScreenshotScene.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -117,6 +120,32 @@ const bool registered = registerScreenshotScenes({
          QApplication::setFont(larger);
          QWidget* view = panel(c, zv::CaptureState::idle(), true);
          QObject::connect(view, &QObject::destroyed, [desktop] { QApplication::setFont(desktop); });
+         return view;
+     }},
+    {QStringLiteral("panel-long-preset-name"),
+     [](ScreenshotContext& c) {
+         const zv::NamingPreset preset{QUuid::createUuid(),
+                                       QStringLiteral("Feature Film Master Grade"),
+                                       QStringLiteral("{show}_{version}"),
+                                       {},
+                                       {},
+                                       {},
+                                       {}};
+         c.settings().setSavedPresets({preset});
+         c.settings().setSelectedPresetId(preset.id);
+         return panel(c, zv::CaptureState::idle(), true);
+     }},
+    {QStringLiteral("panel-shortcut-already-used"),
+     [](ScreenshotContext& c) {
+         // Ctrl+Shift+L pressed in the Custom Export recorder.
+         QWidget* view = panel(c, zv::CaptureState::idle(), true);
+         view->show();
+         for (auto* recorder : view->findChildren<zv::ShortcutRecorder*>()) {
+             if (recorder->shortcutName() != QStringLiteral("customExport"))
+                 continue;
+             QTest::mouseClick(recorder, Qt::LeftButton);
+             QTest::keyClick(recorder, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+         }
          return view;
      }},
     {QStringLiteral("panel-auto-index-off"),

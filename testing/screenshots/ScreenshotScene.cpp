@@ -11,8 +11,9 @@ ScreenshotContext::ScreenshotContext() {
         std::make_unique<QSettings>(store, QSettings::IniFormat), zv::linuxPlatformPaths());
     m_shortcuts = std::make_unique<zv::GlobalShortcuts>(
         std::make_unique<QSettings>(store, QSettings::IniFormat));
-    m_shortcuts->declare(QStringLiteral("captureLut"), {37, 768});
-    m_shortcuts->declare(QStringLiteral("customExport"), {40, 768});
+    m_shortcuts->declare(QStringLiteral("captureLut"), {37, 768}, QStringLiteral("Capture LUT"));
+    m_shortcuts->declare(QStringLiteral("customExport"), {40, 768},
+                         QStringLiteral("Custom Export"));
 
     // The demo settings a colourist might have.
     m_settings->setOutputDirectory(QDir::homePath() + QStringLiteral("/LUTs/Feature"));

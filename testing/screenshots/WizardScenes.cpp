@@ -4,6 +4,7 @@
 #include "app/platform/PlatformPaths.h"
 #include "app/resolve/PrerequisitesState.h"
 #include "app/windows/setup/PrerequisitesStep.h"
+#include "app/windows/setup/ResolveSetupStep.h"
 #include "app/windows/setup/SetupWizardView.h"
 #include "testing/screenshots/ScreenshotScene.h"
 
@@ -152,6 +153,11 @@ const bool registered = registerScreenshotScenes({
     {QStringLiteral("setup-3-resolve-setup-1"),
      [](ScreenshotContext& c) -> QWidget* {
          return wizardOnStep(c, 3);
+     }},
+    {QStringLiteral("setup-3-screenshot-missing"),
+     [](ScreenshotContext&) -> QWidget* {
+         const zv::ResolveSetupPage page = zv::resolveSetupPage(1, true);
+         return new zv::ResolveSetupStep(page.title, page.details, std::nullopt, page.expectedFile);
      }},
     {QStringLiteral("setup-4-resolve-setup-2"),
      [](ScreenshotContext& c) -> QWidget* {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zv;
 
@@ -31,11 +32,14 @@ public slots:
     }
 };
 
+// Records what would be started; each program does its job, or fails when told to.
 struct Launches {
     QList<ProgramInvocation> started;
+    bool fail = false;
     SystemFileRevealer::Launcher recorder() {
-        return [this](const ProgramInvocation& invocation) {
+        return [this](const ProgramInvocation& invocation, std::function<void(bool)> finished) {
             started.append(invocation);
+            finished(!fail);
         };
     }
 };
@@ -81,6 +85,42 @@ TEST_F(PrivateBus, OpensTheFilesFolderWhenTheDesktopCannotSelectIt) {
     ASSERT_EQ(launches.started.size(), 2);
     EXPECT_EQ(launches.started[1].arguments, QStringList{QStringLiteral("/luts")});
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+}
+
+// A desktop without a file manager: nothing can show the folder, and the user is told which
+// folder could not be opened, for a file as for a folder.
+TEST_F(PrivateBus, AFolderNothingCanOpenIsReported) {
+    Launches launches;
+    launches.fail = true;
+    QStringList reported;
+    SystemFileRevealer revealer(connect(QStringLiteral("client")), launches.recorder());
+    revealer.setFailureReport([&](const QString& folder) { reported << folder; });
+    revealer.revealFile(QStringLiteral("/luts/my show/Look.cube"));
+    ASSERT_TRUE(waitFor([&] { return reported.size() == 1; }));
+    EXPECT_EQ(reported[0], QStringLiteral("/luts/my show"));
+    revealer.revealFolder(QStringLiteral("/usr/OFX/Plugins"));
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported[1], QStringLiteral("/usr/OFX/Plugins"));
+
+    launches.fail = false;
+    revealer.revealFolder(QStringLiteral("/luts"));
+    EXPECT_EQ(reported.size(), 2) << "a folder that opened is no failure";
+}
+
+// The real launcher: a program that cannot start, or ends with a failure, counts as not opened.
+TEST_F(PrivateBus, TheLauncherTellsWhetherTheProgramDidItsJob) {
+    const std::pair<ProgramInvocation, bool> cases[] = {
+        {{QStringLiteral("/nonexistent/xdg-open"), {QStringLiteral("/tmp")}}, false},
+        {{QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}}, false},
+        {{QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}}, true},
+    };
+    for (const auto& [invocation, expected] : cases) {
+        std::optional<bool> opened;
+        SystemFileRevealer::start(invocation, [&](bool ok) { opened = ok; });
+        ASSERT_TRUE(waitFor([&] { return opened.has_value(); }))
+            << invocation.arguments.join(' ').toStdString();
+        EXPECT_EQ(*opened, expected) << invocation.arguments.join(' ').toStdString();
+    }
 }
 
 #include "SystemFileRevealerTest.moc"

@@ -4,6 +4,7 @@
 #include "app/capture/CaptureError.h"
 #include "app/shell/BoundedStepper.h"
 #include "app/shell/PanelSettingsRules.h"
+#include "app/windows/widgets/ElidingComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,6 +139,23 @@ TEST_F(MenuBarSettingsAreaTest, PresetPickerAndSaveButton) {
     settings.setSelectedPresetId(QUuid::createUuid());
     EXPECT_EQ(area.presetPicker()->currentIndex(), -1);
     EXPECT_FALSE(area.saveButton()->isEnabled());
+}
+
+// A name longer than the picker is shortened with "…" at its end, as the picker's list shows it,
+// never cut off mid-letter.
+TEST_F(MenuBarSettingsAreaTest, ThePresetPickerShortensALongNameWithAnEllipsis) {
+    const QString name = QStringLiteral("Feature Film Master Grade");
+    settings.setSavedPresets(
+        {NamingPreset{QUuid::createUuid(), name, QStringLiteral("{show}"), {}, {}, {}, {}}});
+    emit area.presetPicker()->activated(1);
+    area.show();
+    auto* picker = qobject_cast<ElidingComboBox*>(area.presetPicker());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->currentText(), name);
+    const QString shown = picker->shownText();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 3) << "the start of the name stays readable";
 }
 
 TEST_F(MenuBarSettingsAreaTest, DestinationRowAndFolderChooser) {

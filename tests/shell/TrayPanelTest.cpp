@@ -2,9 +2,12 @@
 
 #include "ShellFixture.h"
 #include "app/shell/MenuBarView.h"
+#include "app/windows/widgets/ShortcutRecorder.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -45,6 +48,31 @@ TEST_F(TrayPanelTest, AClickOnTheIconAfterThePanelClosedElsewhereOpensItAgain) {
         clickIcon();
         EXPECT_FALSE(tray.panel()->isVisible())
             << how << ": a click on the open panel's icon closes it";
+    }
+}
+
+// Escape closes the popup, as it closes a menu; a recorder that listens for keys takes the first
+// Escape for itself and only stops listening.
+TEST_F(TrayPanelTest, EscapeClosesThePanel) {
+    clickIcon();
+    ASSERT_TRUE(tray.panel()->isVisible());
+    auto* recorder = tray.panel()->findChild<ShortcutRecorder*>();
+    ASSERT_TRUE(recorder);
+    QTest::mouseClick(recorder, Qt::LeftButton);
+    ASSERT_TRUE(recorder->isRecording());
+    QTest::keyClick(recorder, Qt::Key_Escape);
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_TRUE(tray.panel()->isVisible()) << "the first Escape only ends the recording";
+
+    for (QWidget* focused : {static_cast<QWidget*>(recorder),
+                             static_cast<QWidget*>(tray.panel()->findChild<QLineEdit*>())}) {
+        if (!tray.panel()->isVisible())
+            clickIcon();
+        ASSERT_TRUE(tray.panel()->isVisible());
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(tray.panel()->isVisible()) << focused->metaObject()->className();
+        clickIcon();
+        EXPECT_TRUE(tray.panel()->isVisible()) << "the next click on the icon opens it again";
     }
 }
 

@@ -141,6 +141,24 @@ TEST_F(SetupWizardViewTest, TheReadyStepNamesTheCaptureShortcutAsRecorded) {
     EXPECT_EQ(tip(), QStringLiteral("Press Ctrl-Shift-L to capture a LUT"));
 }
 
+// Where there is no menu bar, the ready step says where the icon really is, in every line.
+TEST_F(SetupWizardViewTest, TheReadyStepNamesTheTrayWhereThereIsNoMenuBar) {
+    auto wizard = open();
+    goTo(*wizard, 7);
+    QStringList shown;
+    for (QLabel* label : wizard->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(wizard.get()) && !label->text().isEmpty())
+            shown << label->text();
+    }
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains(QStringLiteral("menu bar"), Qt::CaseInsensitive))
+            << text.toStdString();
+    for (const char* expected : {"Look for this icon in the system tray:", "System Tray",
+                                 "Vantis lives in your system tray (in your desktop's panel)",
+                                 "Use the system tray icon to open settings"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
+}
+
 TEST_F(SetupWizardViewTest, ARefusedLoginItemChangeShowsTheSystemsStateAndWhy) {
     fixture.loginItem.enabled = true;
     auto wizard = open();

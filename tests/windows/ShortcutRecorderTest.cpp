@@ -70,3 +70,34 @@ TEST_F(ShortcutRecorderTest, AFunctionKeyMayStandAlone) {
     EXPECT_EQ(m_shortcuts.shortcut(kName), (Shortcut{97, 0}));
     EXPECT_EQ(m_recorder.text(), QStringLiteral("F6"));
 }
+
+// One key press must never start two things: a combination the other shortcut holds is refused
+// in words that name the other, and the recorder keeps listening for another one.
+TEST_F(ShortcutRecorderTest, ACombinationTheOtherShortcutHoldsIsRefused) {
+    const QString other = QStringLiteral("customExport");
+    m_shortcuts.declare(kName, {37, 768}, QStringLiteral("Capture LUT"));
+    m_shortcuts.declare(other, {40, 768}, QStringLiteral("Custom Export"));
+    ShortcutRecorder recorder(m_shortcuts, other);
+    recorder.setRestingWidth(100);
+    recorder.show();
+
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QTest::keyClick(&recorder, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_EQ(recorder.text(), QStringLiteral("Already used by Capture LUT"));
+    EXPECT_GE(recorder.width(), recorder.fontMetrics().horizontalAdvance(recorder.text()))
+        << "the refusal is readable whole";
+    EXPECT_EQ(m_shortcuts.shortcut(other), (Shortcut{40, 768}));
+    EXPECT_EQ(m_shortcuts.shortcut(kName), (Shortcut{37, 768}));
+
+    QTest::keyClick(&recorder, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(m_shortcuts.shortcut(other), (Shortcut{38, 256 | 2048}));
+    EXPECT_EQ(recorder.text(), QStringLiteral("Ctrl+Alt+J"));
+    EXPECT_EQ(recorder.width(), 100);
+
+    // Its own combination again is no conflict.
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QTest::keyClick(&recorder, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(recorder.isRecording());
+}

@@ -66,6 +66,17 @@ QLabel* boxLine(const QString& text, bool markdown = false) {
         text, {TextStyle::caption, symbolColor(SymbolColor::secondary), 0, true, false, markdown});
 }
 
+// Lines that belong together, closer to each other than to the rest of their box.
+QWidget* lineGroup(const QList<QWidget*>& lines) {
+    auto* group = new QWidget;
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (QWidget* line : lines)
+        column->addWidget(line);
+    return group;
+}
+
 } // namespace
 
 PrerequisitesStep::PrerequisitesStep(PrerequisitesState& state, OpenPanels& panels, QWidget* parent)
@@ -107,8 +118,9 @@ PrerequisitesStep::PrerequisitesStep(PrerequisitesState& state, OpenPanels& pane
         {boxLine(QStringLiteral("Vantis requires Python 3 to communicate with DaVinci Resolve. "
                                 "Install it using one of these methods:"),
                  true),
-         boxLine(words.pythonInstallLine1, true), boxLine(words.pythonInstallLine2, true),
-         boxLine(words.pythonInstallLine3, true)});
+         lineGroup({boxLine(words.pythonInstallLine1, true),
+                    boxLine(words.pythonInstallLine2, true),
+                    boxLine(words.pythonInstallLine3, true)})});
     m_pythonBox->setObjectName(QStringLiteral("pythonNotFoundBox"));
     column->addWidget(m_pythonBox, 0, Qt::AlignHCenter);
 

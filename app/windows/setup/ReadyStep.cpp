@@ -36,7 +36,7 @@ QWidget* menuBarIconCallout() {
         wizardLabel(QStringLiteral("Zelo Vantis"), {TextStyle::headline, {}, 0, false, false}));
     row->addStretch();
     row->addWidget(
-        wizardLabel(QStringLiteral("Menu Bar"),
+        wizardLabel(setupPlatformWords().menuBarMockCaption,
                     {TextStyle::caption, symbolColor(SymbolColor::secondary), 0, false, false}));
     return callout;
 }
@@ -79,16 +79,15 @@ ReadyStep::ReadyStep(WizardChoices& choices, GlobalShortcuts& shortcuts,
     tipColumn->setContentsMargins(0, 0, 0, 0);
     tipColumn->setSpacing(8);
     tipColumn->addWidget(
-        tip(QStringLiteral("menubar.rectangle"),
-            tipText(QStringLiteral("Vantis lives in your menu bar (top-right of your screen)"))));
+        tip(QStringLiteral("menubar.rectangle"), tipText(setupPlatformWords().menuBarTip)));
     m_shortcutTip = tipText(QString());
     m_shortcutTip->setObjectName(QStringLiteral("shortcutTip"));
     tipColumn->addWidget(tip(QStringLiteral("keyboard"), m_shortcutTip));
     tipColumn->addWidget(tip(QStringLiteral("exclamationmark.triangle"),
                              tipText(QStringLiteral("Disable spatial effects before capture (blur, "
                                                     "sharpen, grain, etc.)"))));
-    tipColumn->addWidget(tip(QStringLiteral("gearshape"),
-                             tipText(QStringLiteral("Use the menu bar icon to open settings"))));
+    tipColumn->addWidget(
+        tip(QStringLiteral("gearshape"), tipText(setupPlatformWords().settingsTip)));
     column->addWidget(tips, 0, Qt::AlignHCenter);
 
     auto* boxes = new QVBoxLayout;

@@ -26,6 +26,29 @@ public:
     }
 };
 
+// Paints its own fill: a style sheet keyed to an object name would stop applying the moment a
+// caller names the box.
+class RoundedBox : public QFrame {
+public:
+    RoundedBox(const QColor& background, int radius, QWidget* parent)
+        : QFrame(parent), m_background(background), m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_background);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.end();
+        QFrame::paintEvent(event);
+    }
+
+private:
+    QColor m_background;
+    int m_radius;
+};
+
 } // namespace
 
 QFont wizardFont(TextStyle style) {
@@ -125,13 +148,7 @@ QColor withOpacity(QColor colour, double opacity) {
 }
 
 QFrame* roundedBox(const QColor& background, int radius, QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("roundedBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#roundedBox { background-color: %1; border-radius: "
-                                      "%2px; }")
-                           .arg(background.name(QColor::HexArgb))
-                           .arg(radius));
-    return box;
+    return new RoundedBox(background, radius, parent);
 }
 
 QPixmap fittedImage(const QImage& image, QSize bounds, int radius, const QColor& outline,

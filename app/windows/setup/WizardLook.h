@@ -48,7 +48,7 @@ void setSymbol(QLabel* label, const QString& name, int pointSize, const QColor& 
 // The colour of a role at an opacity, for backgrounds and outlines.
 QColor withOpacity(QColor colour, double opacity);
 
-// A frame filled with `background` and clipped to rounded corners.
+// A frame filled with `background` and clipped to rounded corners, whatever its object name.
 QFrame* roundedBox(const QColor& background, int radius, QWidget* parent = nullptr);
 
 // `image` scaled to fit `bounds` with its aspect kept (never cropped or stretched), its corners

@@ -4,6 +4,7 @@
 #include "app/platform/KeyCodeTable.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace zv {
 
@@ -39,8 +40,14 @@ ShortcutRecorder::~ShortcutRecorder() {
     }
 }
 
+void ShortcutRecorder::setRestingWidth(int width) {
+    m_restingWidth = width;
+    refresh();
+}
+
 void ShortcutRecorder::startRecording() {
     m_recording = true;
+    m_refusal.clear();
     m_shortcuts.setRecording(true);
     setFocus(Qt::MouseFocusReason);
     refresh();
@@ -51,6 +58,7 @@ void ShortcutRecorder::stopRecording() {
         return;
     }
     m_recording = false;
+    m_refusal.clear();
     m_shortcuts.setRecording(false);
     refresh();
 }
@@ -88,8 +96,14 @@ void ShortcutRecorder::keyPressEvent(QKeyEvent* event) {
     if (!keyCode || (!held && !isFunctionKey(key))) {
         return; // not a shortcut: keep listening
     }
+    const Shortcut recorded{*keyCode, modifiers};
+    if (const std::optional<QString> holder = m_shortcuts.heldByAnother(recorded, m_name)) {
+        m_refusal = tr("Already used by %1").arg(*holder);
+        refresh();
+        return; // keep listening for another combination
+    }
     stopRecording();
-    m_shortcuts.setShortcut(m_name, Shortcut{*keyCode, modifiers});
+    m_shortcuts.setShortcut(m_name, recorded);
 }
 
 void ShortcutRecorder::focusOutEvent(QFocusEvent* event) {
@@ -98,8 +112,15 @@ void ShortcutRecorder::focusOutEvent(QFocusEvent* event) {
 }
 
 void ShortcutRecorder::refresh() {
+    setToolTip(m_refusal);
+    if (m_restingWidth > 0) {
+        // Room for the refusal's words beside the button's own margins.
+        const int refusalWidth =
+            m_refusal.isEmpty() ? 0 : fontMetrics().horizontalAdvance(m_refusal) + 16;
+        setFixedWidth(std::max(m_restingWidth, refusalWidth));
+    }
     if (m_recording) {
-        setText(tr("Type Shortcut"));
+        setText(m_refusal.isEmpty() ? tr("Type Shortcut") : m_refusal);
         return;
     }
     const auto current = m_shortcuts.shortcut(m_name);
