@@ -1,25 +1,20 @@
 #include "app/shell/FolderNotOpenedNotice.h"
 
+#include "app/platform/PlainText.h"
 #include "app/shell/MessageBoxWidth.h"
 
-#include <QLabel>
 #include <QMessageBox>
 
 namespace zv {
 
 std::unique_ptr<QMessageBox> makeFolderNotOpenedBox(const QString& folder) {
     auto box = std::make_unique<QMessageBox>();
-    box->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(QStringLiteral("Zelo Vantis"));
     box->setText(QStringLiteral("The folder could not be opened."));
     box->setInformativeText(
         QStringLiteral("No file manager could show \u201c%1\u201d.").arg(folder));
-    // The informative text has a label of its own, which the box's format does not reach.
-    for (QLabel* label : box->findChildren<QLabel*>()) {
-        label->setTextFormat(Qt::PlainText);
-        label->setOpenExternalLinks(false);
-    }
+    showPlainText(*box);
     box->addButton(QMessageBox::Ok);
     fitMessageBoxToText(*box, box->windowTitle(), box->informativeText());
     return box;

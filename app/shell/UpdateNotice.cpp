@@ -1,9 +1,9 @@
 #include "app/shell/UpdateNotice.h"
 
+#include "app/platform/PlainText.h"
 #include "app/shell/MessageBoxWidth.h"
 
 #include <QDesktopServices>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,15 +53,10 @@ UpdateNoticeContent updateNoticeContent(const UpdateCheckResult& result,
 
 std::unique_ptr<QMessageBox> makeUpdateNoticeBox(const UpdateNoticeContent& content) {
     auto box = std::make_unique<QMessageBox>();
-    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(content.title);
     box->setText(content.title);
     box->setInformativeText(content.text);
-    // The informative text has a label of its own, which the box's format does not reach.
-    for (QLabel* label : box->findChildren<QLabel*>()) {
-        label->setTextFormat(Qt::PlainText);
-        label->setOpenExternalLinks(false);
-    }
+    showPlainText(*box);
     for (qsizetype i = 0; i < content.buttons.size(); ++i) {
         const bool last = i + 1 == content.buttons.size();
         box->addButton(content.buttons[i],
