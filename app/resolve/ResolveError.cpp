@@ -19,7 +19,9 @@ QString ResolveError::errorDescription() const {
                QStringLiteral(" is not supported. Zelo Vantis requires DaVinci Resolve 19 or "
                               "later.");
     case Kind::pythonNotFound:
-        return platformWords().pythonNotFound;
+        if (m_payload.isEmpty())
+            return platformWords().pythonNotFound;
+        return platformWords().pythonNotFound + QStringLiteral("\n\nDetails: ") + m_payload;
     case Kind::timeout:
         return QStringLiteral("Resolve scripting timed out. If Resolve is playing back, stop "
                               "playback and try again.");

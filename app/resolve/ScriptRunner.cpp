@@ -105,25 +105,32 @@ ResolveError failureFromOutput(const QString& output, const QString& errorOutput
     return ResolveError::scriptError(text);
 }
 
-bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit) {
+QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds limit) {
     if (!QFileInfo(interpreter).isExecutable())
-        return false;
+        return QStringLiteral("not an executable file");
     QProcess probe;
     probe.setProgram(interpreter);
     probe.setArguments(
         {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.version_info.major)")});
     probe.setStandardOutputFile(QProcess::nullDevice());
-    probe.setStandardErrorFile(QProcess::nullDevice());
     preparePythonProcess(probe);
     probe.start();
     if (!probe.waitForStarted(-1))
-        return false;
+        return probe.errorString();
     if (!probe.waitForFinished(milliseconds(limit))) {
         probe.kill();
         probe.waitForFinished(-1);
-        return false;
+        return QStringLiteral("did not answer within %1 s")
+            .arg(std::chrono::duration<double>(limit).count());
     }
-    return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return {};
+    const QString said = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+    if (!said.isEmpty())
+        return said.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (probe.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed");
+    return QStringLiteral("ended with exit status %1").arg(probe.exitCode());
 }
 
 } // namespace zv

@@ -22,6 +22,9 @@ TEST(ResolveError, DescribesEachFailure) {
          QStringLiteral("DaVinci Resolve 18.6.4 is not supported. Zelo Vantis requires DaVinci "
                         "Resolve 19 or later.")},
         {ResolveError::pythonNotFound(), platformWords().pythonNotFound},
+        {ResolveError::pythonNotFound(QStringLiteral("/usr/bin/python3: Fatal Python error")),
+         platformWords().pythonNotFound +
+             QStringLiteral("\n\nDetails: /usr/bin/python3: Fatal Python error")},
         {ResolveError::timeout(), QStringLiteral("Resolve scripting timed out. If Resolve is "
                                                  "playing back, stop playback and try again.")},
         {ResolveError::launchFailed(QStringLiteral("execve: No such file or directory")),
