@@ -70,6 +70,12 @@ CaptureService::run(CaptureSettings& settings,
         !m_alerts.showOverwriteConfirmation(plan.filename + QStringLiteral(".cube")))
         return {CaptureState::idle(), {}};
 
+    // Held to the end of the capture: a capture of another of the user's processes would replace
+    // this one's request or take its answer.
+    TriggerFileManager::LockResult locked = m_triggerFiles.lockCapture();
+    if (!locked.ok())
+        return failure(locked.error);
+
     // Read once: the settings may change while the capture runs, and the node switched on must
     // be the one switched off.
     const Bridge bridge{settings.resolveScriptLibPath(), settings.haldNodeLabel(),

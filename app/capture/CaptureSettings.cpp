@@ -219,6 +219,10 @@ CaptureSettings::CaptureSettings(std::unique_ptr<QSettings> store, PlatformPaths
     : QObject(parent), m_store(std::move(store)), m_paths(std::move(paths)),
       m_clock([] { return QDateTime::currentDateTime(); }) {
     StorePeers::instance().add(m_store->fileName(), this);
+    // Before anything is written: every write rewrites the whole store, and the presets it cannot
+    // read (a hand edit cut short) would go back in the form the store parsed them into.
+    if (keepUndecodablePresets())
+        m_store->sync();
     migrateLegacyLutSize();
 }
 
@@ -476,22 +480,22 @@ void CaptureSettings::setSavedPresetsData(const QByteArray& value) {
                                         &CaptureSettings::savedPresetsChanged);
 }
 
-void CaptureSettings::keepUndecodablePresets() {
+bool CaptureSettings::keepUndecodablePresets() {
     const QVariant stored = m_store->value(key::savedPresets);
     if (!stored.isValid())
-        return;
+        return false;
     const std::optional<QByteArray> bytes = asBytes(stored);
     if (bytes && (bytes->isEmpty() || decodePresets(*bytes).ok()))
-        return;
+        return false;
     for (int n = 1;; ++n) {
         const QString backupKey = n == 1 ? QString(key::savedPresetsBackup)
                                          : key::savedPresetsBackup + QString::number(n);
         const QVariant existing = m_store->value(backupKey);
         if (existing == stored)
-            return;
+            return false;
         if (!existing.isValid()) {
             m_store->setValue(backupKey, stored);
-            return;
+            return true;
         }
     }
 }

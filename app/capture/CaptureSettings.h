@@ -208,7 +208,8 @@ signals:
 
 private:
     void migrateLegacyLutSize();
-    void keepUndecodablePresets();
+    // Copies stored presets that do not decode to the first free backup key; true when it did.
+    bool keepUndecodablePresets();
 
     std::unique_ptr<QSettings> m_store;
     PlatformPaths m_paths;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The application's side of the two files it shares with the plug-in: it writes the request,
 // waits for the plug-in to consume it, removes one left unconsumed, and reads and deletes the
@@ -41,6 +42,33 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
+    // One capture at a time among all of this user's application processes: there is one request
+    // and one response per user, so a second capture at once would take the first one's request
+    // or answer. Held while the value lives; the system releases it when the process ends, so a
+    // crashed capture never blocks the next.
+    class CaptureLock {
+    public:
+        CaptureLock() = default;
+        explicit CaptureLock(int descriptor) : m_descriptor(descriptor) {}
+        CaptureLock(CaptureLock&& other) noexcept
+            : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+        CaptureLock& operator=(CaptureLock&& other) noexcept;
+        CaptureLock(const CaptureLock&) = delete;
+        CaptureLock& operator=(const CaptureLock&) = delete;
+        ~CaptureLock();
+
+    private:
+        int m_descriptor = -1;
+    };
+
+    struct LockResult {
+        CaptureLock lock;
+        QString error; // empty when the lock is held
+
+        bool ok() const { return error.isEmpty(); }
+    };
+    static QString anotherCaptureRunning();
+
     // The user's private temporary folder, looked up afresh by every operation (a cleaner may
     // remove it between captures; the lookup makes it again).
     TriggerFileManager();
@@ -51,6 +79,10 @@ public:
     // feed at the end. A line feed or carriage return inside a value becomes a blank, so no value
     // can split its line or add a key of its own.
     static QString buildTriggerString(const TriggerContent& content);
+
+    // Takes the capture lock at once, or says why not: another capture holds it
+    // (anotherCaptureRunning()), or the folder cannot be used.
+    LockResult lockCapture() const;
 
     // Where the request lives, for a program that writes the same text there itself.
     FilePath requestFilePath() const;

@@ -10,6 +10,9 @@ PlatformWords macPlatformWords() {
         QStringLiteral("Open System Preferences"),
         QStringLiteral(
             "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"),
+        QStringLiteral("Python 3 not found. Install Python 3 via Homebrew (brew install python3) "
+                       "or ensure Xcode Command Line Tools are installed (xcode-select "
+                       "--install)."),
     };
 }
 
@@ -21,6 +24,8 @@ PlatformWords linuxPlatformWords() {
         QStringLiteral("Global shortcuts require an X11 session"),
         QString(),
         QString(),
+        QStringLiteral("Python 3 not found. Install Python 3 with your distribution's package "
+                       "manager (sudo apt install python3)."),
     };
 }
 

@@ -18,6 +18,8 @@ struct PlatformWords {
     // empty where there is nothing to open.
     QString shortcutPermissionButton;
     QString shortcutPermissionSettingsUrl;
+    // Why no capture can run without a Python 3 interpreter, and how to get one.
+    QString pythonNotFound;
 };
 
 // The table for the platform this was built for.

@@ -58,7 +58,9 @@ AdminResult SystemAdminRunner::run(const AdminCommand& command) {
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(invocation.program, invocation.arguments);
     if (!process.waitForStarted(-1))
-        return {AdminResult::Outcome::unavailable, process.errorString()};
+        return {AdminResult::Outcome::unavailable,
+                QStringLiteral("%1 could not be started: %2")
+                    .arg(invocation.program, process.errorString())};
     // The user may take as long as they like over the password prompt.
     process.waitForFinished(-1);
     const QString standardError = QString::fromUtf8(process.readAllStandardError());

@@ -31,10 +31,16 @@ std::variant<UpdateItem, QString> parseUpdateFeed(const QByteArray& json) {
         return QStringLiteral("the update feed has no list of items");
     }
     std::optional<UpdateItem> newest;
+    bool tooLong = false;
     for (const QJsonValue& value : items.toArray()) {
         const QJsonObject item = value.toObject();
-        const QVersionNumber version =
-            QVersionNumber::fromString(item.value(QLatin1String("version")).toString());
+        const QString text = item.value(QLatin1String("version")).toString();
+        // Read as numbers and shown to the user: a text far longer than any version is none.
+        if (text.size() > kLongestVersion) {
+            tooLong = true;
+            continue;
+        }
+        const QVersionNumber version = QVersionNumber::fromString(text);
         if (version.isNull()) {
             continue;
         }
@@ -48,7 +54,8 @@ std::variant<UpdateItem, QString> parseUpdateFeed(const QByteArray& json) {
         newest = UpdateItem{version, link("download"), link("releaseNotes")};
     }
     if (!newest) {
-        return QStringLiteral("the update feed lists no version");
+        return tooLong ? QStringLiteral("the update feed lists a version too long to be one")
+                       : QStringLiteral("the update feed lists no version");
     }
     return *newest;
 }

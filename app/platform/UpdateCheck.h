@@ -25,6 +25,9 @@ struct UpdateCheckResult {
     QString error;     // for failed: why, in one line
 };
 
+// The longest version text a feed item may give; an item with a longer one is passed over.
+inline constexpr qsizetype kLongestVersion = 64;
+
 // The newest item of a feed, or why the feed cannot be read.
 std::variant<UpdateItem, QString> parseUpdateFeed(const QByteArray& json);
 

@@ -4,6 +4,18 @@
 
 namespace zv {
 
+namespace {
+
+// Whether the reply carries a real answer of the server's: a status of the 2xx family. One that
+// ended on a redirect the network layer stopped following, or without any answer after a
+// redirect, is no feed whatever its body holds.
+bool isSuccessStatus(const QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
 UpdateChecker::UpdateChecker(std::chrono::milliseconds timeLimit, QObject* parent)
     : QObject(parent), m_timeLimit(timeLimit) {
     m_deadline.setSingleShot(true);
@@ -37,8 +49,13 @@ void UpdateChecker::check(const QUrl& feed, const QVersionNumber& current) {
     m_reply = m_network.get(request);
     QNetworkReply* reply = m_reply;
     m_deadline.start(m_timeLimit);
+    m_redirects = 0;
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        if (isAllowedUpdateUrl(reply->url().resolved(target))) {
+        if (++m_redirects > kMostRedirects) {
+            // Left unfollowed, the redirect itself becomes the reply's answer.
+            m_stopped = Stop::tooManyRedirects;
+            reply->abort();
+        } else if (isAllowedUpdateUrl(reply->url().resolved(target))) {
             emit reply->redirectAllowed();
         } else {
             stop(reply, Stop::redirectRefused);
@@ -82,6 +99,11 @@ void UpdateChecker::done(QNetworkReply* reply, const QVersionNumber& current) {
     } else if (m_stopped == Stop::redirectRefused) {
         result = failed(QStringLiteral("the update server redirected to an address that is not "
                                        "https"));
+    } else if (m_stopped == Stop::tooManyRedirects ||
+               reply->error() == QNetworkReply::TooManyRedirectsError ||
+               (m_redirects > 0 && reply->error() == QNetworkReply::NoError &&
+                !isSuccessStatus(reply))) {
+        result = failed(QStringLiteral("the update server's redirects never led to the feed"));
     } else if (m_stopped == Stop::timedOut) {
         result = failed(QStringLiteral("the update server did not answer in time"));
     } else if (reply->error() != QNetworkReply::NoError) {

@@ -121,9 +121,12 @@ void PluginManager::installPluginWithPrivileges(const QString& embeddedPath) {
         checkPluginStatus();
         return;
     case AdminResult::Outcome::unavailable:
-        setInstallError(formatInstallError(QStringLiteral("create installation script"),
-                                           installedPluginPath(),
-                                           QStringLiteral("Failed to create installation script")));
+        // The runner's words say what is missing (no pkexec, say); the fixed text is only for
+        // a runner that has none.
+        setInstallError(formatInstallError(
+            QStringLiteral("create installation script"), installedPluginPath(),
+            result.message.isEmpty() ? QStringLiteral("Failed to create installation script")
+                                     : result.message));
         return;
     case AdminResult::Outcome::failed:
     case AdminResult::Outcome::cancelled:

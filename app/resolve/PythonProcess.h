@@ -1,19 +1,23 @@
 #pragma once
 
 #include <QProcessEnvironment>
+#include <QString>
 
 class QProcess;
 
 namespace zv {
 
 // Readies a child process that runs one of our Python programs with "-c" (program and arguments
-// already set). Python puts the working folder first on the module path of such a program, so a
-// planted module there (a "json.py" in the home folder, which is the working folder of an
-// application started at login) would run inside it. The program therefore starts in the user's
-// private temporary folder (the root folder when that cannot be used), and its first line takes
-// the working folder off the module path on every Python 3 (PYTHONSAFEPATH=1 does so too, from
-// 3.11 on). Only the standard library and the scripting modules can be imported. Its standard
-// streams are UTF-8 in any locale.
+// already set). Whatever the environment says, no module from outside the interpreter's own
+// installation may run inside it: Python imports `site` (and with it any sitecustomize.py on
+// the module path) and the `encodings` package before the program's first line, from the
+// working folder when PYTHONPATH holds an empty or relative entry, and PYTHONHOME can point the
+// whole standard library elsewhere. So the interpreter runs in isolated mode ("-I": no PYTHON*
+// variable, no user site folder, no working folder on the module path; every Python from 3.4),
+// in the user's private temporary folder (the root folder when that cannot be used). The
+// program's first line then puts the absolute folders of the environment's PYTHONPATH (the
+// scripting modules, for the bridge's programs) at the end of the module path, after the
+// standard library, and makes its standard output UTF-8 in any locale.
 void preparePythonProcess(
     QProcess& process, QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 

@@ -45,36 +45,46 @@ std::optional<QString> ResolveConnector::pythonPath() const {
 }
 
 void ResolveConnector::findInterpreter(const QString&) {
+    QString firstProblem;
     for (const QString& candidate : m_paths.pythonCandidates) {
         const QFileInfo file(candidate);
-        const ProbedInterpreter now{file.lastModified(), file.size(), false};
-        std::optional<bool> works;
+        // A candidate that is not there is the usual case, not a problem worth telling.
+        if (!file.exists())
+            continue;
+        std::optional<QString> problem;
         {
             std::lock_guard lock(m_pythonPathMutex);
             const auto known = m_probed.find(candidate);
-            if (known != m_probed.end() && known->second.modified == now.modified &&
-                known->second.size == now.size)
-                works = known->second.works;
+            if (known != m_probed.end() && known->second.modified == file.lastModified() &&
+                known->second.size == file.size())
+                problem = known->second.problem;
         }
-        if (!works) {
-            works = interpreterWorks(candidate, m_limits.probeTimeout);
+        if (!problem) {
+            problem = interpreterProblem(candidate, m_limits.probeTimeout);
             std::lock_guard lock(m_pythonPathMutex);
-            m_probed[candidate] = ProbedInterpreter{now.modified, now.size, *works};
+            m_probed[candidate] = ProbedInterpreter{file.lastModified(), file.size(), *problem};
         }
-        if (*works) {
+        if (problem->isEmpty()) {
             std::lock_guard lock(m_pythonPathMutex);
             m_pythonPath = candidate;
+            m_searchProblem.clear();
             return;
         }
+        if (firstProblem.isEmpty())
+            firstProblem = candidate + QStringLiteral(": ") + *problem;
     }
+    std::lock_guard lock(m_pythonPathMutex);
+    m_searchProblem = firstProblem;
 }
 
 ResolveResult<QString> ResolveConnector::runPythonScript(const QString& program,
                                                          const QString& resolveLibPath,
                                                          std::chrono::milliseconds timeout) const {
     const std::optional<QString> python = pythonPath();
-    if (!python)
-        return ResolveError::pythonNotFound();
+    if (!python) {
+        std::lock_guard lock(m_pythonPathMutex);
+        return ResolveError::pythonNotFound(m_searchProblem);
+    }
 
     // The scripting library finds its API through these; inherited values are replaced.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -107,12 +107,15 @@ private:
     struct ProbedInterpreter {
         QDateTime modified;
         qint64 size = 0;
-        bool works = false;
+        QString problem; // empty: it works
     };
 
     mutable std::mutex m_pythonPathMutex;
     std::optional<QString> m_pythonPath;
     std::map<QString, ProbedInterpreter> m_probed; // guarded by m_pythonPathMutex
+    // Why the last search found none: the first candidate that is there but does not run, and
+    // its problem; empty when none is there at all. Guarded by m_pythonPathMutex.
+    QString m_searchProblem;
 };
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #include "app/resolve/ResolveError.h"
 
+#include "app/platform/PlatformWords.h"
+
 namespace zv {
 
 QString ResolveError::errorDescription() const {
@@ -17,9 +19,9 @@ QString ResolveError::errorDescription() const {
                QStringLiteral(" is not supported. Zelo Vantis requires DaVinci Resolve 19 or "
                               "later.");
     case Kind::pythonNotFound:
-        return QStringLiteral("Python 3 not found. Install Python 3 via Homebrew (brew install "
-                              "python3) or ensure Xcode Command Line Tools are installed "
-                              "(xcode-select --install).");
+        if (m_payload.isEmpty())
+            return platformWords().pythonNotFound;
+        return platformWords().pythonNotFound + QStringLiteral("\n\nDetails: ") + m_payload;
     case Kind::timeout:
         return QStringLiteral("Resolve scripting timed out. If Resolve is playing back, stop "
                               "playback and try again.");

@@ -12,7 +12,7 @@ public:
         scriptError,            // payload: the program's ERROR text, or its output
         fusionscriptLoadFailed, // payload: the output that shows the library could not load
         unsupportedVersion,     // payload: the running version, major.minor.patch
-        pythonNotFound,
+        pythonNotFound,         // payload: why an interpreter that is there does not run
         timeout,
         // Not one of the bridge's own failures: the interpreter could not be started at all. The
         // payload is the platform's message, shown unchanged.
@@ -26,7 +26,10 @@ public:
     static ResolveError unsupportedVersion(QString version) {
         return {Kind::unsupportedVersion, std::move(version)};
     }
-    static ResolveError pythonNotFound() { return {Kind::pythonNotFound, {}}; }
+    // detail: why an interpreter that is there does not run, when one is; empty otherwise.
+    static ResolveError pythonNotFound(QString detail = {}) {
+        return {Kind::pythonNotFound, std::move(detail)};
+    }
     static ResolveError timeout() { return {Kind::timeout, {}}; }
     static ResolveError launchFailed(QString platformMessage) {
         return {Kind::launchFailed, std::move(platformMessage)};

@@ -22,6 +22,27 @@ QString trimmedUtf8(const QByteArray& bytes) {
     return decoder.hasError() ? QString() : text.trimmed();
 }
 
+// The output without its "DEBUG:" lines, which are never part of an outcome.
+QString withoutDiagnostics(const QString& output) {
+    QStringList lines = output.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("DEBUG:")); });
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+// A Python traceback is told by its last line, the exception and its message ("RuntimeError:
+// Failed to load temporary version"); its frames name our program's lines, which say nothing to
+// the user. Other text stays as it is.
+QString withoutTraceback(const QString& errorOutput) {
+    if (!errorOutput.contains(QLatin1String("Traceback (most recent call last):")))
+        return errorOutput;
+    const QStringList lines = errorOutput.split(QLatin1Char('\n'));
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (!line->trimmed().isEmpty() && !line->front().isSpace())
+            return line->trimmed();
+    }
+    return errorOutput;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace)
@@ -65,13 +86,18 @@ ResolveError failureFromOutput(const QString& output, const QString& errorOutput
             return ResolveError::unsupportedVersion(line->mid(8));
     }
 
+    const QString told = withoutDiagnostics(output);
+    const QString failure = withoutTraceback(errorOutput);
     QStringList parts;
-    for (const QString& part : {output, errorOutput}) {
+    for (const QString& part : {told, failure}) {
         if (!part.isEmpty())
             parts.append(part);
     }
     const QString text = parts.join(QLatin1Char('\n'));
-    if (text.contains(QLatin1String("ImportError")) && text.contains(QLatin1String("fusionscript")))
+    // Told by the whole output: the library's name may stand in a frame of the traceback only.
+    const QString whole = output + QLatin1Char('\n') + errorOutput;
+    if (whole.contains(QLatin1String("ImportError")) &&
+        whole.contains(QLatin1String("fusionscript")))
         return ResolveError::fusionscriptLoadFailed(text);
     if (text.isEmpty())
         return ResolveError::scriptError(QStringLiteral("Script failed with exit code ") +
@@ -79,25 +105,32 @@ ResolveError failureFromOutput(const QString& output, const QString& errorOutput
     return ResolveError::scriptError(text);
 }
 
-bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit) {
+QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds limit) {
     if (!QFileInfo(interpreter).isExecutable())
-        return false;
+        return QStringLiteral("not an executable file");
     QProcess probe;
     probe.setProgram(interpreter);
     probe.setArguments(
         {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.version_info.major)")});
     probe.setStandardOutputFile(QProcess::nullDevice());
-    probe.setStandardErrorFile(QProcess::nullDevice());
     preparePythonProcess(probe);
     probe.start();
     if (!probe.waitForStarted(-1))
-        return false;
+        return probe.errorString();
     if (!probe.waitForFinished(milliseconds(limit))) {
         probe.kill();
         probe.waitForFinished(-1);
-        return false;
+        return QStringLiteral("did not answer within %1 s")
+            .arg(std::chrono::duration<double>(limit).count());
     }
-    return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return {};
+    const QString said = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+    if (!said.isEmpty())
+        return said.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (probe.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed");
+    return QStringLiteral("ended with exit status %1").arg(probe.exitCode());
 }
 
 } // namespace zv

@@ -26,11 +26,18 @@ private:
 };
 
 // The failure for a program that ended with a non-zero status (or crashed): its last "ERROR:" or
-// "VERSION:" line when it printed one, else its joined output, read as a load failure of the
-// scripting library when it names both ImportError and fusionscript.
+// "VERSION:" line when it printed one, else its standard output without "DEBUG:" lines and its
+// standard error, a traceback there told only by its last line (the exception), joined; a load
+// failure of the scripting library when the output names both ImportError and fusionscript.
 ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode);
 
-// True when the interpreter can be started and runs a tiny program with status 0 within limit.
-bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit);
+// Why the interpreter cannot run a tiny program with status 0 within limit, in one line (what
+// it said first on its standard error, such as a fatal error at start-up, else how it ended);
+// empty when it can.
+QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds limit);
+
+inline bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit) {
+    return interpreterProblem(interpreter, limit).isEmpty();
+}
 
 } // namespace zv

@@ -218,6 +218,55 @@ TEST(CaptureServiceSim, NormalCaptureWritesTheScenesGradeAndBumpsTheVersion) {
     EXPECT_EQ(QDir(run.output.path()).entryList(QDir::Files), QStringList({name + ".cube"}));
 }
 
+// Two of the user's application processes share one request and one response. A capture that
+// starts while another one waits for the plug-in would replace its request, and one of the two
+// would end with someone else's LUT or none: the second is refused and says why, and the first
+// ends as if alone.
+TEST(CaptureServiceSim, ASecondCaptureAtOnceSaysAnotherIsRunning) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QString name = run.settings->generateFilename();
+
+    // The other process: its own settings and bridge, the same request folder.
+    SettingsStore otherStore;
+    const std::unique_ptr<CaptureSettings> otherSettings =
+        otherStore.open(test::simPlatformPaths(run.sim));
+    QTemporaryDir otherOutput;
+    otherSettings->setOutputDirectory(otherOutput.path());
+    otherSettings->setShowName(QStringLiteral("Other"));
+    ResolveConnector otherConnector(test::simPlatformPaths(run.sim), kBusyMachineLimits);
+    test::ScriptedCaptureAlerts otherAlerts;
+    test::RecordingNotifier otherNotifier;
+    CaptureService other(otherConnector,
+                         TriggerFileManager(QFileInfo(run.request()).absolutePath()), otherAlerts,
+                         otherNotifier, 60s);
+
+    // Started once the first capture's request is out, while it waits for the plug-in.
+    bool started = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (started || !QFile::exists(run.request()))
+            return;
+        started = true;
+        other.capture(*otherSettings);
+    });
+    watch.start();
+    run.service.capture(*run.settings);
+    watch.stop();
+
+    ASSERT_TRUE(started) << "the request was never seen";
+    EXPECT_EQ(other.state(), CaptureState::error(TriggerFileManager::anotherCaptureRunning()));
+    EXPECT_EQ(QDir(otherOutput.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    expectWarmGrade(run.cube(name), 33);
+
+    // Once it has ended, the other process captures as usual.
+    other.capture(*otherSettings);
+    EXPECT_EQ(other.state().kind(), CaptureState::Kind::success)
+        << other.state().message().toStdString();
+}
+
 // Whatever the naming fields and the folder hold, the capture's verdict is the file the plug-in
 // wrote: line breaks, blanks before the folder, a relative folder, ".." in it; an empty name is
 // refused before anything is sent.

@@ -156,6 +156,31 @@ TEST(NamingPreset, UndecodableStoredPresetsAreKeptBeforeTheyAreReplaced) {
     EXPECT_FALSE(raw->contains("savedPresetsBackup3"));
 }
 
+// A hand edit cut short is kept from the start: the first write of a run (any setting) rewrites
+// the whole store, and the text must already stand under the backup key by then.
+TEST(NamingPreset, UndecodableStoredPresetsAreKeptFromTheStart) {
+    SettingsStore store;
+    const QString file = store.raw()->fileName();
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nsavedPresets=[{\"id\": \"6F9619FF-8B86-D011-B42D-00C04FC964FF\", "
+                  "\"name\": \"Mine\", \"templ\n");
+    }
+    const QVariant handEdited = store.raw()->value("savedPresets");
+    ASSERT_TRUE(handEdited.isValid());
+
+    const auto s = store.open();
+    EXPECT_EQ(store.raw()->value("savedPresetsBackup"), handEdited);
+    s->setShowName(QStringLiteral("Show")); // what a start may write
+    const auto raw = store.raw();
+    EXPECT_EQ(raw->value("savedPresetsBackup"), handEdited);
+    EXPECT_FALSE(raw->contains("savedPresetsBackup2"));
+    // Read again by the next run, nothing is copied twice.
+    store.reopen();
+    EXPECT_FALSE(store.raw()->contains("savedPresetsBackup2"));
+}
+
 TEST(NamingPreset, ApplyPresetCopiesOnlyNonEmptyValuesAndSelectsIt) {
     SettingsStore store;
     const auto s = store.open();

@@ -266,6 +266,24 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     expectClipRestored(noLoad);
 }
 
+// Below Resolve 20 no node lists its tools, so the program cannot tell which nodes to switch off:
+// it says so in the application's words, not with a traceback, before it touches any version or
+// writes a request.
+TEST(AutoDisableCaptureSim, BelowVersion20ItRefusesInWords) {
+    SimBridge bridge(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD", "enabled": false}, {"label": "Blur"},
+                               {"label": "LUT"}]]}]}}})");
+    const auto failed = bridge.connector.captureWithAutoDisable(QStringLiteral("OUTPUT_PATH=/x"),
+                                                                bridge.requestPath(), bridge.lib());
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->kind(), Kind::scriptError);
+    EXPECT_EQ(failed->errorDescription(),
+              QStringLiteral("Auto-Disable & Capture needs DaVinci Resolve 20 or later. Switch the "
+                             "spatial effects off by hand, then capture again."));
+    EXPECT_EQ(versionCalls(bridge), QStringList());
+    EXPECT_FALSE(QFile::exists(bridge.requestPath()));
+}
+
 // On a full disk the request is published whole or not at all: a write that fails leaves no part
 // of a request at its name (a truncated one still names a path, and the plug-in would capture to
 // it), ends in the application's words rather than a traceback, and the node is switched back.

@@ -14,9 +14,10 @@ const char* probeName(FakePython::Probe probe) {
 // Everything the script does is steered by marker files beside it.
 const char* const script = R"SH(#!/bin/sh
 dir=$(dirname "$0")
-case "$2" in
+for argument; do program=$argument; done
+case "$program" in
     *platform.machine*) kind=version ;;
-    *) kind=connection; printf '%s' "$2" > "$dir/connection.program" ;;
+    *) kind=connection; printf '%s' "$program" > "$dir/connection.program" ;;
 esac
 [ -f "$dir/$kind.hang" ] && exec sleep 30
 [ -f "$dir/$kind.crash" ] && kill -SEGV $$

@@ -1,6 +1,8 @@
 #include "app/resolve/PluginManager.h"
 
+#include "app/platform/SystemAdminRunner.h"
 #include "tests/QtPrinting.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +182,11 @@ TEST_F(PluginManagerTest, AFolderThatCannotBeMadeGoesToTheAdministrator) {
          {Outcome::failed, {}},
          failureText(privileged, QStringLiteral("Unknown AppleScript error"))},
         {"no runner",
-         {Outcome::unavailable, QStringLiteral("pkexec: not found")},
+         {Outcome::unavailable, QStringLiteral("pkexec could not be started: not found")},
+         failureText(QStringLiteral("create installation script"),
+                     QStringLiteral("pkexec could not be started: not found"))},
+        {"no runner, no words",
+         {Outcome::unavailable, {}},
          failureText(QStringLiteral("create installation script"),
                      QStringLiteral("Failed to create installation script"))},
         // The administrator clears the way and runs the command as given.
@@ -214,6 +220,28 @@ TEST_F(PluginManagerTest, AFolderThatCannotBeMadeGoesToTheAdministrator) {
         EXPECT_EQ(pluginManager->isPluginInstalled(), c.answer.ok());
     }
     EXPECT_TRUE(linksToBundle());
+}
+
+// Without the system's administrator command the installation says that it is missing.
+TEST_F(PluginManagerTest, AMissingAdministratorCommandIsNamed) {
+    blockPluginFolder();
+    QTemporaryDir emptyPath;
+    test::ScopedEnvironment environment;
+    environment.set("PATH", QFile::encodeName(emptyPath.path()).toStdString());
+    SystemAdminRunner system;
+    PluginManager pluginManager(plugins, bundle, system, revealer);
+    pluginManager.installPlugin();
+#ifdef Q_OS_MACOS
+    const QString program = QStringLiteral("/usr/bin/osascript");
+#else
+    const QString program = QStringLiteral("pkexec");
+#endif
+    const QString error = pluginManager.installError().value_or(QString());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create installation script at: ") + target +
+                                 QStringLiteral("\nReason: ") + program +
+                                 QStringLiteral(" could not be started: ")))
+        << error.toStdString();
+    EXPECT_FALSE(pluginManager.isPluginInstalled());
 }
 
 // While it lives, this process counts as another user wherever the system checks access rights

@@ -37,13 +37,13 @@ TEST(PreflightScanSim, ClassifiesEveryToolWithOnePluginNode) {
             {"label": "W", "tools": ["Color Warper", "blur"]},
             {"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
             {"tools": ["OFX: Gaussian Blur", "OFX: Glow"]},
-            {"label": "So|ft", "tools": ["Mist"]}]]}]}}})");
+            {"label": "Soft", "tools": ["Mist"]}]]}]}}})");
     EXPECT_EQ(scan(bridge), QList<PreflightWarning>({
                                 {"heuristic", "OFX: Lens Blur Pro", "Pre-Clip node 1", "Pre"},
                                 {"heuristic", "blur", "Clip L1 node 1", "W"},
                                 {"blocklist", "OFX: Gaussian Blur", "Clip L1 node 3", ""},
                                 {"blocklist", "OFX: Glow", "Clip L1 node 3", ""},
-                                {"blocklist", "Mist", "Clip L1 node 4", "So"},
+                                {"blocklist", "Mist", "Clip L1 node 4", "Soft"},
                                 {"blocklist", "Sharpen", "Timeline node 1", "T"},
                             }));
 }
@@ -77,6 +77,42 @@ TEST(PreflightScanSim, ALabelCannotFormAnOutcomeLine) {
         "clips": [{"layers": [[{"label": "Blur\r\nOK:CLEAN"}]]}]}}})");
     EXPECT_EQ(scan(labels),
               QList<PreflightWarning>({{"legacy", "Blur  OK:CLEAN", "node 1", "Blur  OK:CLEAN"}}));
+}
+
+// Labels and tool names are the project's text: the separators of the outcome line ("|" between
+// fields, ";;" between entries) stand in as look-alikes, so every flagged node or tool gives
+// exactly one entry with its own tier, and a label never hides a finding or makes one up.
+TEST(PreflightScanSim, NamesCannotBreakTheEntries) {
+    const QString bar = QStringLiteral("\u00a6");
+    const QString semicolon = QStringLiteral("\uff1b");
+    const auto text = [&](QString name) {
+        return name.replace(QLatin1Char('|'), bar).replace(QLatin1Char(';'), semicolon);
+    };
+
+    SimBridge labels(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Blur;;"}, {"label": "Denoise ;; grain"},
+                               {"label": "Blur;;x|y"}, {"label": "glow;"}, {"label": ";grain|"},
+                               {"label": "Blur|a|b;;c\nd"}]]}]}}})");
+    const char* const legacy[] = {"Blur;;", "Denoise ;; grain", "Blur;;x|y",
+                                  "glow;",  ";grain|",          "Blur|a|b;;c d"};
+    QList<PreflightWarning> expected;
+    int node = 0;
+    for (const char* label : legacy)
+        expected.append({QStringLiteral("legacy"), text(QString::fromUtf8(label)),
+                         QStringLiteral("node %1").arg(++node), text(QString::fromUtf8(label))});
+    EXPECT_EQ(scan(labels), expected);
+
+    SimBridge tools(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
+                               {"label": "a|b;;c", "tools": ["OFX: Soft|Blur;;x", "Blur"]},
+                               {"label": "end;", "tools": ["OFX: Grain;;"]},
+                               {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})");
+    EXPECT_EQ(scan(tools),
+              QList<PreflightWarning>({
+                  {"heuristic", text("OFX: Soft|Blur;;x"), "Clip L1 node 2", text("a|b;;c")},
+                  {"blocklist", "Blur", "Clip L1 node 2", text("a|b;;c")},
+                  {"heuristic", text("OFX: Grain;;"), "Clip L1 node 3", text("end;")},
+              }));
 }
 
 TEST(PreflightScanSim, FailsWhenThereIsNothingToScan) {

@@ -2,6 +2,7 @@
 
 #include "BridgeTestSupport.h"
 #include "TestPython.h"
+#include "app/platform/PlatformWords.h"
 #include "tests/ScopedEnvironment.h"
 
 #include <QFile>
@@ -73,6 +74,40 @@ TEST_F(ResolveConnectorTest, SearchAsksEachInterpreterOnceUntilItChanges) {
     connector.findInterpreter(QString());
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(connector.pythonPath(), failing);
+}
+
+// An interpreter that is there but cannot start (a broken installation) is not "not found"
+// alone: the failure says which one and what it said. Candidates that are simply missing are
+// not mentioned.
+TEST_F(ResolveConnectorTest, AnInterpreterThatIsThereButBrokenSaysWhy) {
+    const QString broken = test::writeFile(
+        root(), QStringLiteral("broken/python3"),
+        "#!/bin/sh\necho 'Fatal Python error: Failed to import encodings module' >&2\n"
+        "echo 'Python runtime state: core initialized' >&2\nexit 1\n",
+        true);
+    const QString silent = writeCandidate(root(), QStringLiteral("silent"), false);
+    const QString lib = root() + QStringLiteral("/fusionscript.so");
+    const struct {
+        QStringList candidates;
+        QString detail;
+    } cases[] = {
+        {{root() + QStringLiteral("/missing"), broken, silent},
+         broken + QStringLiteral(": Fatal Python error: Failed to import encodings module")},
+        {{silent}, silent + QStringLiteral(": ended with exit status 1")},
+        {{root() + QStringLiteral("/missing")}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.candidates.join(QLatin1Char(' ')).toStdString());
+        ResolveConnector connector(test::bridgePaths(root(), c.candidates), test::shortLimits());
+        const auto failure = connector.connect(lib);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), Kind::pythonNotFound);
+        const QString expected =
+            c.detail.isEmpty()
+                ? platformWords().pythonNotFound
+                : platformWords().pythonNotFound + QStringLiteral("\n\nDetails: ") + c.detail;
+        EXPECT_EQ(failure->errorDescription(), expected);
+    }
 }
 
 TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {

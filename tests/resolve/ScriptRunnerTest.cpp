@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace zv {
 namespace {
@@ -68,68 +70,101 @@ TEST(ScriptRunner, MapsOutputAndStatus) {
     }
 }
 
-TEST(ScriptRunner, TracebacksBecomeLoadFailuresOnlyWhenTheyNameTheLibrary) {
-    const auto load = runPython(QStringLiteral("raise ImportError('no fusionscript here')"));
+// A traceback names our program's lines, which mean nothing to the user: the failure tells its
+// exception, and only the library's name makes it a load failure.
+TEST(ScriptRunner, TracebacksAreToldByTheirException) {
+    const auto load = runPython(
+        QStringLiteral("def load():\n    raise ImportError('no fusionscript here')\nload()"));
     ASSERT_FALSE(load.ok());
     EXPECT_EQ(load.error().kind(), Kind::fusionscriptLoadFailed);
+    EXPECT_EQ(load.error().payload(), QStringLiteral("ImportError: no fusionscript here"));
     EXPECT_TRUE(load.error().errorDescription().startsWith(
         QStringLiteral("Cannot load Resolve scripting library (fusionscript.so).")));
-    EXPECT_TRUE(load.error().errorDescription().contains(
-        QStringLiteral("\n\nDetails: Traceback (most recent call last):")));
 
     const auto other = runPython(QStringLiteral("raise ImportError('no module named foo')"));
     ASSERT_FALSE(other.ok());
     EXPECT_EQ(other.error().kind(), Kind::scriptError);
-    EXPECT_TRUE(other.error().payload().startsWith(QStringLiteral("Traceback")));
-    EXPECT_TRUE(
-        other.error().payload().endsWith(QStringLiteral("ImportError: no module named foo")));
+    EXPECT_EQ(other.error().payload(), QStringLiteral("ImportError: no module named foo"));
+
+    // What the program printed before stays; its diagnostics do not.
+    const auto cleanUp = runPython(QStringLiteral(
+        "try:\n    print('DEBUG:Disabled Clip L1 node 2 (Soft)')\n    print('partial')\n"
+        "    raise RuntimeError('Failed to load temporary version')\n"
+        "finally:\n    print('DEBUG:Restored original version')"));
+    ASSERT_FALSE(cleanUp.ok());
+    EXPECT_EQ(cleanUp.error().kind(), Kind::scriptError);
+    EXPECT_EQ(cleanUp.error().payload(),
+              QStringLiteral("partial\nRuntimeError: Failed to load temporary version"));
 }
 
-// The program would note its own end after 10 s: longer than any start-up on a busy machine, and
-// shorter than the bridge's usual 15 s, so a runner that waited for it, or used another limit
-// than the one given, lets it get there.
-TEST(ScriptRunner, StopsAProgramAtItsTimeLimit) {
-    QTemporaryDir dir;
-    const QString ended = dir.filePath(QStringLiteral("ended"));
-    const auto result = runPython(
-        QStringLiteral("import time\ntime.sleep(10)\nopen('%1', 'w').write('x')").arg(ended),
-        300ms);
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().kind(), Kind::timeout);
-    EXPECT_EQ(result.error().errorDescription(),
-              QStringLiteral("Resolve scripting timed out. If Resolve is playing back, stop "
-                             "playback and try again."));
-    EXPECT_FALSE(QFile::exists(ended)) << "stopped at its limit, not waited for";
-}
+// How late a runner may end a program past what it was told. The program marks the moment it is
+// ready with its own clock (CLOCK_MONOTONIC, the same as steady_clock), so the time Python takes
+// to start on a busy machine is left out; a few seconds cover a slow return from the child.
+constexpr std::chrono::milliseconds kLateness = 3s;
 
-// Runs a program that creates `ready` once it has set up its answer to SIGTERM, with growing time
-// limits, until a stop comes after that point: one that came while Python was still starting (a
-// busy machine) shows nothing of what the program does with it.
-ResolveResult<QString> runUntilStoppedOnceReady(const QString& program, const QString& ready,
-                                                std::chrono::milliseconds grace) {
-    std::optional<ResolveResult<QString>> result;
+struct StoppedRun {
+    ResolveResult<QString> result;
+    // From the program's ready mark to the runner's return.
+    std::chrono::milliseconds afterReady;
+};
+
+// Runs a program that writes its monotonic time to `ready` once it has set up its answer to
+// SIGTERM, with growing time limits, until the stop comes after that point: one that came while
+// Python was still starting shows nothing of what the program does with it.
+std::optional<StoppedRun> runUntilStoppedOnceReady(const QString& program, const QString& ready,
+                                                   std::chrono::milliseconds grace,
+                                                   std::chrono::milliseconds* limitUsed) {
     for (auto limit = std::chrono::milliseconds(500); limit <= 16s; limit *= 2) {
         QFile::remove(ready);
-        result.emplace(runPython(program, limit, grace));
-        if (QFile::exists(ready))
-            return *result;
+        auto result = runPython(program, limit, grace);
+        const auto returned = std::chrono::steady_clock::now();
+        QFile mark(ready);
+        if (!mark.open(QIODevice::ReadOnly))
+            continue;
+        bool ok = false;
+        const double seconds = mark.readAll().trimmed().toDouble(&ok);
+        if (!ok)
+            continue; // stopped while writing the mark
+        const std::chrono::steady_clock::time_point readyAt(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(seconds)));
+        *limitUsed = limit;
+        return StoppedRun{std::move(result), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 returned - readyAt)};
     }
     ADD_FAILURE() << "the program was stopped before it got ready, even after 16 s";
-    return *result;
+    return std::nullopt;
 }
 
-// A program stopped at its limit gets to finish its clean-up; one that ignores the request is
-// killed once the grace period is over, not waited for.
-TEST(ScriptRunner, GivesAStoppedProgramItsCleanUp) {
+// A program still running at its limit is stopped then, not waited for; one that ignores the
+// request is killed once the grace period is over; one that obeys gets to finish its clean-up.
+TEST(ScriptRunner, StopsAProgramAtItsTimeLimit) {
     QTemporaryDir dir;
     const QString ready = dir.filePath(QStringLiteral("ready"));
     const QString cleaned = dir.filePath(QStringLiteral("cleaned"));
+    const QString markReady =
+        QStringLiteral("open('%1', 'w').write(repr(time.monotonic()))\n").arg(ready);
+    std::chrono::milliseconds limit{};
+
+    // Obeys the stop at once.
+    const auto plain = runUntilStoppedOnceReady(QStringLiteral("import time\n") + markReady +
+                                                    QStringLiteral("time.sleep(60)"),
+                                                ready, 60s, &limit);
+    ASSERT_TRUE(plain);
+    ASSERT_FALSE(plain->result.ok());
+    EXPECT_EQ(plain->result.error().kind(), Kind::timeout);
+    EXPECT_EQ(plain->result.error().errorDescription(),
+              QStringLiteral("Resolve scripting timed out. If Resolve is playing back, stop "
+                             "playback and try again."));
+    EXPECT_LT(plain->afterReady, limit + kLateness);
+
+    // Takes 0.2 s for its clean-up after the stop; the generous grace is not waited out.
     const auto polite = runUntilStoppedOnceReady(QStringLiteral(R"(import signal, sys, time
 def stop(signum, frame):
     raise SystemExit(143)
 signal.signal(signal.SIGTERM, stop)
 try:
-    open("%1", "w").close()
+    %1
     # In short steps: a stop that lands just before a long sleep begins would wait for its end.
     for step in range(1200):
         time.sleep(0.05)
@@ -137,21 +172,23 @@ finally:
     time.sleep(0.2)
     open("%2", "w").write("done")
 )")
-                                                     .arg(ready, cleaned),
-                                                 ready, 60s); // no busy machine needs that long
-    ASSERT_FALSE(polite.ok());
-    EXPECT_EQ(polite.error().kind(), Kind::timeout);
+                                                     .arg(markReady.trimmed(), cleaned),
+                                                 ready, 60s, &limit);
+    ASSERT_TRUE(polite);
+    ASSERT_FALSE(polite->result.ok());
+    EXPECT_EQ(polite->result.error().kind(), Kind::timeout);
     EXPECT_TRUE(QFile::exists(cleaned));
+    EXPECT_LT(polite->afterReady, limit + 200ms + kLateness);
 
-    const QString ended = dir.filePath(QStringLiteral("ended"));
+    // Ignores the stop: killed when the grace is over.
     const auto stubborn = runUntilStoppedOnceReady(
-        QStringLiteral("import signal, time\nsignal.signal(signal.SIGTERM, signal.SIG_IGN)\n"
-                       "open('%1', 'w').close()\ntime.sleep(60)\nopen('%2', 'w').close()")
-            .arg(ready, ended),
-        ready, 300ms);
-    ASSERT_FALSE(stubborn.ok());
-    EXPECT_EQ(stubborn.error().kind(), Kind::timeout);
-    EXPECT_FALSE(QFile::exists(ended)) << "killed after its grace, not waited for";
+        QStringLiteral("import signal, time\nsignal.signal(signal.SIGTERM, signal.SIG_IGN)\n") +
+            markReady + QStringLiteral("time.sleep(60)"),
+        ready, 300ms, &limit);
+    ASSERT_TRUE(stubborn);
+    ASSERT_FALSE(stubborn->result.ok());
+    EXPECT_EQ(stubborn->result.error().kind(), Kind::timeout);
+    EXPECT_LT(stubborn->afterReady, limit + 300ms + kLateness);
 }
 
 TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {

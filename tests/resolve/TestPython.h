@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QVersionNumber>
 #include <QtGlobal>
+#include <optional>
 
 namespace zv::test {
 
@@ -10,6 +14,27 @@ namespace zv::test {
 inline QString testPython() {
     const QString chosen = qEnvironmentVariable("ZV_TEST_PYTHON");
     return chosen.isEmpty() ? QStringLiteral(ZV_BUILD_TEST_PYTHON) : chosen;
+}
+
+// The oldest Python the programs are written for (3.6 or later) among the interpreters pyenv
+// keeps ($PYENV_ROOT, else ~/.pyenv); none when there is no such one.
+inline std::optional<QString> oldestInstalledPython() {
+    const QString root = qEnvironmentVariable("PYENV_ROOT", QDir::homePath() + "/.pyenv");
+    std::optional<std::pair<QVersionNumber, QString>> oldest;
+    for (const QString& name :
+         QDir(root + "/versions").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        qsizetype suffix = 0;
+        const QVersionNumber version = QVersionNumber::fromString(name, &suffix);
+        const QString python = root + "/versions/" + name + "/bin/python3";
+        if (suffix != name.size() || version.majorVersion() != 3 || version.minorVersion() < 6 ||
+            !QFileInfo(python).isExecutable())
+            continue;
+        if (!oldest || version < oldest->first)
+            oldest.emplace(version, python);
+    }
+    if (!oldest)
+        return std::nullopt;
+    return oldest->second;
 }
 
 } // namespace zv::test

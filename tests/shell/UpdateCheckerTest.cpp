@@ -6,6 +6,7 @@
 #include "app/platform/UpdateChecker.h"
 
 #include "app/shell/UpdateNotice.h"
+#include "tests/QtPrinting.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -129,6 +130,42 @@ TEST(UpdateChecker, ARedirectAwayFromTheFeedsRuleIsRefusedBeforeItIsFollowed) {
             EXPECT_EQ(server.heads.size(), 1);
         }
         EXPECT_TRUE(proxy.requests.isEmpty()) << proxy.requests.first().constData();
+    }
+}
+
+// A server going round in circles is not a feed that failed to parse: the user is told what the
+// server did, and it is asked only so many times.
+TEST(UpdateChecker, RedirectsThatNeverReachAFeedSaySo) {
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QByteArray& head)> answer;
+        QString error;
+    } cases[] = {
+        {"to itself",
+         [](const QByteArray&) {
+             return response("302 Found", "Location: /feed.json\r\n", "<html>moved</html>");
+         },
+         QStringLiteral("the update server's redirects never led to the feed")},
+        {"round in a circle",
+         [](const QByteArray& head) {
+             return response("302 Found",
+                             head.startsWith("GET /feed.json ") ? "Location: /other.json\r\n"
+                                                                : "Location: /feed.json\r\n",
+                             "<html>moved</html>");
+         },
+         QStringLiteral("the update server's redirects never led to the feed")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalServer server([&](QTcpSocket& socket, const QByteArray& head) {
+            socket.write(c.answer(head));
+            socket.disconnectFromHost();
+        });
+        UpdateChecker checker(10s);
+        const UpdateCheckResult result = checkOnce(checker, server.url());
+        EXPECT_EQ(result.outcome, Outcome::failed);
+        EXPECT_EQ(result.error.toStdString(), c.error.toStdString());
+        EXPECT_LE(server.heads.size(), UpdateChecker::kMostRedirects + 1);
     }
 }
 

@@ -111,6 +111,12 @@ TEST_F(UpdaterServiceTest, AUserCheckAlwaysAnswers) {
         {QByteArray("<rss>"), Outcome::failed, "the update feed is not valid JSON"},
         {QByteArray(R"({"items": [{"version": "soon"}]})"), Outcome::failed,
          "the update feed lists no version"},
+        // Numbers far past any version, which the notice would take seconds to lay out.
+        {"{\"items\": [{\"version\": \"" + QByteArray(600 * 1024, '9').replace("99", "9.") +
+             "\"}]}",
+         Outcome::failed, "the update feed lists a version too long to be one"},
+        {feed(QStringLiteral("1") + QStringLiteral(".1").repeated(31)), Outcome::updateAvailable,
+         QStringLiteral("1") + QStringLiteral(".1").repeated(31)},
         {std::nullopt, Outcome::failed, "the update server did not answer in time"},
     };
     auto service = make(false);
