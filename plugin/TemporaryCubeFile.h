@@ -25,9 +25,9 @@ public:
     ~TemporaryCubeFile();
 
     // Makes the file that will become target: creates target's missing folders, removes the
-    // temporary files that killed writes left there, opens the file and allocates about
-    // expectedBytes of disk space for it where the file system can (what the text does not use
-    // is given back when it is published).
+    // temporary files of ours there that no live writer holds (killed writes left them), opens
+    // the file and allocates about expectedBytes of disk space for it where the file system can
+    // (what the text does not use is given back when it is published).
     //
     // The file is unnamed where the file system allows it and the system shows the process's
     // open files (/proc), so that a process killed while writing leaves nothing behind. Elsewhere
