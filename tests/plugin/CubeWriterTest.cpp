@@ -81,7 +81,8 @@ bool hasUnnamedFiles(const fs::path& folder) {
 }
 
 // The ways a file is published: unnamed until it is complete, or, on file systems without
-// unnamed files or systems that hide /proc, under a temporary name of ours.
+// unnamed files or systems that hide /proc, under a temporary name of ours. The named road is
+// taken here by hiding /proc, so every test on it also checks that the writer falls back there.
 enum class Road { unnamed, named };
 
 class CubeWriterRoad : public ::testing::TestWithParam<Road> {
