@@ -7,16 +7,20 @@
 #include "plugin/TemporaryCubeFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 // The .cube text as written:
 //   TITLE "<title>"              only for a non-empty title; quotes and line breaks become blanks
@@ -77,8 +81,10 @@ bool appendCreated(std::string& text) {
         return false;
     char stamp[100];
     const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    if (length == 0)
+    if (length == 0) {
+        errno = EOVERFLOW;
         return false;
+    }
     text += "# Created: ";
     text.append(stamp, length);
     text += '\n';
@@ -98,17 +104,67 @@ bool composeHead(std::string& text, const std::string& title, const std::string&
     return true;
 }
 
-// The longest entry line of values at most largest in magnitude: three numbers (a sign, the
-// integer digits, the point and precision digits), two blanks and the line feed. Room for the
-// longest float of all in every buffer (174 bytes a line, against 42 for values below 9 at
-// precision 10) made every call clear four times the memory, which cost as much as formatting.
-std::size_t entryLineBound(float largest, int precision) {
-    // Rounding may carry into one more integer digit (9.99… becomes 10.0…).
-    std::size_t integerDigits = 1;
+// Integer digits of the numbers of values at most largest in magnitude. Rounding may carry into
+// one more digit (9.99… becomes 10.0…).
+std::size_t integerDigitsUpTo(float largest) {
+    std::size_t digits = 1;
     for (double limit = 10.0; static_cast<double>(largest) + 1.0 >= limit; limit *= 10.0)
-        ++integerDigits;
+        ++digits;
+    return digits;
+}
+
+// The longest entry line of numbers with integerDigits digits before the point: three numbers (a
+// sign, the integer digits, the point and precision digits), two blanks and the line feed.
+std::size_t entryLineBound(std::size_t integerDigits, int precision) {
     return 3 * (integerDigits + static_cast<std::size_t>(precision) + 2) + 3;
 }
+
+// The slice buffers have room for one integer digit: values below 9 in magnitude, as a graded
+// lattice has them. Room for the longest float of all in every buffer (174 bytes a line, against
+// 42 at precision 10) made every call clear four times the memory, which cost as much as
+// formatting.
+constexpr std::size_t kBufferedIntegerDigits = 1;
+
+// Strings for slices whose values are too wide for the buffers. A slice takes one, and gives it
+// back once the file has its text, so that a table of wide numbers reuses a few, about as many as
+// there are buffers, instead of holding one per slice.
+class WideSlices {
+public:
+    explicit WideSlices(std::size_t slices) : held_(slices) {}
+
+    // A string of bytes bytes for slice, kept until release(slice); nullptr when there is no
+    // memory for it.
+    char* take(std::size_t slice, std::size_t bytes) {
+        std::string text;
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                text = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        try {
+            text.resize(bytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        held_[slice] = std::move(text);
+        return held_[slice].data();
+    }
+
+    void release(std::size_t slice) {
+        if (held_[slice].empty())
+            return;
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(held_[slice]));
+        held_[slice] = std::string();
+    }
+
+private:
+    std::vector<std::string> held_; // by slice; each touched by one thread at a time
+    std::mutex mutex_;
+    std::vector<std::string> free_;
+};
 
 // Where each slice of entries starts, and past the last one the number of entries.
 std::vector<std::size_t> sliceStarts(std::size_t entries, std::size_t sliceEntries) {
@@ -120,66 +176,60 @@ std::vector<std::size_t> sliceStarts(std::size_t entries, std::size_t sliceEntri
 }
 
 // Formats the entries in slices, on worker threads unless the table is small, and hands them to
-// sink in order. False when a value is not finite.
-bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipeline::Sink& sink) {
+// sink in order. False when the sink refused, or with refusal set when a value is not finite
+// (std::errc::invalid_argument) or a wide slice found no memory.
+bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipeline::Sink& sink,
+                   std::error_code& refusal) {
     const std::size_t entries = lut.size() / 3;
     const std::size_t sliceEntries =
         std::clamp((entries + 15) / 16, kFewestSliceEntries, kMostSliceEntries);
     const std::vector<std::size_t> starts = sliceStarts(entries, sliceEntries);
+    const std::size_t slices = starts.size() - 1;
     // Asked once: the C library reads it from a system file on every call.
     static const unsigned processors = std::thread::hardware_concurrency();
     // A thread costs about as much to start and end as formatting a few thousand entries.
     const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(
         entries / kEntriesPerWorker, std::clamp(processors / 2, 1u, kMostWorkers)));
-    // The buffers have room for values below 9 in magnitude, as a graded lattice has them;
-    // slices with larger values are formatted into the buffer's spare string, sized for them.
+    const std::size_t lineRoom = entryLineBound(kBufferedIntegerDigits, precision);
+    WideSlices wide(slices);
+    std::size_t handedOver = 0;
+    // Set by whichever thread finds a slice it cannot format.
+    std::atomic<std::errc> cannot{std::errc{}};
     // Each slice checks its values as it formats them, while they are in the cache anyway: a
     // pass over the whole table first took about a twentieth of the write.
-    const std::size_t lineRoom = entryLineBound(0.0f, precision);
-    return SlicePipeline(starts.size() - 1, sliceEntries * lineRoom + kEntryLinesSlack, workers)
-        .run(
-            [&](std::size_t slice, char* buffer,
-                std::string& spare) -> std::optional<std::string_view> {
-                const float* values = lut.data() + 3 * starts[slice];
-                const std::size_t count = starts[slice + 1] - starts[slice];
-                const float largest = largestMagnitude(values, 3 * count);
-                if (!std::isfinite(largest))
-                    return std::nullopt;
-                const std::size_t bound = entryLineBound(largest, precision);
-                if (bound > lineRoom) {
-                    try {
-                        spare.resize(count * bound + kEntryLinesSlack);
-                    } catch (const std::bad_alloc&) {
+    const bool handed =
+        SlicePipeline(slices, sliceEntries * lineRoom + kEntryLinesSlack, workers)
+            .run(
+                [&](std::size_t slice, char* buffer) -> std::optional<std::string_view> {
+                    const float* values = lut.data() + 3 * starts[slice];
+                    const std::size_t count = starts[slice + 1] - starts[slice];
+                    const float largest = largestMagnitude(values, 3 * count);
+                    if (!std::isfinite(largest)) {
+                        cannot.store(std::errc::invalid_argument);
                         return std::nullopt;
                     }
-                    buffer = spare.data();
-                }
-                const char* end = formatEntryLines(buffer, values, count, precision);
-                return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
-            },
-            sink);
-}
-
-// Makes file beside target, in a folder created when missing, with disk space for expected
-// bytes.
-bool createBeside(TemporaryCubeFile& file, const std::filesystem::path& target,
-                  std::uint64_t expected) {
-    if (target.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec)
-            return false;
-    }
-    // Leftovers of writes killed before they published go first: they may be what keeps this
-    // one from finding room.
-    TemporaryCubeFile::removeStaleBeside(target);
-    if (!file.create(target))
-        return false;
-    // A file filled into allocated space is published without the allocation that a rename
-    // over the old file would otherwise force (ext4), which costs about as much as writing the
-    // text.
-    file.reserve(expected);
-    return true;
+                    const std::size_t digits = integerDigitsUpTo(largest);
+                    if (digits > kBufferedIntegerDigits) {
+                        buffer = wide.take(slice, count * entryLineBound(digits, precision) +
+                                                      kEntryLinesSlack);
+                        if (buffer == nullptr) {
+                            cannot.store(std::errc::not_enough_memory);
+                            return std::nullopt;
+                        }
+                    }
+                    const char* end = formatEntryLines(buffer, values, count, precision);
+                    return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+                },
+                [&](std::span<const std::string_view> texts) {
+                    const bool taken = sink(texts);
+                    for (std::size_t i = 0; i < texts.size(); ++i)
+                        wide.release(handedOver + i);
+                    handedOver += texts.size();
+                    return taken;
+                });
+    if (cannot.load() != std::errc{})
+        refusal = std::make_error_code(cannot.load());
+    return handed;
 }
 
 // Whether the table holds size³ entries.
@@ -197,31 +247,54 @@ bool tableHasSize(int size, const std::vector<float>& lut) {
 bool CubeWriter::write(const std::string& path, const std::string& title,
                        const std::string& description, int size, const std::vector<float>& lut,
                        int precision, const std::function<bool()>& commitCheck) {
+    std::error_code ignored;
+    return write(path, title, description, size, lut, precision, commitCheck, ignored);
+}
+
+bool CubeWriter::write(const std::string& path, const std::string& title,
+                       const std::string& description, int size, const std::vector<float>& lut,
+                       int precision, const std::function<bool()>& commitCheck,
+                       std::error_code& failure) {
+    failure = std::make_error_code(std::errc::invalid_argument);
     if (!isCubePrecision(precision) || size < 2 || path.empty() || !tableHasSize(size, lut))
         return false;
     try {
         std::string head;
-        if (!composeHead(head, title, description, size))
+        if (!composeHead(head, title, description, size)) {
+            failure.assign(errno, std::system_category());
             return false;
-        const std::filesystem::path target(path);
+        }
         // Disk space for the usual text: three numbers "d.ddd" per line.
         const auto lineBytes = static_cast<std::uint64_t>(3 * (precision + 2) + 3);
         const std::uint64_t expected = head.size() + lut.size() / 3 * lineBytes;
         TemporaryCubeFile file;
         // The file is made when the first slice is ready, while the workers format the next
-        // ones.
+        // ones; a table refused in its first slice makes no folder and no file.
         bool created = false;
-        const bool written =
-            formatEntries(lut, precision, [&](std::span<const std::string_view> texts) {
+        std::error_code refusal;
+        const bool formatted = formatEntries(
+            lut, precision,
+            [&](std::span<const std::string_view> texts) {
                 if (!created) {
-                    created = createBeside(file, target, expected);
+                    created = file.create(std::filesystem::path(path), expected);
                     if (!created || !file.append(head))
                         return false;
                 }
                 return file.append(texts);
-            });
-        return written && created && file.publish(target, commitCheck);
+            },
+            refusal);
+        if (!formatted) {
+            failure = file.failure() ? file.failure() : refusal;
+            return false;
+        }
+        if (!file.publish(commitCheck)) {
+            failure = file.failure();
+            return false;
+        }
+        failure.clear();
+        return true;
     } catch (const std::bad_alloc&) {
+        failure = std::make_error_code(std::errc::not_enough_memory);
         return false;
     }
 }

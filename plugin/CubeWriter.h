@@ -2,25 +2,34 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace zv {
 
-// Writes a LUT table (see LutTable.h) as a .cube file and publishes it atomically: the text is
-// formatted in slices (on worker threads for large tables) and streamed in order into a new
-// temporary file beside the target, which is closed, offered to commitCheck, and only then
-// renamed over the target. A reader sees the old file or the new one,
-// never a part; a commit check that says no leaves the target as it was.
+// Writes a LUT table (see LutTable.h) as a .cube file. The text is formatted in slices (on worker
+// threads for large tables) and streamed in order into a temporary file (TemporaryCubeFile, which
+// holds everything about where the file comes from), which is closed, offered to commitCheck, and
+// only then given the target's name. A reader sees the old file or the new one, never a part; a
+// commit check that says no leaves the target as it was.
 class CubeWriter {
 public:
-    // True when the file was published. False, with no temporary file left behind, when precision
-    // is outside 1 … 16, size < 2, path is empty, the table does not hold size³ finite entries,
-    // a folder or file cannot be written, or commitCheck (when given) answers false. Missing
-    // parent folders are created; temporary files that killed writes left in the folder long
-    // ago are removed.
+    // True when the file was published. False, with no temporary file and no folder of its own
+    // left behind, when precision is outside 1 … 16, size < 2, path is empty, the table does not
+    // hold size³ finite entries, a folder or file cannot be written, or commitCheck (when given)
+    // answers false. Missing parent folders are created; temporary files that killed writes left
+    // in the folder are removed.
     static bool write(const std::string& path, const std::string& title,
                       const std::string& description, int size, const std::vector<float>& lut,
                       int precision, const std::function<bool()>& commitCheck);
+
+    // The same, telling in failure why it returned false: std::errc::invalid_argument for a
+    // table or precision refused, std::errc::operation_canceled when commitCheck said no, else
+    // the error of the system call that failed. Cleared on success.
+    static bool write(const std::string& path, const std::string& title,
+                      const std::string& description, int size, const std::vector<float>& lut,
+                      int precision, const std::function<bool()>& commitCheck,
+                      std::error_code& failure);
 };
 
 } // namespace zv

@@ -1,6 +1,6 @@
 #include "plugin/LargestMagnitude.h"
 
-#include "plugin/ProcessorFeatures.h"
+#include "plugin/CubeEntryLinesInternal.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +42,7 @@ __attribute__((target("avx2"))) float largestOfAvx2(const float* values, std::si
 
 float largestMagnitude(const float* values, std::size_t count) {
 #if defined(__x86_64__)
-    if (hasAvx2())
+    if (entryLinesUseVectors())
         return largestOfAvx2(values, count);
 #endif
     return largestOf<16>(values, count);

@@ -18,12 +18,12 @@
 #include "plugin/TriggerFile.h"
 #include "plugin/WriteFailureReason.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 namespace zv {
 namespace {
@@ -160,14 +160,16 @@ bool LutCapture::saveLutFromImage(const TempFolder& folder, const TriggerSetting
                   ")";
         return false;
     }
-    errno = 0;
+    std::error_code failure;
     if (!CubeWriter::write(cubePath, texts.title, texts.description, size, lut.table,
-                           texts.precision, commitCheck)) {
-        const int errorNumber = errno;
-        const std::string reason = committed
-                                       ? writeFailureReason(cubePath, errorNumber)
-                                       : std::string("the capture was interrupted or its request "
-                                                     "changed");
+                           texts.precision, commitCheck, failure)) {
+        std::string reason;
+        if (!committed)
+            reason = "the capture was interrupted or its request changed";
+        else if (failure == std::errc::invalid_argument)
+            reason = "the LUT holds values that are not finite numbers";
+        else
+            reason = writeFailureReason(cubePath, failure.value());
         message = kWriteFailed + cubePath + (reason.empty() ? "" : " (" + reason + ")");
         return false;
     }

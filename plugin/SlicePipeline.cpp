@@ -12,7 +12,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -50,7 +49,6 @@ struct Buffer {
 
     char* bytes = nullptr;
     std::optional<std::string_view> text;
-    std::string spare;
     std::mutex mutex;
     std::condition_variable changed;
     Counter freeFor{0};
@@ -91,7 +89,7 @@ struct Shared {
 };
 
 void fill(Buffer& buffer, std::uint32_t slice, const SlicePipeline::Format& format) {
-    buffer.text = format(slice, buffer.bytes, buffer.spare);
+    buffer.text = format(slice, buffer.bytes);
     buffer.set(&Buffer::filledWith, slice + 1);
 }
 
@@ -124,9 +122,8 @@ bool SlicePipeline::runOnCallingThread(const Format& format, const Sink& sink) c
     if (slices_ == 0)
         return true;
     const std::unique_ptr<char[]> buffer(new char[room_]);
-    std::string spare;
     for (std::size_t slice = 0; slice < slices_; ++slice) {
-        const std::optional<std::string_view> text = format(slice, buffer.get(), spare);
+        const std::optional<std::string_view> text = format(slice, buffer.get());
         if (!text || !sink(std::span(&*text, 1)))
             return false;
     }

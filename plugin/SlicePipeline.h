@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace zv {
@@ -16,13 +15,11 @@ namespace zv {
 // buffers per worker however long the text is, instead of the whole text.
 class SlicePipeline {
 public:
-    // format(slice, buffer, spare) writes the text of slice (0 … slices-1) into buffer, which has
-    // room bytes, and returns it. A slice that needs more room goes into spare instead, a string
-    // that stays with the buffer and is reused as it is. std::nullopt says the slice cannot be
-    // formatted: the pipeline stops as when the sink refuses. format must not throw (it runs on
-    // worker threads).
-    using Format = std::function<std::optional<std::string_view>(std::size_t slice, char* buffer,
-                                                                 std::string& spare)>;
+    // format(slice, buffer) writes the text of slice (0 … slices-1) into buffer, which has room
+    // bytes, or elsewhere, and returns it; text kept elsewhere must stay until the sink has taken
+    // it. std::nullopt says the slice cannot be formatted: the pipeline stops as when the sink
+    // refuses. format must not throw (it runs on worker threads).
+    using Format = std::function<std::optional<std::string_view>(std::size_t slice, char* buffer)>;
     // Takes the text of one or more consecutive slices, in order; false stops the pipeline.
     using Sink = std::function<bool(std::span<const std::string_view> texts)>;
 

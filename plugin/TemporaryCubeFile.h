@@ -8,8 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
-// Internal to CubeWriter: the temporary sibling through which one .cube file is published.
+// Internal to CubeWriter: where a .cube file comes from. Everything between the text and the
+// published file happens here: the target's folders, the leftovers of killed writes, disk space,
+// the temporary file, the commit check and the rename.
 namespace zv {
 
 class TemporaryCubeFile {
@@ -17,60 +21,69 @@ public:
     TemporaryCubeFile() = default;
     TemporaryCubeFile(const TemporaryCubeFile&) = delete;
     TemporaryCubeFile& operator=(const TemporaryCubeFile&) = delete;
-    // Closes the file and removes the file unless it was published; errors are ignored.
+    // Unless the file was published: removes it, and the folders create made; errors are ignored.
     ~TemporaryCubeFile();
 
-    // Opens an unnamed file in target's folder where the file system allows it, so that a
-    // process killed while writing leaves nothing behind. Elsewhere creates
-    // ".zelovantis-<n>.tmp" exclusively there, trying the next n when the name is taken (at most
-    // 100 times).
-    bool create(const std::filesystem::path& target);
+    // Makes the file that will become target: creates target's missing folders, removes the
+    // temporary files of ours there that no live writer holds (killed writes left them), opens
+    // the file and allocates about expectedBytes of disk space for it where the file system can
+    // (what the text does not use is given back when it is published).
+    //
+    // The file is unnamed where the file system allows it and the system shows the process's
+    // open files (/proc), so that a process killed while writing leaves nothing behind. Elsewhere
+    // it is ".zelovantis-<n>.tmp" in target's folder, created exclusively, the next n tried when
+    // the name is taken (at most 100 times), and marked as in use (a lock held while it is open)
+    // so that other writes never remove it.
+    bool create(const std::filesystem::path& target, std::uint64_t expectedBytes = 0);
 
     // Writes the next pieces of the text, in one system call where the system takes them all;
     // false when not all of them could be written.
     bool append(std::span<const std::string_view> texts);
     bool append(std::string_view text) { return append(std::span(&text, 1)); }
 
-    // Allocates about bytes of disk space for the text ahead of writing, where the file system
-    // can; what the text does not use is given back when the file is published.
-    void reserve(std::uint64_t bytes);
+    // Closes the complete file (false when closing reports an error), asks commitCheck (when
+    // given) and only then gives the file target's name. A second handle keeps the file, and its
+    // mark, until it has that name. An unnamed file is linked to target directly, or, when target
+    // exists, under ".zelovantis-<n>.tmp" (named the same way) and renamed over it at once: a
+    // process killed in between leaves that name behind for the shortest time the system allows.
+    bool publish(const std::function<bool()>& commitCheck);
 
-    // Asks commitCheck (when given) once the file is complete and renames it to target. An
-    // unnamed file is checked while still unnamed and then linked to target directly, or, when
-    // target exists, under ".zelovantis-<n>.tmp" (named the same way) and renamed over it at
-    // once: a process killed in between leaves that name behind for the shortest time the
-    // system allows. A named file is closed before the check.
-    bool publish(const std::filesystem::path& target, const std::function<bool()>& commitCheck);
+    // Why the call that returned false failed: the error of the system call that failed, or
+    // std::errc::operation_canceled when the commit check said no.
+    const std::error_code& failure() const { return failure_; }
 
-    // Removes the temporary files that writes killed before publishing left in target's folder:
-    // files named ".zelovantis-<n>.tmp", owned by this user, unchanged for longer than
-    // kStaleAge. Nothing else in the folder is touched; errors are ignored.
-    static void removeStaleBeside(const std::filesystem::path& target);
-
-    // Far longer than any write keeps its temporary file unchanged: a live writer changes it
-    // every few milliseconds until it renames it, or names it only for the rename. An hour also
-    // absorbs clocks of file servers that are off by minutes and a machine suspended mid-write.
+    // Where the file system keeps no in-use marks, temporary files of ours unchanged for this
+    // long are taken for leftovers: a live writer changes its file every few milliseconds until
+    // it renames it. An hour also absorbs clocks of file servers that are off by minutes and a
+    // machine suspended mid-write.
     static constexpr std::chrono::minutes kStaleAge{60};
 
-    const std::string& path() const { return tempPath; }
-
 private:
-    bool publishNamed(const std::filesystem::path& target,
-                      const std::function<bool()>& commitCheck);
-    bool publishUnnamed(const std::filesystem::path& target,
-                        const std::function<bool()>& commitCheck);
-    // Links the unnamed file under a fresh temporary name in folder.
-    bool nameUnnamed(const std::filesystem::path& folder);
+    bool openIn(const std::filesystem::path& folder);
+    bool linkUnnamed();
+    bool fail(int errorNumber);
 
-    std::string tempPath;
-    int fd = -1;
-    bool unnamed = false;
-    std::uint64_t written = 0;
-    std::uint64_t reserved = 0;
+    std::filesystem::path target_;
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> madeFolders_; // outermost first
+    std::string tempPath_;                           // empty while the file has no name of ours
+    int fd_ = -1;
+    bool unnamed_ = false;
+    bool published_ = false;
+    std::uint64_t written_ = 0;
+    std::uint64_t reserved_ = 0;
+    std::error_code failure_;
 };
 
 // Numbers the temporary files: started from the monotonic clock on first use, so that names
 // rarely collide with a previous run's leftovers; each attempt takes the next number.
 std::atomic<std::uint64_t>& temporaryCubeSequence();
+
+// For tests only, process-wide; the plug-in never calls them. A system that hides the process's
+// open files (/proc), with hidden true: unnamed files are not used.
+void hideOpenFilesForTesting(bool hidden);
+// Closing a written file reports errorNumber (0: what the system reports), as a file system that
+// reports write errors only then would.
+void failClosingForTesting(int errorNumber);
 
 } // namespace zv

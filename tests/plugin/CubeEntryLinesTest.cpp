@@ -1,11 +1,13 @@
 #include "plugin/CubeEntryLines.h"
 
+#include "EntryLineWays.h"
+#include "plugin/CubeEntryLinesInternal.h"
+
 #include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <limits>
 #include <random>
 #include <string>
@@ -100,19 +102,31 @@ std::vector<float> mixedValues() {
     return values;
 }
 
-TEST(CubeEntryLines, EveryWayWritesWhatTheScalarWayWrites) {
+TEST(CubeEntryLines, TheVectorWayWritesWhatTheScalarWayWrites) {
     const std::vector<float> values = mixedValues();
     for (int precision = 1; precision <= 16; ++precision) {
-        const std::string expected = formatted(formatEntryLinesScalar, values, precision);
-        EXPECT_EQ(firstDifference(formatted(formatEntryLines, values, precision), expected), "")
-            << "at precision " << precision;
         const std::string vector = formatted(formatEntryLinesVector, values, precision);
-        if (vector != "(none)")
-            EXPECT_EQ(firstDifference(vector, expected), "") << "at precision " << precision;
-        else if (precision <= kVectorEntryMaxPrecision)
-            std::cout << "no vector formatting on this processor at precision " << precision
-                      << '\n';
+        if (precision > kVectorEntryMaxPrecision) {
+            EXPECT_EQ(vector, "(none)") << "at precision " << precision;
+            continue;
+        }
+        if (vector == "(none)")
+            GTEST_SKIP() << "this processor has no vector instructions (AVX2)";
+        EXPECT_EQ(firstDifference(vector, formatted(formatEntryLinesScalar, values, precision)), "")
+            << "at precision " << precision;
     }
+}
+
+class CubeEntryLinesWay : public test::EachEntryLineWay {};
+
+// Whichever way the writer takes, its lines are the scalar way's.
+TEST_P(CubeEntryLinesWay, WritesWhatTheScalarWayWrites) {
+    const std::vector<float> values = mixedValues();
+    for (int precision = 1; precision <= 16; ++precision)
+        EXPECT_EQ(firstDifference(formatted(formatEntryLines, values, precision),
+                                  formatted(formatEntryLinesScalar, values, precision)),
+                  "")
+            << "at precision " << precision;
 }
 
 TEST(CubeEntryLines, FirstLinesAsInTheFile) {
@@ -122,7 +136,7 @@ TEST(CubeEntryLines, FirstLinesAsInTheFile) {
 }
 
 // A host may change the rounding mode or flush subnormals; the text must not change with them.
-TEST(CubeEntryLines, HostFloatingPointModesChangeNothing) {
+TEST_P(CubeEntryLinesWay, HostFloatingPointModesChangeNothing) {
     const std::vector<float> values = mixedValues();
     std::vector<std::string> expected;
     for (int precision = 1; precision <= 16; ++precision)
@@ -145,6 +159,8 @@ TEST(CubeEntryLines, HostFloatingPointModesChangeNothing) {
     _mm_setcsr(control);
 #endif
 }
+
+ZV_FOR_EACH_ENTRY_LINE_WAY(CubeEntryLinesWay);
 
 } // namespace
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "plugin/CubeWriter.h"
 
+#include "EntryLineWays.h"
 #include "IdentityTable.h"
 #include "ScratchFolder.h"
 #include "plugin/TemporaryCubeFile.h"
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -70,7 +72,45 @@ bool fitsPattern(const std::string& text, const std::string& pattern) {
     return true;
 }
 
-TEST(CubeWriter, WritesTheFormat) {
+bool hasUnnamedFiles(const fs::path& folder) {
+    const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        return false;
+    ::close(probe);
+    return true;
+}
+
+// The ways a file is published: unnamed until it is complete, or, on file systems without
+// unnamed files or systems that hide /proc, under a temporary name of ours. The named road is
+// taken here by hiding /proc, so every test on it also checks that the writer falls back there.
+enum class Road { unnamed, named };
+
+class CubeWriterRoad : public ::testing::TestWithParam<Road> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Road::named)
+            hideOpenFilesForTesting(true);
+        else if (!hasUnnamedFiles(scratch.path()))
+            GTEST_SKIP() << "this file system has no unnamed files";
+    }
+    void TearDown() override {
+        hideOpenFilesForTesting(false);
+        failClosingForTesting(0);
+    }
+    ScratchFolder scratch;
+};
+
+std::string roadName(const ::testing::TestParamInfo<Road>& info) {
+    return info.param == Road::unnamed ? "Unnamed" : "Named";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CubeWriterRoad, ::testing::Values(Road::unnamed, Road::named),
+                         roadName);
+
+// The tests of the text the writer writes run once for each way of formatting.
+class CubeWriterText : public test::EachEntryLineWay {};
+
+TEST_P(CubeWriterText, WritesTheFormat) {
     ScratchFolder scratch;
     const std::string path = scratch.file("identity.cube");
     ASSERT_TRUE(CubeWriter::write(path, "Custom LUT", "", 2, identityTable(2), 1, nullptr));
@@ -137,7 +177,7 @@ std::string writtenNumber(float value, int precision) {
     return first.substr(0, first.find(' '));
 }
 
-TEST(CubeWriter, FixedPointNumbers) {
+TEST_P(CubeWriterText, FixedPointNumbers) {
     struct Case {
         float value;
         int precision;
@@ -161,7 +201,7 @@ TEST(CubeWriter, FixedPointNumbers) {
 }
 
 // Every number must be what the C library prints in the "C" locale, at every precision.
-TEST(CubeWriter, NumbersMatchTheCLibraryAtEveryPrecision) {
+TEST_P(CubeWriterText, NumbersMatchTheCLibraryAtEveryPrecision) {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
     std::uniform_int_distribution<int> exponent(-30, 30);
@@ -188,7 +228,7 @@ TEST(CubeWriter, NumbersMatchTheCLibraryAtEveryPrecision) {
 
 // A table large enough to be formatted in slices on several threads must come out exactly as
 // one thread writes it: every line in its place, no seam lost or doubled.
-TEST(CubeWriter, LargeTablesAreTheSameText) {
+TEST_P(CubeWriterText, LargeTablesAreTheSameText) {
     const int size = 48; // 110,592 entries: several slices, several threads
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-0.5f, 1.5f);
@@ -223,7 +263,7 @@ TEST(CubeWriter, LargeTablesAreTheSameText) {
 // Slices have room for the longest line the table's largest value can give: a table whose every
 // number is as long as that (a sign, a carry into one more digit, the widest float) fills them
 // exactly and must still come out whole.
-TEST(CubeWriter, TablesOfWidestNumbersAreWhole) {
+TEST_P(CubeWriterText, TablesOfWidestNumbersAreWhole) {
     const int size = 40; // several slices on several threads
     const struct {
         float value;
@@ -246,9 +286,8 @@ TEST(CubeWriter, TablesOfWidestNumbersAreWhole) {
 }
 
 // The file system refuses to take more than half a megabyte (as when the disk fills up) half-way
-// through a large table: the old file stays and no temporary file is left.
-TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
-    ScratchFolder scratch;
+// through a large table: the old file stays, no temporary file is left, and the writer says why.
+TEST_P(CubeWriterRoad, FullDiskHalfWayKeepsTheOldFile) {
     const std::string target = scratch.file("lut.cube");
     test::writeFile(target, "old");
     rlimit saved{};
@@ -257,12 +296,74 @@ TEST(CubeWriter, FullDiskHalfWayKeepsTheOldFile) {
     rlimit limited = saved;
     limited.rlim_cur = 1 << 19;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    for (const int size : {25, 64}) // one thread, several threads
-        EXPECT_FALSE(CubeWriter::write(target, "", "", size, identityTable(size), 16, {})) << size;
+    for (const int size : {25, 64}) { // one thread, several threads
+        std::error_code failure;
+        EXPECT_FALSE(CubeWriter::write(target, "", "", size, identityTable(size), 16, {}, failure))
+            << size;
+        EXPECT_EQ(failure, std::errc::file_too_large) << size;
+    }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+// A file system that reports a write error only when the file is closed (as NFS may): nothing is
+// published and the commit check is not asked.
+TEST_P(CubeWriterRoad, ClosingThatFailsPublishesNothing) {
+    const std::string target = scratch.file("lut.cube");
+    failClosingForTesting(EIO);
+    bool asked = false;
+    std::error_code failure;
+    EXPECT_FALSE(CubeWriter::write(
+        target, "", "", 2, identityTable(2), 1, [&] { return asked = true; }, failure));
+    EXPECT_EQ(failure, std::errc::io_error);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(namesIn(scratch.path()).empty());
+}
+
+// A write that does not publish leaves nothing of its own: no temporary file and none of the
+// folders it made for the target (folders that were there stay). The writer says why, from the
+// call that failed.
+TEST_P(CubeWriterRoad, FailuresLeaveNothingAndSayWhy) {
+    const int size = 48; // several slices: the refused value is found after the file was made
+    std::vector<float> laterNan = identityTable(size);
+    laterNan[laterNan.size() - 10] = std::nanf("");
+    test::writeFile(scratch.path() / "a-file", "x");
+    fs::create_directory(scratch.path() / "was-there");
+    fs::create_directory(scratch.path() / "taken.cube");
+    const struct {
+        const char* name;
+        std::string path;
+        std::vector<float> table;
+        bool commit;
+        std::errc reason;
+    } cases[] = {
+        {"a value not finite in a later slice", scratch.file("new/deeper/lut.cube"), laterNan, true,
+         std::errc::invalid_argument},
+        {"the same in a folder that was there", scratch.file("was-there/lut.cube"), laterNan, true,
+         std::errc::invalid_argument},
+        {"the commit check says no", scratch.file("new/deeper/lut.cube"), identityTable(size),
+         false, std::errc::operation_canceled},
+        {"a file where a folder must be", scratch.file("a-file/new/lut.cube"), identityTable(size),
+         true, std::errc::not_a_directory},
+        {"a folder where the file must be", scratch.file("taken.cube"), identityTable(size), true,
+         std::errc::is_a_directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code failure;
+        EXPECT_FALSE(CubeWriter::write(
+            c.path, "", "", size, c.table, 4, [&] { return c.commit; }, failure));
+        EXPECT_EQ(failure, c.reason) << failure.message();
+        EXPECT_EQ(namesIn(scratch.path()),
+                  (std::vector<std::string>{"a-file", "taken.cube", "was-there"}));
+        EXPECT_TRUE(namesIn(scratch.path() / "was-there").empty());
+    }
+    std::error_code failure = std::make_error_code(std::errc::io_error);
+    EXPECT_TRUE(CubeWriter::write(scratch.file("new/lut.cube"), "", "", 2, identityTable(2), 4, {},
+                                  failure));
+    EXPECT_FALSE(failure);
 }
 
 // Switches the whole process (C and C++) to a German locale, whose decimal separator is a comma,
@@ -291,7 +392,7 @@ private:
     bool active_ = false;
 };
 
-TEST(CubeWriter, IgnoresTheProcessLocale) {
+TEST_P(CubeWriterText, IgnoresTheProcessLocale) {
     GermanLocale german;
     if (!german.active()) {
 #ifdef ZV_TEST_LOCALE_DIR
@@ -312,7 +413,7 @@ TEST(CubeWriter, IgnoresTheProcessLocale) {
     EXPECT_NE(readFile(scratch.file("g.cube"))->find("LUT_3D_SIZE 17\n"), std::string::npos);
 }
 
-TEST(CubeWriter, RefusesBadInputWithoutLeavingFiles) {
+TEST_P(CubeWriterText, RefusesBadInputWithoutLeavingFiles) {
     std::vector<float> withNan = identityTable(3);
     withNan[40] = std::nanf("");
     std::vector<float> withInf = identityTable(3);
@@ -366,14 +467,6 @@ TEST(CubeWriter, FoldersAndFailingTargets) {
     EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"a", "dir.cube", "file"}));
 }
 
-bool hasUnnamedFiles(const fs::path& folder) {
-    const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
-    if (probe < 0)
-        return false;
-    ::close(probe);
-    return true;
-}
-
 // The text of the unnamed file this process holds open in folder (the system shows it as
 // "<folder>/#<inode> (deleted)"); nothing when there is none.
 std::optional<std::string> unnamedFileText(const fs::path& folder) {
@@ -389,9 +482,8 @@ std::optional<std::string> unnamedFileText(const fs::path& folder) {
 
 // The commit check runs on the complete text. Where the file system has unnamed files, that file
 // has no name yet, so a process killed during the check leaves nothing behind.
-TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
-    ScratchFolder scratch;
-    const bool unnamed = hasUnnamedFiles(scratch.path());
+TEST_P(CubeWriterRoad, CommitCheckSeesTheCompleteFileAndCanCancel) {
+    const bool unnamed = GetParam() == Road::unnamed;
     const std::string target = scratch.file("lut.cube");
     test::writeFile(target, "old");
     std::string seen;
@@ -434,15 +526,27 @@ TEST(CubeWriter, CommitCheckSeesTheCompleteFileAndCanCancel) {
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
-// Temporary files left by writes killed before they published go at the next write into the
-// folder: only files of our own name pattern and user that nobody changed for a long time. A
-// write still in progress elsewhere and everything else stay.
-TEST(CubeWriter, RemovesOnlyOurOwnStaleTemporaryFiles) {
+// Opens path and marks it as in use, as a live writer of this or another process does; -1 when
+// that fails.
+int holdAsWriter(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Temporary files of ours that no live writer holds go at the next write into the folder, however
+// young: their writers were killed. Files a writer holds, and everything not ours, stay.
+TEST(CubeWriter, RemovesOurTemporaryFilesThatNoWriterHolds) {
     ScratchFolder scratch;
     const fs::path& folder = scratch.path();
     using std::chrono::minutes;
     const minutes stale = TemporaryCubeFile::kStaleAge + minutes(10);
-    const minutes fresh = TemporaryCubeFile::kStaleAge - minutes(10);
     const auto age = [&](const std::string& name, minutes by) {
         const auto when =
             std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - by);
@@ -453,37 +557,42 @@ TEST(CubeWriter, RemovesOnlyOurOwnStaleTemporaryFiles) {
     struct Planted {
         std::string name;
         minutes age;
+        bool held;
         bool removed;
     };
     const std::vector<Planted> files = {
-        {".zelovantis-1.tmp", stale, true},
-        {".zelovantis-18446744073709551615.tmp", minutes(60 * 24 * 365), true},
-        {".zelovantis-2.tmp", fresh, false},
-        {".zelovantis-3.tmp", minutes(0), false},
-        {".zelovantis-4.tmp.part", stale, false},
-        {".zelovantis-.tmp", stale, false},
-        {".zelovantis-5x.tmp", stale, false},
-        {".zelovantis--6.tmp", stale, false},
-        {"zelovantis-7.tmp", stale, false},
-        {".zelovantis-8.TMP", stale, false},
-        {"old.cube", stale, false},
+        {".zelovantis-1.tmp", stale, false, true},
+        {".zelovantis-18446744073709551615.tmp", minutes(60 * 24 * 365), false, true},
+        {".zelovantis-2.tmp", minutes(1), false, true},
+        {".zelovantis-3.tmp", minutes(0), false, true},
+        {".zelovantis-12.tmp", minutes(0), true, false},
+        {".zelovantis-13.tmp", stale, true, false},
+        {".zelovantis-4.tmp.part", stale, false, false},
+        {".zelovantis-.tmp", stale, false, false},
+        {".zelovantis-5x.tmp", stale, false, false},
+        {".zelovantis--6.tmp", stale, false, false},
+        {"zelovantis-7.tmp", stale, false, false},
+        {".zelovantis-8.TMP", stale, false, false},
+        {"old.cube", stale, false, false},
     };
+    std::vector<int> held;
     for (const Planted& file : files) {
         test::writeFile(folder / file.name, "left " + file.name);
         age(file.name, file.age);
+        if (file.held) {
+            held.push_back(holdAsWriter(folder / file.name));
+            ASSERT_GE(held.back(), 0) << "cannot mark " << file.name;
+        }
     }
     std::vector<std::string> kept = {"lut.cube"};
     // Of our pattern but not a file of ours: a folder, a link, another user's file.
     fs::create_directory(folder / ".zelovantis-9.tmp");
-    age(".zelovantis-9.tmp", stale);
     kept.push_back(".zelovantis-9.tmp");
     fs::create_symlink("old.cube", folder / ".zelovantis-10.tmp");
-    age(".zelovantis-10.tmp", stale);
     kept.push_back(".zelovantis-10.tmp");
     if (::geteuid() == 0) {
         test::writeFile(folder / ".zelovantis-11.tmp", "another user's");
         ASSERT_EQ(::chown((folder / ".zelovantis-11.tmp").c_str(), 65534, 65534), 0);
-        age(".zelovantis-11.tmp", stale);
         kept.push_back(".zelovantis-11.tmp");
     }
     for (const Planted& file : files) {
@@ -500,44 +609,75 @@ TEST(CubeWriter, RemovesOnlyOurOwnStaleTemporaryFiles) {
             EXPECT_EQ(readFile(folder / file.name), "left " + file.name);
         }
     }
+    for (const int fd : held)
+        ::close(fd);
 }
 
-// A host killed while a .cube file is being written leaves no temporary file behind: it has no
-// name until it is complete. (File systems without unnamed files keep the named fallback.)
-TEST(CubeWriter, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
-    ScratchFolder scratch;
-    if (!hasUnnamedFiles(scratch.path()))
-        GTEST_SKIP() << "this file system has no unnamed files";
+// A host killed while a .cube file is being written leaves no temporary file behind where the
+// file has no name until it is complete; where it has one (no unnamed files, or /proc hidden), the
+// next write into the folder removes it.
+TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     const pid_t child = ::fork();
     if (child == 0) {
         TemporaryCubeFile file;
-        if (file.create(scratch.path() / "lut.cube"))
+        if (file.create(scratch.path() / "lut.cube") && file.append("half a table"))
             ::raise(SIGKILL);
         ::_exit(1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not create the file";
-    EXPECT_TRUE(namesIn(scratch.path()).empty());
+    EXPECT_EQ(namesIn(scratch.path()).size(), GetParam() == Road::unnamed ? 0u : 1u);
+    ASSERT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
+// Names taken by a live writer are skipped, and its files left alone.
 TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {
     ScratchFolder scratch;
     const std::uint64_t next = temporaryCubeSequence().load();
     std::vector<std::string> taken;
+    std::vector<int> held;
     for (std::uint64_t n = next; n < next + 3; ++n) {
         taken.push_back(".zelovantis-" + std::to_string(n) + ".tmp");
         test::writeFile(scratch.path() / taken.back(), "someone else's");
+        held.push_back(holdAsWriter(scratch.path() / taken.back()));
+        ASSERT_GE(held.back(), 0);
     }
-    ASSERT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
+    hideOpenFilesForTesting(true); // a named file, whatever the file system
+    EXPECT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
+    hideOpenFilesForTesting(false);
     for (const auto& name : taken)
         EXPECT_EQ(readFile(scratch.path() / name), "someone else's");
     EXPECT_EQ(namesIn(scratch.path()).size(), 4u);
+    for (const int fd : held)
+        ::close(fd);
+}
+
+// Writers of named files in one folder, on several threads, never remove each other's files,
+// however their sweeps and creations meet.
+TEST_P(CubeWriterRoad, ConcurrentWritersNeverRemoveEachOthersFiles) {
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 25;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const std::string target = scratch.file("lut" + std::to_string(w % 4) + ".cube");
+            for (int i = 0; i < kWrites; ++i) {
+                std::error_code failure;
+                if (!CubeWriter::write(target, "", "", 9, identityTable(9), 8, {}, failure))
+                    ADD_FAILURE() << "writer " << w << ": " << failure.message();
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(namesIn(scratch.path()),
+              (std::vector<std::string>{"lut0.cube", "lut1.cube", "lut2.cube", "lut3.cube"}));
 }
 
 // A reader polling the target while it is rewritten must always find one whole table.
-TEST(CubeWriter, ReplacingIsAtomicForReaders) {
-    ScratchFolder scratch;
+TEST_P(CubeWriterRoad, ReplacingIsAtomicForReaders) {
     const std::string target = scratch.file("lut.cube");
     std::vector<float> other = identityTable(9);
     for (float& v : other)
@@ -567,6 +707,8 @@ TEST(CubeWriter, ReplacingIsAtomicForReaders) {
     EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
+
+ZV_FOR_EACH_ENTRY_LINE_WAY(CubeWriterText);
 
 } // namespace
 } // namespace zv

@@ -13,7 +13,7 @@ namespace zv {
 namespace {
 
 // Slice i is its number and a line feed; odd slices take longer, so workers finish out of order.
-std::optional<std::string_view> numbered(std::size_t slice, char* buffer, std::string&) {
+std::optional<std::string_view> numbered(std::size_t slice, char* buffer) {
     if (slice % 2 == 1)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const std::string text = std::to_string(slice) + "\n";
@@ -84,23 +84,25 @@ TEST(SlicePipeline, RefusalStopsTheSlicesAfterIt) {
     }
 }
 
-// A slice that does not fit the buffer comes from its spare string; a slice that cannot be
-// formatted stops the pipeline before it: the sink sees exactly the slices in front of it.
-TEST(SlicePipeline, SparesForLongSlicesAndSlicesThatCannotBeFormatted) {
+// A slice may be kept outside its buffer (here a string of its own per slice, kept until the end);
+// a slice that cannot be formatted stops the pipeline before it: the sink sees exactly the slices
+// in front of it.
+TEST(SlicePipeline, SlicesKeptElsewhereAndSlicesThatCannotBeFormatted) {
     const auto longSlice = [](std::size_t slice) {
         return std::string(100 + slice, 'x') + "\n";
     };
     for (const unsigned workers : {0u, 1u, 4u}) {
         SCOPED_TRACE(workers);
-        const auto format = [&](std::size_t slice, char* buffer,
-                                std::string& spare) -> std::optional<std::string_view> {
+        std::vector<std::string> elsewhere(60);
+        const auto format = [&](std::size_t slice,
+                                char* buffer) -> std::optional<std::string_view> {
             if (slice == 50)
                 return std::nullopt;
             if (slice % 7 == 3) {
-                spare = longSlice(slice);
-                return spare;
+                elsewhere[slice] = longSlice(slice);
+                return elsewhere[slice];
             }
-            return numbered(slice, buffer, spare);
+            return numbered(slice, buffer);
         };
         std::string received;
         EXPECT_FALSE(SlicePipeline(60, 16, workers).run(format, appendTo(received)));
