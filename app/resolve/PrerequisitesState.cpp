@@ -2,6 +2,7 @@
 
 #include "app/resolve/ConnectionProbe.h"
 #include "app/resolve/ProbeProcess.h"
+#include "app/resolve/PythonFailureText.h"
 #include "app/resolve/VersionProbe.h"
 
 #include <QFileInfo>
@@ -14,11 +15,12 @@ const QString PrerequisitesState::timeoutDetail = QStringLiteral(
 
 namespace {
 
-// What a probe that printed no readable result said instead: its output, else how it ended.
+// What a probe that printed no readable result said instead: its output (a traceback by its last
+// line), else how it ended.
 QString unreadableProbeDetail(const ProbeOutcome& outcome) {
     QStringList parts;
     for (const QByteArray& stream : {outcome.standardOutput, outcome.standardError}) {
-        const QString text = QString::fromUtf8(stream).trimmed();
+        const QString text = withoutTraceback(QString::fromUtf8(stream).trimmed());
         if (!text.isEmpty())
             parts.append(text);
     }

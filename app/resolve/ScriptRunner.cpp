@@ -1,5 +1,6 @@
 #include "app/resolve/ScriptRunner.h"
 
+#include "app/resolve/PythonFailureText.h"
 #include "app/resolve/PythonProcess.h"
 
 #include <QFileInfo>
@@ -27,20 +28,6 @@ QString withoutDiagnostics(const QString& output) {
     QStringList lines = output.split(QLatin1Char('\n'));
     lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("DEBUG:")); });
     return lines.join(QLatin1Char('\n')).trimmed();
-}
-
-// A Python traceback is told by its last line, the exception and its message ("RuntimeError:
-// Failed to load temporary version"); its frames name our program's lines, which say nothing to
-// the user. Other text stays as it is.
-QString withoutTraceback(const QString& errorOutput) {
-    if (!errorOutput.contains(QLatin1String("Traceback (most recent call last):")))
-        return errorOutput;
-    const QStringList lines = errorOutput.split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (!line->trimmed().isEmpty() && !line->front().isSpace())
-            return line->trimmed();
-    }
-    return errorOutput;
 }
 
 } // namespace
