@@ -37,6 +37,12 @@ void openFolder(const SystemFileRevealer::Launcher& launch,
 
 } // namespace
 
+SystemFileRevealer& SystemFileRevealer::shared() {
+    // Never destroyed, like the shared services that hold it.
+    static SystemFileRevealer* const instance = new SystemFileRevealer;
+    return *instance;
+}
+
 SystemFileRevealer::SystemFileRevealer(QDBusConnection bus, Launcher launch)
     : m_bus(std::move(bus)), m_launch(std::move(launch)) {}
 

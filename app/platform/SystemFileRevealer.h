@@ -26,6 +26,9 @@ public:
     explicit SystemFileRevealer(QDBusConnection bus = QDBusConnection::sessionBus(),
                                 Launcher launch = start);
 
+    // The application's one revealer, so every "Show in Files" reports a failure the same way.
+    static SystemFileRevealer& shared();
+
     void setFailureReport(FailureReport report) { m_report = std::move(report); }
 
     void revealFolder(const QString& folder) override;

@@ -40,12 +40,11 @@ PluginManager::PluginManager(QString ofxPluginsPath, QString embeddedBundlePath,
 PluginManager& PluginManager::shared() {
     // Never destroyed, like the other shared services: views may ask until the process ends.
     static SystemAdminRunner adminRunner;
-    static SystemFileRevealer revealer;
     static PluginManager* const instance =
         new PluginManager(platformPaths().ofxPluginsPath,
                           carriedBundlePath(QCoreApplication::applicationDirPath(),
                                             QStringLiteral(ZV_BUILD_TREE_PLUGIN_BUNDLE)),
-                          adminRunner, revealer);
+                          adminRunner, SystemFileRevealer::shared());
     return *instance;
 }
 

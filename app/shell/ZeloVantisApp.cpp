@@ -43,7 +43,6 @@ CaptureService& CaptureService::shared() {
 }
 
 struct ZeloVantisApp::Parts {
-    SystemFileRevealer revealer;
     FileDialogOpenPanels panels;
     GlobalShortcuts shortcuts{CaptureSettings::openUserStore()};
     std::unique_ptr<AppShell> shell;
@@ -56,7 +55,7 @@ ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
                            m_parts->shortcuts,
                            UpdaterService::shared(),
                            m_parts->panels,
-                           m_parts->revealer,
+                           SystemFileRevealer::shared(),
                            [] {
                                CustomExportWindowController::shared().show();
                            }};
@@ -64,7 +63,7 @@ ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
         services, QCoreApplication::applicationVersion(), QDir::homePath(),
         QSystemTrayIcon::isSystemTrayAvailable() ? TrayPanel::Mode::tray : TrayPanel::Mode::window);
     TrayNotifier::shared().setIcon(m_parts->shell->trayPanel().trayIcon());
-    m_parts->revealer.setFailureReport(showFolderNotOpened);
+    SystemFileRevealer::shared().setFailureReport(showFolderNotOpened);
     reportShortcutProblems(m_parts->shortcuts, desktopNotifier());
 }
 
