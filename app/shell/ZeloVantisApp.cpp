@@ -76,4 +76,8 @@ void ZeloVantisApp::showPanel() {
     m_parts->shell->trayPanel().openPanel();
 }
 
+void ZeloVantisApp::quit() {
+    m_parts->shell->quit();
+}
+
 } // namespace zv
