@@ -6,6 +6,7 @@
 #include "testing/desktop/TestDesktop.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,9 +84,14 @@ TEST_F(DesktopShortcuts, AHeldKeyCountsOnceAtItsReleaseAndTwoTapsTwice) {
     fence();
     EXPECT_EQ(m_captures, 1) << "each repeat's release counted";
 
-    ASSERT_TRUE(
-        TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"),
-                              QStringLiteral("ctrl+shift+l"), QStringLiteral("ctrl+shift+l")}));
+    // The second press comes before this program has seen the first release (xdotool runs while
+    // its events wait, as on a busy machine) and stays down a while: the first release counts
+    // all the same.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("key"), QStringLiteral("ctrl+shift+l"),
+                                 QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}),
+              0);
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
     fence();
     EXPECT_EQ(m_captures, 3) << "two taps in a row";
 }
