@@ -38,7 +38,16 @@ std::unique_ptr<X11KeyGrabber> X11KeyGrabber::create(QObject* parent) {
 
 X11KeyGrabber::X11KeyGrabber(xcb_connection_t* connection, quint32 root, QObject* parent)
     : KeyGrabber(parent), m_connection(connection), m_root(root),
+      m_fenceWindow(xcb_generate_id(connection)), m_fenceType(XCB_ATOM_NONE),
       m_symbols(xcb_key_symbols_alloc(connection)) {
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_fenceWindow, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    static const char fenceName[] = "_ZELOVANTIS_KEY_FENCE";
+    if (xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof fenceName - 1, fenceName), nullptr)) {
+        m_fenceType = atom->atom;
+        std::free(atom);
+    }
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -49,6 +58,7 @@ X11KeyGrabber::~X11KeyGrabber() {
     for (const Grab& grab : std::as_const(m_grabs)) {
         release(grab);
     }
+    xcb_destroy_window(m_connection, m_fenceWindow);
     xcb_flush(m_connection);
     xcb_key_symbols_free(m_symbols);
 }
@@ -160,6 +170,19 @@ bool X11KeyGrabber::filterFocus(const void* message) {
     return false;
 }
 
+void X11KeyGrabber::sendFence(quint32 time) {
+    xcb_client_message_event_t fence{};
+    fence.response_type = XCB_CLIENT_MESSAGE;
+    fence.format = 32;
+    fence.window = m_fenceWindow;
+    fence.type = m_fenceType;
+    fence.data.data32[0] = time;
+    // No event mask: the message goes to the window's maker, this connection.
+    xcb_send_event(m_connection, 0, m_fenceWindow, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&fence));
+    xcb_flush(m_connection);
+}
+
 void X11KeyGrabber::settleRelease() {
     if (!m_released) {
         return;
@@ -181,6 +204,17 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
         return filterFocus(message);
     }
+    if (type == XCB_CLIENT_MESSAGE) {
+        const auto* fence = static_cast<const xcb_client_message_event_t*>(message);
+        if (fence->window != m_fenceWindow) {
+            return false;
+        }
+        // Every event sent before the release's fence is through: no repeat followed it.
+        if (m_released && m_released->time == fence->data.data32[0]) {
+            settleRelease();
+        }
+        return true;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
     }
@@ -193,10 +227,9 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
         if (m_pressed && m_pressed->keycode == key->detail) {
             const Released released{key->detail, key->time, m_pressed->shortcut};
             settleRelease();
-            // A repeat's press follows its release at once, in the same batch of events; what
-            // is still to come of this batch is handled before anything posted now.
+            // A repeat's press was sent with its release, so it comes before the fence.
             m_released = released;
-            QMetaObject::invokeMethod(this, &X11KeyGrabber::settleRelease, Qt::QueuedConnection);
+            sendFence(key->time);
             return true;
         }
         return false;

@@ -12,10 +12,11 @@ struct _XCBKeySymbols;
 // Passive key grabs on the X root window: the X server sends the grabbed key's events to us,
 // reported on the root window, whichever window has the focus (our own included). Each key is
 // grabbed with every state of Caps Lock and Num Lock, since X counts those as modifiers too. A held
-// key repeats as a release and a press with the same time, sent together; a release counts only
-// when the event after it is not that press, so holding a shortcut starts nothing until it is let
-// go, and two quick taps are two. A shortcut counts when its key is pressed with exactly its
-// modifiers and then released.
+// key repeats as a release and a press with the same time, which the server sends together. So a
+// release counts only once the events sent before it was seen are through (a message this grabber
+// sends itself comes back after them) and none was that press: holding a shortcut starts nothing
+// until it is let go, and two quick taps are two. A shortcut counts when its key is pressed with
+// exactly its modifiers and then released.
 namespace zv {
 
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
@@ -42,11 +43,17 @@ private:
     // Whether one of the grabbed keys is down with its modifiers now.
     bool isGrabbedKeyDown() const;
     bool filterFocus(const void* message);
-    // Reports the release waiting for the event after it, if one does.
+    // Reports the release waiting for the fence, if one does.
     void settleRelease();
+    // Sends the fence: a message to our own window that comes back after every event the server
+    // had sent us by then.
+    void sendFence(quint32 time);
 
     xcb_connection_t* m_connection;
     quint32 m_root;
+    // An input-only window that is never shown, and the type of the fence message sent to it.
+    quint32 m_fenceWindow;
+    quint32 m_fenceType;
     _XCBKeySymbols* m_symbols;
     QList<Grab> m_grabs;
     // The grabbed key pressed last, until its release.
@@ -55,7 +62,7 @@ private:
         Shortcut shortcut;
     };
     std::optional<Pressed> m_pressed;
-    // The grabbed key's release, until the next event shows whether it was a repeat.
+    // The grabbed key's release, until the events before the fence show whether it was a repeat.
     struct Released {
         quint8 keycode;
         quint32 time;
