@@ -77,12 +77,12 @@ void SingleInstance::listen() {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine())
                     return;
-                const bool show = socket->readLine(64) == kShowRequest;
-                if (show)
-                    socket->write(kShownAnswer);
-                socket->disconnectFromServer();
-                if (show)
+                // The answer goes out once the request has been acted on.
+                if (socket->readLine(64) == kShowRequest) {
                     emit activationRequested();
+                    socket->write(kShownAnswer);
+                }
+                socket->disconnectFromServer();
             });
         }
     });
