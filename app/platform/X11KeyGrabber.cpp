@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <array>
 #include <cstdlib>
+#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -37,7 +38,16 @@ std::unique_ptr<X11KeyGrabber> X11KeyGrabber::create(QObject* parent) {
 
 X11KeyGrabber::X11KeyGrabber(xcb_connection_t* connection, quint32 root, QObject* parent)
     : KeyGrabber(parent), m_connection(connection), m_root(root),
+      m_fenceWindow(xcb_generate_id(connection)), m_fenceType(XCB_ATOM_NONE),
       m_symbols(xcb_key_symbols_alloc(connection)) {
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_fenceWindow, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    static const char fenceName[] = "_ZELOVANTIS_KEY_FENCE";
+    if (xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof fenceName - 1, fenceName), nullptr)) {
+        m_fenceType = atom->atom;
+        std::free(atom);
+    }
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -48,6 +58,7 @@ X11KeyGrabber::~X11KeyGrabber() {
     for (const Grab& grab : std::as_const(m_grabs)) {
         release(grab);
     }
+    xcb_destroy_window(m_connection, m_fenceWindow);
     xcb_flush(m_connection);
     xcb_key_symbols_free(m_symbols);
 }
@@ -123,12 +134,65 @@ void X11KeyGrabber::release(const Grab& grab) {
     }
 }
 
-bool X11KeyGrabber::isKeyDown(quint8 keycode) const {
+bool X11KeyGrabber::isGrabbedKeyDown() const {
     xcb_query_keymap_reply_t* keymap =
         xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr);
-    const bool down = keymap && (keymap->keys[keycode / 8] & (1u << (keycode % 8))) != 0;
+    bool down = false;
+    for (const Grab& grab : std::as_const(m_grabs)) {
+        for (quint8 keycode : grab.keycodes) {
+            down = down || (keymap && (keymap->keys[keycode / 8] & (1u << (keycode % 8))) != 0);
+        }
+    }
     std::free(keymap);
     return down;
+}
+
+bool X11KeyGrabber::filterFocus(const void* message) {
+    // While a shortcut is held, our grab on the root window has the keyboard and X tells the
+    // focused window it lost the focus to its ancestor; nothing the user sees moved, and a panel
+    // that closes on losing the focus must stay open however long the keys are held. Only our own
+    // grab's focus changes are hidden: the window manager's grabs (window switching, its menus)
+    // and grabs on other windows (an open list's) still reach Qt. Focus events carry no time, so
+    // the grab counts as ours when one of our keys is down as it starts; the focus coming back
+    // is hidden only after a focus loss that was.
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+    const quint8 type = focus->response_type & 0x7f;
+    if (m_grabs.isEmpty() || focus->detail != XCB_NOTIFY_DETAIL_ANCESTOR) {
+        return false;
+    }
+    if (type == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB) {
+        m_focusHidden = isGrabbedKeyDown();
+        return m_focusHidden;
+    }
+    if (type == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_UNGRAB) {
+        return std::exchange(m_focusHidden, false);
+    }
+    return false;
+}
+
+void X11KeyGrabber::sendFence(quint32 time) {
+    xcb_client_message_event_t fence{};
+    fence.response_type = XCB_CLIENT_MESSAGE;
+    fence.format = 32;
+    fence.window = m_fenceWindow;
+    fence.type = m_fenceType;
+    fence.data.data32[0] = time;
+    // No event mask: the message goes to the window's maker, this connection.
+    xcb_send_event(m_connection, 0, m_fenceWindow, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&fence));
+    xcb_flush(m_connection);
+}
+
+void X11KeyGrabber::settleRelease() {
+    if (!m_released) {
+        return;
+    }
+    const Shortcut shortcut = m_released->shortcut;
+    if (m_pressed && m_pressed->keycode == m_released->keycode) {
+        m_pressed.reset();
+    }
+    m_released.reset();
+    emit released(shortcut);
 }
 
 bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -138,13 +202,18 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
-        // While a shortcut is held, our grab on the root window has the keyboard and X tells
-        // the focused window it lost the focus to its ancestor; nothing the user sees moved, and
-        // a panel that closes on losing the focus must stay open however long the keys are held.
-        // (Grabs on other windows, such as an open list's, still reach Qt.)
-        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-        return !m_grabs.isEmpty() && focus->detail == XCB_NOTIFY_DETAIL_ANCESTOR &&
-               (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB);
+        return filterFocus(message);
+    }
+    if (type == XCB_CLIENT_MESSAGE) {
+        const auto* fence = static_cast<const xcb_client_message_event_t*>(message);
+        if (fence->window != m_fenceWindow) {
+            return false;
+        }
+        // Every event sent before the release's fence is through: no repeat followed it.
+        if (m_released && m_released->time == fence->data.data32[0]) {
+            settleRelease();
+        }
+        return true;
     }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
@@ -156,18 +225,21 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
     if (type == XCB_KEY_RELEASE) {
         // The modifiers may be let go before the key, so the release counts by its key alone.
         if (m_pressed && m_pressed->keycode == key->detail) {
-            // A held key repeats as release-and-press pairs while it is still down; only the
-            // release that lets it go counts, so holding a shortcut starts nothing until then.
-            if (isKeyDown(key->detail)) {
-                return true;
-            }
-            const Shortcut shortcut = m_pressed->shortcut;
-            m_pressed.reset();
-            emit released(shortcut);
+            const Released released{key->detail, key->time, m_pressed->shortcut};
+            settleRelease();
+            // A repeat's press was sent with its release, so it comes before the fence.
+            m_released = released;
+            sendFence(key->time);
             return true;
         }
         return false;
     }
+    if (m_released && m_released->keycode == key->detail && m_released->time == key->time) {
+        // The key repeats: it is still down.
+        m_released.reset();
+        return true;
+    }
+    settleRelease();
     const quint16 modifiers = key->state & xmask::used;
     for (const Grab& grab : std::as_const(m_grabs)) {
         if (grab.modifiers == modifiers && grab.keycodes.contains(key->detail)) {

@@ -11,9 +11,12 @@ struct _XCBKeySymbols;
 
 // Passive key grabs on the X root window: the X server sends the grabbed key's events to us,
 // reported on the root window, whichever window has the focus (our own included). Each key is
-// grabbed with every state of Caps Lock and Num Lock, since X counts those as modifiers too. Qt
-// asks the server for detectable auto-repeat, so a held key sends its release once, when it is let
-// go. A shortcut counts when its key is pressed with exactly its modifiers and then released.
+// grabbed with every state of Caps Lock and Num Lock, since X counts those as modifiers too. A held
+// key repeats as a release and a press with the same time, which the server sends together. So a
+// release counts only once the events sent before it was seen are through (a message this grabber
+// sends itself comes back after them) and none was that press: holding a shortcut starts nothing
+// until it is let go, and two quick taps are two. A shortcut counts when its key is pressed with
+// exactly its modifiers and then released.
 namespace zv {
 
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
@@ -37,11 +40,20 @@ private:
 
     X11KeyGrabber(xcb_connection_t* connection, quint32 root, QObject* parent);
     void release(const Grab& grab);
-    // Whether the server has the key down right now.
-    bool isKeyDown(quint8 keycode) const;
+    // Whether one of the grabbed keys is down with its modifiers now.
+    bool isGrabbedKeyDown() const;
+    bool filterFocus(const void* message);
+    // Reports the release waiting for the fence, if one does.
+    void settleRelease();
+    // Sends the fence: a message to our own window that comes back after every event the server
+    // had sent us by then.
+    void sendFence(quint32 time);
 
     xcb_connection_t* m_connection;
     quint32 m_root;
+    // An input-only window that is never shown, and the type of the fence message sent to it.
+    quint32 m_fenceWindow;
+    quint32 m_fenceType;
     _XCBKeySymbols* m_symbols;
     QList<Grab> m_grabs;
     // The grabbed key pressed last, until its release.
@@ -50,6 +62,15 @@ private:
         Shortcut shortcut;
     };
     std::optional<Pressed> m_pressed;
+    // The grabbed key's release, until the events before the fence show whether it was a repeat.
+    struct Released {
+        quint8 keycode;
+        quint32 time;
+        Shortcut shortcut;
+    };
+    std::optional<Released> m_released;
+    // Our grab took the focus from a window of ours; the focus coming back is hidden too.
+    bool m_focusHidden = false;
 };
 
 } // namespace zv

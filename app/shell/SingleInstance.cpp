@@ -5,14 +5,18 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <algorithm>
 
 namespace zv {
 
 namespace {
 
-// What a later launch sends the running copy.
+// What a later launch sends the running copy, and what the running copy answers once it has
+// taken the request: bytes in the socket alone would count a copy that hangs as handed over.
 constexpr char kShowRequest[] = "show\n";
+constexpr char kShownAnswer[] = "shown\n";
 constexpr int kRetryMs = 100;
+constexpr int kConnectMs = 1000;
 
 } // namespace
 
@@ -47,7 +51,7 @@ SingleInstance::Claim SingleInstance::claim() {
                           .arg(QDir::toNativeSeparators(m_folder));
             return Claim::unguarded;
         }
-        if (handOver())
+        if (handOver(deadline))
             return Claim::handedOver;
         if (deadline.hasExpired()) {
             m_error = QStringLiteral("ZeloVantis is already running but does not answer");
@@ -73,27 +77,30 @@ void SingleInstance::listen() {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine())
                     return;
-                const bool show = socket->readLine(64) == kShowRequest;
-                socket->disconnectFromServer();
-                if (show)
+                // The answer goes out once the request has been acted on.
+                if (socket->readLine(64) == kShowRequest) {
                     emit activationRequested();
+                    socket->write(kShownAnswer);
+                }
+                socket->disconnectFromServer();
             });
         }
     });
 }
 
-bool SingleInstance::handOver() {
+bool SingleInstance::handOver(const QDeadlineTimer& deadline) {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(1000))
+    if (!socket.waitForConnected(kConnectMs))
         return false;
     socket.write(kShowRequest);
-    if (!socket.waitForBytesWritten(1000))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
-    return true;
+    // The answer comes from the running copy's event loop; one that hangs never sends it.
+    while (!socket.canReadLine()) {
+        const int left = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0));
+        if (socket.state() != QLocalSocket::ConnectedState || !socket.waitForReadyRead(left))
+            return false;
+    }
+    return socket.readLine(64) == kShownAnswer;
 }
 
 } // namespace zv

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+class QDeadlineTimer;
 class QLocalServer;
 
 // One running copy of the application per user. The first launch holds a lock in a folder only
@@ -30,8 +31,9 @@ public:
     };
 
     // folder: private to the user (see privateTempFolder()); empty when there is none.
-    // handOverLimit: how long a later launch keeps trying to reach a copy that holds the lock (it
-    // listens right after taking it, so only a copy that hangs takes this long).
+    // handOverLimit: how long a later launch keeps trying to reach a copy that holds the lock and
+    // waits for its answer (it listens right after taking it and answers from its event loop, so
+    // only a copy that hangs takes this long).
     explicit SingleInstance(QString folder,
                             std::chrono::milliseconds handOverLimit = std::chrono::seconds(10),
                             QObject* parent = nullptr);
@@ -47,7 +49,8 @@ signals:
 
 private:
     void listen();
-    bool handOver();
+    // Whether the running copy answered that it shows itself.
+    bool handOver(const QDeadlineTimer& deadline);
     QString socketPath() const;
 
     QString m_folder;

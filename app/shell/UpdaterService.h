@@ -44,6 +44,8 @@ public:
 
     // False while no feed is configured: there is nothing to check, and nothing is shown.
     bool canCheckForUpdates() const override { return !feedUrl().isEmpty(); }
+    // A check (the user's or an automatic one) is waiting for the server.
+    bool isChecking() const { return m_checker.isChecking(); }
     // Taken once when the service was made.
     std::optional<QDateTime> lastUpdateCheckDate() const { return m_lastUpdateCheckDate; }
 

@@ -77,4 +77,8 @@ void ZeloVantisApp::showPanel() {
     m_parts->shell->trayPanel().openPanel();
 }
 
+void ZeloVantisApp::quit() {
+    m_parts->shell->quit();
+}
+
 } // namespace zv

@@ -18,6 +18,8 @@ public:
     void start();
     // Brings the panel up in front, as a click on the tray icon does.
     void showPanel();
+    // Ends the application as "Quit" in the panel does: after a capture under way.
+    void quit();
 
 private:
     struct Parts;

@@ -1,5 +1,6 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/SingleInstance.h"
+#include "app/shell/TerminationSignals.h"
 #include "app/shell/ZeloVantisApp.h"
 #include "common/PrivateTempFolder.h"
 
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     zv::ZeloVantisApp zeloVantis;
     QObject::connect(&instance, &zv::SingleInstance::activationRequested, &app,
                      [&zeloVantis] { zeloVantis.showPanel(); });
+    // A logout or a kill ends the application as "Quit" does, never in the middle of a capture.
+    zv::TerminationSignals termination;
+    if (!termination.error().isEmpty())
+        std::fprintf(stderr, "ZeloVantis: %s\n", qPrintable(termination.error()));
+    QObject::connect(&termination, &zv::TerminationSignals::received, &app,
+                     [&zeloVantis] { zeloVantis.quit(); });
     zeloVantis.start();
     return QApplication::exec();
 }

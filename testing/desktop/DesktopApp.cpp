@@ -91,7 +91,7 @@ std::string DesktopApp::onScreen() const {
     const QString picture = DesktopWindows::saveScreen();
     return QStringLiteral("on screen: %1; active: %2 '%3'; picture: %4; notifications: %5")
         .arg(titles.join(QStringLiteral(" | ")), active, DesktopWindows::name(active), picture,
-             TestDesktop::notificationSummaries().join(QStringLiteral(" | ")))
+             TestDesktop::notifications().join(QStringLiteral(" | ")))
         .toStdString();
 }
 
@@ -112,17 +112,16 @@ bool DesktopApp::waitUntilGone(const QString& window) const {
 }
 
 bool DesktopApp::close(const QString& window) const {
-    const auto gone = [&] {
-        return !windows(QStringLiteral(".*")).contains(window);
-    };
-    return QTest::qWaitFor(
-        [&] {
-            if (gone())
-                return true;
-            DesktopWindows::requestClose(window);
-            return QTest::qWaitFor(gone, 2000);
-        },
-        kWait);
+    if (!DesktopWindows::requestClose(window)) {
+        ADD_FAILURE() << "the close request for window " << window.toStdString()
+                      << " could not be sent";
+        return false;
+    }
+    if (waitUntilGone(window))
+        return true;
+    // A user's click on the close button is one request; a second one would hide a lost first.
+    ADD_FAILURE() << "window " << window.toStdString() << " stayed open after one close request";
+    return false;
 }
 
 QString DesktopApp::trayIcon() const {

@@ -56,8 +56,8 @@ public:
     // active window is what counts.)
     QString waitForActive(const QString& pattern, int limit = kWait) const;
     bool waitUntilGone(const QString& window) const;
-    // Asks for the window to be closed until it is gone. (Under heavy load a close request was
-    // seen to go unanswered now and then, so it is repeated, as a user would click again.)
+    // Asks for the window to be closed once, as the close button in its title bar does, and
+    // waits until it is gone; a window still open then is a failure of the running test.
     bool close(const QString& window) const;
 
     // The tray icon: the program's window embedded in the desktop's tray; empty when none

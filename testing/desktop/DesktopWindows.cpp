@@ -8,8 +8,10 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace zv::test {
@@ -91,7 +93,13 @@ bool DesktopWindows::requestClose(const QString& window) {
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&event));
-    const bool sent = xcb_flush(connection) > 0;
+    // A request the server has not read yet when the connection closes may be dropped with it:
+    // a close request sent and disconnected at once was lost about one time in five. A reply to a
+    // later request means the server has handled this one.
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const bool sent = reply != nullptr;
+    std::free(reply);
     xcb_disconnect(connection);
     return sent;
 }
@@ -136,6 +144,47 @@ bool DesktopWindows::isTrayIcon(const QString& window) {
     }
     xcb_disconnect(connection);
     return icon;
+}
+
+bool DesktopWindows::isPopupOf(const QString& window, const QString& owner) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool popup = false;
+    if (!xcb_connection_has_error(connection)) {
+        const auto atom = [connection](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection,
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                nullptr);
+            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return found;
+        };
+        // The values of a property of 32-bit items (windows, atoms).
+        const auto values = [connection, &window](xcb_atom_t property, xcb_atom_t type) {
+            std::vector<uint32_t> found;
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, window.toUInt(), property, type, 0, 32),
+                nullptr);
+            if (reply && reply->format == 32) {
+                const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+                found.assign(items, items + xcb_get_property_value_length(reply) / 4);
+            }
+            std::free(reply);
+            return found;
+        };
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window.toUInt()), nullptr);
+        const std::vector<uint32_t> types = values(atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+        const xcb_atom_t tooltip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+        popup = attributes && attributes->override_redirect &&
+                attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                values(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW) ==
+                    std::vector<uint32_t>{owner.toUInt()} &&
+                std::find(types.begin(), types.end(), tooltip) == types.end();
+        std::free(attributes);
+    }
+    xcb_disconnect(connection);
+    return popup;
 }
 
 } // namespace zv::test

@@ -38,6 +38,10 @@ public:
     // by the window manager (which marks the windows it manages with WM_STATE) nor a tooltip or
     // menu (whose parent is the root window).
     static bool isTrayIcon(const QString& window);
+    // Whether the window is a popup that belongs to the owner window, such as its open drop-down
+    // list: on screen, placed by the program itself (not managed by the window manager), kept
+    // with the owner (WM_TRANSIENT_FOR), and no tooltip (_NET_WM_WINDOW_TYPE_TOOLTIP).
+    static bool isPopupOf(const QString& window, const QString& owner);
 };
 
 } // namespace zv::test

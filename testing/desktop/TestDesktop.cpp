@@ -76,7 +76,15 @@ bool TestDesktop::xdotool(const QStringList& arguments) {
     return run(QStringLiteral("xdotool"), arguments).has_value();
 }
 
-QStringList TestDesktop::notificationSummaries() {
+namespace {
+
+struct Shown {
+    qint64 id;
+    QString summary;
+    QString body;
+};
+
+std::vector<Shown> notificationHistory() {
     run(QStringLiteral("dunstctl"), {QStringLiteral("close-all")});
     const std::optional<QByteArray> history =
         run(QStringLiteral("dunstctl"), {QStringLiteral("history")});
@@ -84,22 +92,33 @@ QStringList TestDesktop::notificationSummaries() {
         return {};
     }
     // {"type": "aa{sv}", "data": [[{"summary": {"data": "..."}, "id": {"data": 3}, ...}, ...]]}
-    struct Shown {
-        qint64 id;
-        QString summary;
-    };
     std::vector<Shown> shown;
     const QJsonArray all = QJsonDocument::fromJson(*history)["data"].toArray().at(0).toArray();
     for (const QJsonValue& entry : all) {
-        shown.push_back({entry["id"]["data"].toInteger(), entry["summary"]["data"].toString()});
+        shown.push_back({entry["id"]["data"].toInteger(), entry["summary"]["data"].toString(),
+                         entry["body"]["data"].toString()});
     }
     std::sort(shown.begin(), shown.end(),
               [](const Shown& a, const Shown& b) { return a.id < b.id; });
+    return shown;
+}
+
+} // namespace
+
+QStringList TestDesktop::notificationSummaries() {
     QStringList summaries;
-    for (const Shown& s : shown) {
+    for (const Shown& s : notificationHistory()) {
         summaries.append(s.summary);
     }
     return summaries;
+}
+
+QStringList TestDesktop::notifications() {
+    QStringList texts;
+    for (const Shown& s : notificationHistory()) {
+        texts.append(s.summary + QStringLiteral(": ") + s.body);
+    }
+    return texts;
 }
 
 } // namespace zv::test

@@ -21,6 +21,8 @@ public:
     // The summaries of every notification shown since the desktop started, oldest first
     // (notifications still on screen are closed into the history first).
     static QStringList notificationSummaries();
+    // The same, each as "summary: body", to say why something failed.
+    static QStringList notifications();
 };
 
 } // namespace zv::test

@@ -11,13 +11,37 @@ SimServer::SimServer(ResolveSim& sim, QObject* parent) : QObject(parent), sim_(s
 }
 
 SimServer::~SimServer() {
-    server_.close();
+    close();
 }
 
 bool SimServer::listen(const QString& socketPath) {
+    lock_ = std::make_unique<QLockFile>(socketPath + QStringLiteral(".lock"));
+    // Held for the whole run: only a holder that no longer runs makes it stale.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        error_ = lock_->error() == QLockFile::LockFailedError
+                     ? QStringLiteral("another stand-in serves this socket")
+                     : QStringLiteral("the lock beside the socket cannot be taken");
+        lock_.reset();
+        return false;
+    }
+    // Holding the lock, any socket left here is a dead stand-in's.
     QLocalServer::removeServer(socketPath);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    return server_.listen(socketPath);
+    if (!server_.listen(socketPath)) {
+        error_ = server_.errorString();
+        lock_.reset();
+        return false;
+    }
+    return true;
+}
+
+void SimServer::close() {
+    if (!server_.isListening())
+        return;
+    // QLocalServer removes the socket file it made when it closes.
+    server_.close();
+    lock_.reset();
 }
 
 void SimServer::accept() {

@@ -14,7 +14,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -129,6 +128,6 @@ int main(int argc, char** argv) {
                 temp.path.c_str());
     std::fflush(stdout);
     const int status = QCoreApplication::exec();
-    QFile::remove(fakeApp.socketPath);
+    server.close();
     return status;
 }

@@ -6,6 +6,7 @@
 #include "testing/desktop/TestDesktop.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +34,12 @@ protected:
     static void press(const QString& keys) {
         ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), keys}));
     }
+    // Ctrl+Shift+K, once its release has come: every key pressed before it has been handled.
+    void fence() {
+        const int exports = m_exports;
+        press(QStringLiteral("ctrl+shift+k"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_exports == exports + 1; }, 10000));
+    }
 
     QTemporaryDir m_dir;
     GlobalShortcuts m_shortcuts{
@@ -56,15 +63,37 @@ TEST_F(DesktopShortcuts, TheKeysRunTheirHandlerClearedRunsNothingRecordedRunsAtO
 
     m_shortcuts.setShortcut(kCapture, std::nullopt);
     press(QStringLiteral("ctrl+shift+l"));
-    QTest::qWait(300);
+    fence();
     EXPECT_EQ(m_captures, 1);
 
     m_shortcuts.setShortcut(kCapture, Shortcut{38, 256 | 2048}); // Ctrl+Alt+J
     press(QStringLiteral("ctrl+alt+j"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_captures == 2; }, 5000));
     press(QStringLiteral("ctrl+j"));
-    QTest::qWait(300);
+    fence();
     EXPECT_EQ(m_captures, 2) << "the modifiers must match exactly";
+}
+
+// A held key repeats while it is down (a release and a press each time); it counts once, when it
+// is let go. Two quick taps are two, however close together.
+TEST_F(DesktopShortcuts, AHeldKeyCountsOnceAtItsReleaseAndTwoTapsTwice) {
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}));
+    // Long enough for the key to repeat many times (it starts after half a second).
+    QTest::qWait(1500);
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
+    fence();
+    EXPECT_EQ(m_captures, 1) << "each repeat's release counted";
+
+    // The second press comes before this program has seen the first release (xdotool runs while
+    // its events wait, as on a busy machine) and stays down a while: the first release counts
+    // all the same.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("key"), QStringLiteral("ctrl+shift+l"),
+                                 QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}),
+              0);
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
+    fence();
+    EXPECT_EQ(m_captures, 3) << "two taps in a row";
 }
 
 TEST_F(DesktopShortcuts, AKeyAnotherProgramHoldsIsReported) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,32 @@ TEST(SimProcess, ScriptappAnswersNoneOnceTheStandInIsClosed) {
     run = runPython(sim, {QStringLiteral("-c"), program, sim.libraryPath()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("None"));
+}
+
+// A second stand-in started on the folder of a live one (a second demo in one checkout) neither
+// takes its socket nor removes it when it ends; the first goes on answering.
+TEST(SimProcess, ASecondStandInLeavesALiveOnesSocketAlone) {
+    ResolveSimHarness sim(kWalkScene);
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    QProcess second;
+    second.start(QStringLiteral(ZV_RESOLVE_SIM_EXECUTABLE),
+                 {QStringLiteral("--scene"), kWalkScene, QStringLiteral("--app-dir"), sim.appPath(),
+                  QStringLiteral("--bundle"), QStringLiteral("none"),
+                  QStringLiteral("--stop-with-parent")});
+    // It ends at once; one that took the socket over would run until stopped.
+    const bool ended = second.waitForFinished(60000);
+    if (!ended) {
+        second.terminate();
+        second.waitForFinished(10000);
+    }
+    EXPECT_TRUE(ended) << "a second stand-in on the same folder ends";
+    EXPECT_EQ(second.exitCode(), 2);
+    EXPECT_TRUE(second.readAllStandardError().contains("another stand-in serves this socket"));
+
+    const QString program = programWithLibrary(QStringLiteral("print(resolve)\n"));
+    const ProgramRun run = runPython(sim, {QStringLiteral("-c"), program, sim.libraryPath()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("<Resolve 1>")) << "the first stand-in answers";
 }
 
 TEST(SimProcess, TheBrokenLibraryFailsToLoadNamingFusionscript) {

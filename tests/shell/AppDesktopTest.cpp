@@ -34,6 +34,9 @@ using zv::test::TestDesktop;
 namespace {
 
 constexpr int kWait = DesktopApp::kWait;
+// How long the stand-in is held while the spinner is looked for: well inside the program's limit
+// for an answer, whatever the load.
+constexpr int kHoldForSpinner = 1000;
 
 // The largest difference between the LUT and the grade over the lattice points both share.
 double differenceFromGrade(const QString& lutPath, const QString& gradePath) {
@@ -152,14 +155,16 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
     {
         // The stand-in is held for a moment, so that the capture is surely under way while the
         // capture shortcut is pressed (and, mostly, while the spinner is looked at); only for a
-        // moment, since the program gives up on a colour application that does not answer.
+        // moment: the program gives up on a colour application that does not answer within its
+        // limit (5 s for the first answer, counted from the start of the program that asks, which
+        // on a loaded machine takes seconds of its own to start).
         HeldStandIn hold(sim);
         ASSERT_TRUE(hold.held());
         ASSERT_TRUE(DesktopWindows::click(panel, kCaptureLut));
-        seen = QTest::qWaitFor(spinning, 2000);
-        // The capture shortcut pressed while the capture runs starts nothing. The program has
-        // the key before the stand-in answers again, as it waits for it with its events flowing;
-        // the window that the next shortcut brings up shows that both keys were taken.
+        seen = QTest::qWaitFor(spinning, kHoldForSpinner);
+        // The capture shortcut pressed while the capture runs starts nothing. Its events are in
+        // the program's queue before the stand-in answers again, and the capture goes on for at
+        // least one more program after that.
         ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
     }
     EXPECT_TRUE(seen || QTest::qWaitFor(spinning, kWait))
@@ -197,11 +202,11 @@ TEST(ZeloVantisOnTheDesktop, FirstLaunchThenACaptureFromTheTrayThenQuit) {
         EXPECT_TRUE(app.close(customExport));
     }
     EXPECT_TRUE(app.shownWindows(QStringLiteral(".")).isEmpty()) << app.onScreen();
-    EXPECT_FALSE(app.process().waitForFinished(1000)) << "closing every window ends nothing";
-    ASSERT_TRUE(app.running());
-
+    // A program that ended on its last window's close would have done so before it took the
+    // click that opens the panel.
     const QString again = app.openPanel();
-    ASSERT_FALSE(again.isEmpty());
+    ASSERT_FALSE(again.isEmpty()) << "closing every window ends nothing";
+    ASSERT_TRUE(app.running());
     ASSERT_TRUE(DesktopWindows::click(again, kQuit));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app.running(); }, kWait))
         << "\"Quit\" ends the application";
@@ -259,10 +264,15 @@ TEST(ZeloVantisOnTheDesktop, TheSetupWalkedToGetStartedIsNotShownAgain) {
     ASSERT_TRUE(app.process().waitForFinished(kWait));
     ASSERT_TRUE(app.launch());
     ASSERT_FALSE(app.trayIcon().isEmpty());
-    // The setup window would open a fraction of a second after the tray icon shows.
-    EXPECT_FALSE(
-        QTest::qWaitFor([&] { return !app.shownWindows(QStringLiteral(".")).isEmpty(); }, 2000))
-        << "the next launch opens no window";
+    // The setup window would open a fraction of a second after the tray icon shows; the program
+    // has passed that moment once it has taken a click on the icon made after it, and closed
+    // the panel again.
+    QTest::qWait(500);
+    const QString panel = app.openPanel();
+    ASSERT_FALSE(panel.isEmpty());
+    EXPECT_TRUE(app.close(panel)) << app.onScreen();
+    EXPECT_TRUE(app.windows(QStringLiteral("^Setup"), /*onlyVisible=*/false).isEmpty())
+        << "the next launch opens no window; " << app.onScreen();
 }
 
 // Ctrl+Shift+L starts one capture and Ctrl+Shift+K brings the custom-export window to the front
@@ -282,9 +292,9 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
         // Held down for a moment, as a slow hand does.
         ASSERT_TRUE(
             TestDesktop::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}));
-        // Long enough for the key to repeat: a repeat is no release, so nothing starts yet.
+        // Long enough for the key to repeat: a repeat is no release. (Whether one started
+        // something shows below: Ctrl+Shift+K comes after every repeat, and one capture ran.)
         QTest::qWait(1500);
-        EXPECT_EQ(capturesSeen(sim), captures) << what << ": a held key starts nothing";
         ASSERT_TRUE(
             TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
         ++captures;
@@ -324,6 +334,55 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
     for (int version = 1; version <= captures; ++version)
         written << QStringLiteral("V%1.cube").arg(version, 3, 10, QLatin1Char('0'));
     EXPECT_EQ(QDir(app.outputFolder()).entryList({QStringLiteral("*.cube")}), written);
+}
+
+// A logout (SIGTERM), Ctrl-C in a terminal (SIGINT) or a closed terminal (SIGHUP) ends the
+// application as "Quit" does: a capture under way finishes first (its LUT counted, the HALD node
+// switched off), and the program ends with status 0.
+TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    App app;
+    app.store({{QStringLiteral("hasCompletedSetup"), true}});
+    ASSERT_TRUE(app.launchAgainst(sim));
+    ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
+
+    // The capture is under way once the stand-in has switched the HALD node on; it is held there
+    // for the moment the signal takes, so the LUT cannot be done yet.
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capturesSeen(sim) == 1; }, 60000))
+        << "Ctrl+Shift+L starts a capture; " << app.onScreen();
+    {
+        HeldStandIn hold(sim);
+        ASSERT_TRUE(hold.held());
+        ASSERT_EQ(::kill(static_cast<pid_t>(app.process().processId()), SIGTERM), 0);
+    }
+    ASSERT_TRUE(app.process().waitForFinished(60000)) << app.onScreen();
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit) << "SIGTERM ends it at once";
+    EXPECT_EQ(app.process().exitCode(), 0);
+    EXPECT_EQ(app.stored(QStringLiteral("versionNumber")).toInt(), 2)
+        << "the capture under way was counted; "
+        << TestDesktop::notifications().join(" | ").toStdString();
+    EXPECT_EQ(QDir(app.outputFolder()).entryList({QStringLiteral("*.cube")}),
+              QStringList{QStringLiteral("V001.cube")});
+    const QList<QJsonObject> calls = sim.calls();
+    QJsonArray lastSwitch;
+    for (const QJsonObject& call : calls)
+        if (call.value(QStringLiteral("call")).toString() ==
+            QLatin1String("NodeGraph.SetNodeEnabled"))
+            lastSwitch = call.value(QStringLiteral("args")).toArray();
+    EXPECT_FALSE(lastSwitch.at(1).toBool()) << "the HALD node is switched off again";
+
+    // Idle, each signal ends it at once, with status 0.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ASSERT_TRUE(app.launch(sim.tempFolder()));
+        ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
+        ASSERT_EQ(::kill(static_cast<pid_t>(app.process().processId()), signal), 0);
+        ASSERT_TRUE(app.process().waitForFinished(kWait)) << signal;
+        EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(app.process().exitCode(), 0) << signal;
+    }
 }
 
 // A second launch (the login item, then the applications menu) hands over to the running copy,

@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
-#include <QSignalSpy>
+#include <QSemaphore>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -15,16 +19,44 @@ namespace {
 
 using Claim = SingleInstance::Claim;
 
+// The running copy, with an event loop of its own (a later launch blocks this thread while it
+// waits for the answer), until destroyed.
+class RunningCopy {
+public:
+    explicit RunningCopy(const QString& folder) {
+        m_thread.reset(QThread::create([this, folder] {
+            SingleInstance instance(folder);
+            m_claim = instance.claim();
+            QObject::connect(&instance, &SingleInstance::activationRequested, [this] { ++shown; });
+            m_claimed.release();
+            QEventLoop().exec();
+        }));
+        m_thread->start();
+        m_claimed.acquire();
+    }
+    ~RunningCopy() {
+        m_thread->quit();
+        m_thread->wait();
+    }
+    Claim claim() const { return m_claim; }
+
+    std::atomic<int> shown = 0;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    QSemaphore m_claimed;
+    Claim m_claim = Claim::unguarded;
+};
+
 TEST(SingleInstance, ALaterLaunchHandsOverToTheRunningCopy) {
     QTemporaryDir folder;
-    SingleInstance running(folder.path());
-    ASSERT_EQ(running.claim(), Claim::first) << running.error().toStdString();
-    QSignalSpy shown(&running, &SingleInstance::activationRequested);
+    RunningCopy running(folder.path());
+    ASSERT_EQ(running.claim(), Claim::first);
 
     SingleInstance later(folder.path());
     EXPECT_EQ(later.claim(), Claim::handedOver) << later.error().toStdString();
-    EXPECT_TRUE(shown.wait(10000)) << "the running copy is asked to show itself";
-    EXPECT_EQ(shown.size(), 1);
+    // The running copy answers once it has taken the request, so it has been asked by now.
+    EXPECT_EQ(running.shown, 1) << "the running copy is asked to show itself";
 }
 
 // A copy killed without cleaning up leaves its lock and its socket; neither stops the next one.
@@ -44,8 +76,8 @@ TEST(SingleInstance, WhatADeadCopyLeftStopsNothing) {
     ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
     socket.close();
 
-    SingleInstance next(folder.path());
-    ASSERT_EQ(next.claim(), Claim::first) << next.error().toStdString();
+    RunningCopy next(folder.path());
+    ASSERT_EQ(next.claim(), Claim::first);
     SingleInstance later(folder.path());
     EXPECT_EQ(later.claim(), Claim::handedOver) << "the new copy listens where the dead one did";
 }
@@ -58,6 +90,15 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotAnswerIsLeftAlone) {
     SingleInstance later(folder.path(), std::chrono::milliseconds(0));
     EXPECT_EQ(later.claim(), Claim::unanswered);
     EXPECT_FALSE(later.error().isEmpty());
+
+    // A copy that hangs but still listens takes the request into its socket and never answers:
+    // that is no hand-over, or it would swallow every later launch.
+    QLocalServer hung;
+    hung.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(hung.listen(QDir(folder.path()).filePath(QStringLiteral("ZeloVantis.socket"))));
+    SingleInstance unanswered(folder.path(), std::chrono::milliseconds(300));
+    EXPECT_EQ(unanswered.claim(), Claim::unanswered);
+    EXPECT_FALSE(unanswered.error().isEmpty());
 }
 
 TEST(SingleInstance, WithoutAUsableFolderTheCopyRunsUnguarded) {

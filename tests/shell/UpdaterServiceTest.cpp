@@ -84,6 +84,15 @@ protected:
                          [this](const UpdateCheckResult& r) { m_finished.append(r); });
         return service;
     }
+    // Once this returns, the steps a service posted to the event loop before it have run (its
+    // automatic check at start among them).
+    static void runPostedSteps() {
+        bool ran = false;
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [&ran] { ran = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kWaitLimitMs));
+    }
     UpdateCheckResult checkNow(UpdaterService& service) {
         const qsizetype before = m_finished.size();
         service.checkForUpdates();
@@ -145,14 +154,18 @@ TEST_F(UpdaterServiceTest, UnreachableUnsafeOrMissingFeedsSaySo) {
     const UpdateCheckResult plain = checkNow(*make(false, QUrl("http://example.org/feed.json")));
     EXPECT_EQ(plain.error, QStringLiteral("the update feed must be an https address"));
 
-    // Without a feed no check can run, and asking for one shows nothing.
+    // Without a feed no check can run, and asking for one shows nothing: the next check that
+    // runs is the first thing shown after it.
     auto none = make(false, QUrl());
     EXPECT_FALSE(none->canCheckForUpdates());
     const qsizetype shown = m_notice.shown.size();
     none->checkForUpdates();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_notice.shown.size(), shown);
-    EXPECT_EQ(m_server.requests, 0);
+    EXPECT_FALSE(none->isChecking());
+    m_server.body = feed("1.2.0");
+    EXPECT_EQ(checkNow(*make(false)).outcome, Outcome::updateAvailable);
+    ASSERT_EQ(m_notice.shown.size(), shown + 1);
+    EXPECT_EQ(m_notice.shown.last().outcome, Outcome::updateAvailable);
+    EXPECT_EQ(m_server.requests, 1);
 }
 
 TEST_F(UpdaterServiceTest, AutomaticChecksRunAtStartOnceADayAndSpeakOnlyOfNews) {
@@ -167,7 +180,8 @@ TEST_F(UpdaterServiceTest, AutomaticChecksRunAtStartOnceADayAndSpeakOnlyOfNews) 
         // Checked less than a day ago: the next start leaves the feed alone.
         auto service = make(true);
         EXPECT_TRUE(service->lastUpdateCheckDate().has_value());
-        QTest::qWait(100);
+        runPostedSteps();
+        EXPECT_FALSE(service->isChecking());
         EXPECT_EQ(m_server.requests, 1);
         // A day later the schedule checks again, and news is told.
         m_server.body = feed("2.0");
@@ -177,7 +191,8 @@ TEST_F(UpdaterServiceTest, AutomaticChecksRunAtStartOnceADayAndSpeakOnlyOfNews) 
         EXPECT_EQ(m_notice.shown[0].outcome, Outcome::updateAvailable);
     }
     auto off = make(false);
-    QTest::qWait(100);
+    runPostedSteps();
+    EXPECT_FALSE(off->isChecking());
     EXPECT_EQ(m_server.requests, 2);
     EXPECT_FALSE(off->automaticallyChecksForUpdates());
 }

@@ -88,18 +88,24 @@ TEST(WindowsOnTheDesktop, ReturnPicksTheOpenListsEntryThenExports) {
     ASSERT_FALSE(window.isEmpty()) << app.onScreen();
 
     // The file name has the focus; the next control is the size picker. Space opens its list, a
-    // window of its own.
-    const qsizetype before = app.windows(QStringLiteral(".*")).size();
+    // popup window of its own that belongs to the window (a tooltip is a window too).
     ASSERT_TRUE(key(QStringLiteral("Tab")));
     ASSERT_TRUE(key(QStringLiteral("space")));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return app.windows(QStringLiteral(".*")).size() > before; }, kWait))
+    QString list;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString& shown : app.windows(QStringLiteral(".*")))
+                if (DesktopWindows::isPopupOf(shown, window))
+                    list = shown;
+            return !list.isEmpty();
+        },
+        kWait))
         << "the list did not open; " << app.onScreen();
     ASSERT_TRUE(key(QStringLiteral("Down")));
     ASSERT_TRUE(key(QStringLiteral("Return")));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return app.windows(QStringLiteral(".*")).size() == before; }, kWait))
-        << app.onScreen();
+        QTest::qWaitFor([&] { return !app.windows(QStringLiteral(".*")).contains(list); }, kWait))
+        << "Return closes the list; " << app.onScreen();
     ASSERT_TRUE(app.windows(QStringLiteral(".*")).contains(window))
         << "Return in the list closed the window; " << app.onScreen();
     EXPECT_FALSE(app.stored(QStringLiteral("lastCustomExportLutQuality")).isValid())
