@@ -15,6 +15,19 @@
 #include <xcb/xcb.h>
 
 namespace zv::test {
+namespace {
+
+// The atom of a name, or none when the server does not answer.
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+} // namespace
 
 QString DesktopWindows::output(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -75,14 +88,8 @@ bool DesktopWindows::requestClose(const QString& window) {
         xcb_disconnect(connection);
         return false;
     }
-    const auto atom = [connection](const char* atomName) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(atomName)), atomName),
-            nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
+    const auto atom = [connection](const char* name) {
+        return internAtom(connection, name);
     };
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -151,13 +158,7 @@ bool DesktopWindows::isPopupOf(const QString& window, const QString& owner) {
     bool popup = false;
     if (!xcb_connection_has_error(connection)) {
         const auto atom = [connection](const char* name) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection,
-                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                nullptr);
-            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-            return found;
+            return internAtom(connection, name);
         };
         // The values of a property of 32-bit items (windows, atoms).
         const auto values = [connection, &window](xcb_atom_t property, xcb_atom_t type) {
