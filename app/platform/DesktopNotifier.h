@@ -9,7 +9,7 @@
 // the desktop has none (no session bus, no service, or the service refuses the message), the
 // message goes to a fallback instead, such as the tray icon's balloon. The body is outside text
 // (file names, messages of the colour application) and is shown as plain text: escaped for a
-// service that advertises body markup, as the notification specification asks.
+// service that advertises body markup, since such a service reads the body as markup.
 namespace zv {
 
 class DesktopNotifier : public Notifier {

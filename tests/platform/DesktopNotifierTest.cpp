@@ -58,11 +58,9 @@ public slots:
 } // namespace
 
 TEST_F(PrivateBus, SendsTheMessageToTheDesktopsNotificationService) {
-    QDBusConnection desktop = connect(QStringLiteral("desktop"));
     NotificationService service;
-    ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
-                                       QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.Notifications"),
+                      QStringLiteral("/org/freedesktop/Notifications"), &service));
 
     RecordingNotifier tray;
     DesktopNotifier notifier(connect(QStringLiteral("client")), &tray);
@@ -87,11 +85,9 @@ TEST_F(PrivateBus, SendsTheMessageToTheDesktopsNotificationService) {
 // The body is outside text: a service that draws markup in it gets it escaped, so that a file
 // name shows as written; one without markup gets it unchanged. The fallback gets it unchanged.
 TEST_F(PrivateBus, TheBodyIsShownAsPlainTextWhateverTheServiceDrawsMarkupIn) {
-    QDBusConnection desktop = connect(QStringLiteral("desktop"));
     NotificationService service;
-    ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
-                                       QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.Notifications"),
+                      QStringLiteral("/org/freedesktop/Notifications"), &service));
     const QString name = QStringLiteral("Grade_<u>A</u>_<i>B</i> & \"<img src=x>\".cube");
 
     DesktopNotifier notifier(connect(QStringLiteral("client")));

@@ -49,6 +49,13 @@ protected:
         return QDBusConnection::connectToBus(m_address, name);
     }
 
+    // Offers object's slots as the desktop's service under that name and path.
+    bool serve(const QString& service, const QString& path, QObject* object) {
+        QDBusConnection desktop = connect(QStringLiteral("desktop"));
+        return desktop.registerObject(path, object, QDBusConnection::ExportAllSlots) &&
+               desktop.registerService(service);
+    }
+
     // Runs the event loop until the condition holds or the limit has passed.
     template <typename Condition> static bool waitFor(Condition condition) {
         QDeadlineTimer deadline(kLimitMs);

@@ -49,11 +49,9 @@ struct Launches {
 // The name travels as a file URL, so blanks, "#", "%" and non-ASCII letters arrive intact, and
 // nothing is started beside the call.
 TEST_F(PrivateBus, ShowsTheFileSelectedThroughTheFileManagerService) {
-    QDBusConnection desktop = connect(QStringLiteral("desktop"));
     FileManagerService service;
-    ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &service,
-                                       QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.FileManager1"),
+                      QStringLiteral("/org/freedesktop/FileManager1"), &service));
 
     Launches launches;
     SystemFileRevealer revealer(connect(QStringLiteral("client")), launches.recorder());
