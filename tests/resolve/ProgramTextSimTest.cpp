@@ -33,7 +33,7 @@ const char* const kLocales[] = {"C", "C.UTF-8"};
 
 struct TextCase {
     const char* name;
-    QString label;       // of the HALD node, which finds it below Resolve 20
+    QString label;       // of the HALD node, which finds it below Resolve 20; also the LUT's title
     QString description; // of the LUT, inside the request
     QString folder;      // in every folder: the stand-in's (so the library's), the requests', the
                          // programs' working folder, the output folder
@@ -45,13 +45,11 @@ QList<TextCase> textCases() {
         {"non-ASCII label, names and folders", QStringLiteral("Z\u00e9lo HALD \u2713"),
          QStringLiteral("\u00c9talonnage \u2013 nuit \u4e2d"), QStringLiteral("Z\u00e9lo \u2713"),
          QStringLiteral("\u00c9bauche \u6f22\u5b57")},
-        {"description at the field's limit, in three-byte characters", QStringLiteral("HALD"),
+        {"label and description at the field's limit, three-byte characters, quotes",
+         QString(kFieldLimit - 4, QChar(0x4e2d)) + QStringLiteral("\"'\\\u2713"),
          QString(kFieldLimit, QChar(0x4e2d)), QStringLiteral("plain"), QStringLiteral("look")},
         {"description of 70,000 characters", QStringLiteral("HALD"), QString(70000, QChar(0x00e9)),
          QStringLiteral("plain"), QStringLiteral("look")},
-        {"label at the field's limit, quotes and backslashes in it",
-         QString(kFieldLimit - 4, QChar(0x4e2d)) + QStringLiteral("\"'\\\u2713"),
-         QStringLiteral("d"), QStringLiteral("plain"), QStringLiteral("look")},
     };
 }
 
@@ -115,7 +113,7 @@ void expectAutoDisableRoad(const TextCase& c, const QString& python, const QStri
     SimBridge bridge(scene("20.2.0", c.label).constData(), test::shortLimits(), python);
     ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
     const QString request = QStringLiteral("OUTPUT_PATH=") + outputFolder + QLatin1Char('/') +
-                            c.fileName + QStringLiteral(".cube\nLUT_TITLE=") + c.fileName +
+                            c.fileName + QStringLiteral(".cube\nLUT_TITLE=") + c.label +
                             QStringLiteral("\nLUT_DESCRIPTION=") + c.description;
 
     PlugInThread plugin(bridge.requestPath(), true);
