@@ -1,6 +1,6 @@
 #include "app/resolve/ConnectionProbe.h"
 
-#include "app/resolve/PythonStringLiteral.h"
+#include "app/resolve/ProgramTemplate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,16 +16,17 @@ namespace {
 // Loads the library by path under the name "fusionscript", as every generated program does, so
 // that what this probe reports is what a capture will meet. Whatever succeeded before a failure
 // stays true; the program always prints its object and ends with status 0.
-const char* const programHead = R"PY(import importlib.util, os, sys, json, platform
-lib_path = )PY";
+const char* const program = R"PY(import importlib.util, os, sys, json, platform
+lib_path = "{{literal:libraryPath}}"
+{{include:native_path}}
 
-const char* const programTail = R"PY(
+
 result = {"fusionscript": False, "connected": False, "version": None, "version_string": None, "error": None}
-if not os.path.exists(lib_path):
+if not os.path.exists(native_path(lib_path)):
     result["error"] = "File not found: " + lib_path
 else:
     try:
-        origin = importlib.util.spec_from_file_location("fusionscript", lib_path)
+        origin = importlib.util.spec_from_file_location("fusionscript", native_path(lib_path))
         module = importlib.util.module_from_spec(origin)
         origin.loader.exec_module(module)
         result["fusionscript"] = True
@@ -60,8 +61,9 @@ std::optional<qint64> integerOf(const QJsonValue& value) {
 } // namespace
 
 QString connectionProbeProgram(const QString& libraryPath) {
-    return QString::fromUtf8(programHead) + pythonStringLiteral(libraryPath) +
-           QString::fromUtf8(programTail);
+    return ProgramTemplate(QString::fromUtf8(program))
+        .set(QStringLiteral("libraryPath"), libraryPath)
+        .render();
 }
 
 std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output) {

@@ -89,7 +89,7 @@ void PrerequisitesState::tryPythonCandidate(qsizetype index, std::function<void(
         tryPythonCandidate(index + 1, std::move(then));
         return;
     }
-    runProbe(this, {candidate, {QStringLiteral("-c"), versionProbeProgram()}, probeLimit_, false},
+    runProbe(this, {candidate, versionProbeProgram(), probeLimit_, false},
              [this, index, candidate, then = std::move(then)](const ProbeOutcome& outcome) {
                  std::optional<PythonInfo> info;
                  if (outcome.end == ProbeOutcome::End::finished && outcome.exitCode == 0)
@@ -113,48 +113,46 @@ void PrerequisitesState::checkResolveConnection() {
         return;
     }
     const QString library = *resolveAppPath_ + paths_.scriptLibrarySuffix;
-    runProbe(
-        this,
-        {*pythonPath_, {QStringLiteral("-c"), connectionProbeProgram(library)}, probeLimit_, true},
-        [this](const ProbeOutcome& outcome) {
-            switch (outcome.end) {
-            case ProbeOutcome::End::failedToStart:
-                publish(scriptingWorks_, PrereqStatus::fail);
-                publish(resolveConnected_, PrereqStatus::fail);
-                return;
-            case ProbeOutcome::End::timedOut:
-                // The library loaded, or the probe would have ended: the application hangs.
-                publish(scriptingWorks_, PrereqStatus::pass);
-                publish(resolveConnected_, PrereqStatus::fail);
-                publish(scriptingErrorDetail_, std::optional<QString>(timeoutDetail));
-                return;
-            case ProbeOutcome::End::finished:
-            case ProbeOutcome::End::crashed:
-                break;
-            }
-            const std::optional<ConnectionFindings> findings =
-                parseConnectionProbe(outcome.standardOutput);
-            if (!findings) {
-                // A probe that crashed or printed something else has still failed; left at
-                // `checking` the wizard would show it as running forever.
-                publish(scriptingWorks_, PrereqStatus::fail);
-                publish(resolveConnected_, PrereqStatus::fail);
-                publish(scriptingErrorDetail_,
-                        std::optional<QString>(unreadableProbeDetail(outcome)));
-                return;
-            }
-            publish(scriptingWorks_,
-                    findings->libraryLoaded ? PrereqStatus::pass : PrereqStatus::fail);
-            publish(resolveConnected_,
-                    findings->connected ? PrereqStatus::pass : PrereqStatus::fail);
-            publish(scriptingErrorDetail_, findings->error);
-            if (findings->version) {
-                publish(resolveVersion_, findings->version);
-                publish(resolveVersionMajor_, findings->version->first());
-            }
-            if (findings->versionString)
-                publish(resolveVersionString_, findings->versionString);
-        });
+    runProbe(this, {*pythonPath_, connectionProbeProgram(library), probeLimit_, true},
+             [this](const ProbeOutcome& outcome) {
+                 switch (outcome.end) {
+                 case ProbeOutcome::End::failedToStart:
+                     publish(scriptingWorks_, PrereqStatus::fail);
+                     publish(resolveConnected_, PrereqStatus::fail);
+                     return;
+                 case ProbeOutcome::End::timedOut:
+                     // The library loaded, or the probe would have ended: the application hangs.
+                     publish(scriptingWorks_, PrereqStatus::pass);
+                     publish(resolveConnected_, PrereqStatus::fail);
+                     publish(scriptingErrorDetail_, std::optional<QString>(timeoutDetail));
+                     return;
+                 case ProbeOutcome::End::finished:
+                 case ProbeOutcome::End::crashed:
+                     break;
+                 }
+                 const std::optional<ConnectionFindings> findings =
+                     parseConnectionProbe(outcome.standardOutput);
+                 if (!findings) {
+                     // A probe that crashed or printed something else has still failed; left at
+                     // `checking` the wizard would show it as running forever.
+                     publish(scriptingWorks_, PrereqStatus::fail);
+                     publish(resolveConnected_, PrereqStatus::fail);
+                     publish(scriptingErrorDetail_,
+                             std::optional<QString>(unreadableProbeDetail(outcome)));
+                     return;
+                 }
+                 publish(scriptingWorks_,
+                         findings->libraryLoaded ? PrereqStatus::pass : PrereqStatus::fail);
+                 publish(resolveConnected_,
+                         findings->connected ? PrereqStatus::pass : PrereqStatus::fail);
+                 publish(scriptingErrorDetail_, findings->error);
+                 if (findings->version) {
+                     publish(resolveVersion_, findings->version);
+                     publish(resolveVersionMajor_, findings->version->first());
+                 }
+                 if (findings->versionString)
+                     publish(resolveVersionString_, findings->versionString);
+             });
 }
 
 } // namespace zv

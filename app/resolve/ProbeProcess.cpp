@@ -16,11 +16,6 @@ constexpr std::chrono::seconds terminateGrace{2};
 void runProbe(QObject* owner, const ProbeRequest& request,
               std::function<void(const ProbeOutcome&)> done) {
     auto* process = new QProcess(owner);
-    process->setProgram(request.program);
-    process->setArguments(request.arguments);
-    // Every probe is a Python program.
-    preparePythonProcess(*process);
-    process->setStandardInputFile(QProcess::nullDevice());
     if (!request.collectStandardError)
         process->setStandardErrorFile(QProcess::nullDevice());
     auto* limit = new QTimer(process);
@@ -67,7 +62,7 @@ void runProbe(QObject* owner, const ProbeRequest& request,
     });
 
     limit->start(request.limit);
-    process->start();
+    startPythonProgram(*process, request.interpreter, request.program);
 }
 
 } // namespace zv

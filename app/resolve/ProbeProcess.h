@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <chrono>
 #include <functional>
 
@@ -19,8 +18,8 @@ struct ProbeOutcome {
 };
 
 struct ProbeRequest {
-    QString program;
-    QStringList arguments;
+    QString interpreter;
+    QString program; // Python, run as startPythonProgram runs it
     std::chrono::milliseconds limit;
     bool collectStandardError = false; // else it goes to the null device
 };

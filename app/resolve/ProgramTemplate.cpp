@@ -94,7 +94,7 @@ QString pythonLiteralText(const QString& text) {
             escaped += QLatin1String("\\r");
             break;
         case u'\0':
-            // A NUL would cut the program short where it is passed as an argument.
+            // Python refuses a program that holds a NUL.
             escaped += QLatin1String("\\x00");
             break;
         default:

@@ -12,23 +12,36 @@ namespace zv {
 
 namespace {
 
-// The first lines of every program, written for every Python 3 from 3.6. `sys` and `io` are
-// loaded before any program runs, so importing them looks at no folder. What a program prints
-// is read as UTF-8; isolated mode ignores PYTHONIOENCODING, and in the C locale Python 3.6 would
-// write ASCII and fail on the first accent of a node label.
+// The whole of "-c": reads the program as bytes (no locale decides how) and runs it in a namespace
+// like the one "-c" gives (__name__ "__main__", the builtins), with none of its own names. The
+// traceback names the program "<string>", as for a program passed with "-c" itself.
+const char* const bootstrap =
+    "import sys\n"
+    "exec(compile(sys.stdin.buffer.read().decode('utf-8'), '<string>', 'exec', dont_inherit=True),"
+    " {name: value for name, value in globals().items() if name.startswith('__')})\n";
+
+// The first lines of every program, written for every Python 3 from 3.6. `sys`, `io` and `os`
+// are loaded before any program runs, so importing them looks at no folder. The module folders
+// are named in the interpreter's own form of a path (see native_path.py.in: in the C locale
+// Python 3.6 could not look into a non-ASCII one). What a program prints is read as UTF-8;
+// isolated mode ignores PYTHONIOENCODING, and in the C locale Python 3.6 would write ASCII and
+// fail on the first accent of a node label (or, on standard error, escape it).
 QString programPrologue(const QStringList& moduleFolders) {
     QStringList literals;
     for (const QString& folder : moduleFolders)
         literals.append(pythonStringLiteral(folder));
     return QStringLiteral(
-               "import sys, io\n"
-               "sys.path.extend([%1])\n"
-               "if hasattr(sys.stdout, 'reconfigure'):\n"
-               "    sys.stdout.reconfigure(encoding='utf-8', errors='replace')\n"
-               "else:\n"
-               "    sys.stdout = io.TextIOWrapper(sys.stdout.detach(), encoding='utf-8',\n"
-               "                                  errors='replace',\n"
-               "                                  line_buffering=sys.stdout.line_buffering)\n")
+               "import sys, io, os\n"
+               "sys.path.extend([os.fsdecode(folder.encode('utf-8')) for folder in [%1]])\n"
+               "for name, errors in (('stdout', 'replace'), ('stderr', 'backslashreplace')):\n"
+               "    stream = getattr(sys, name)\n"
+               "    if hasattr(stream, 'reconfigure'):\n"
+               "        stream.reconfigure(encoding='utf-8', errors=errors)\n"
+               "    else:\n"
+               "        setattr(sys, name, io.TextIOWrapper(stream.detach(), encoding='utf-8',\n"
+               "                                            errors=errors,\n"
+               "                                            "
+               "line_buffering=stream.line_buffering))\n")
         .arg(literals.join(QStringLiteral(", ")));
 }
 
@@ -44,6 +57,18 @@ QStringList absoluteModuleFolders(const QProcessEnvironment& environment) {
     return folders;
 }
 
+// The environment without any PYTHON* variable but PYTHONPATH holding the given folders.
+QProcessEnvironment withoutPythonVariables(QProcessEnvironment environment,
+                                           const QStringList& moduleFolders) {
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith(QLatin1String("PYTHON")))
+            environment.remove(name);
+    }
+    if (!moduleFolders.isEmpty())
+        environment.insert(QStringLiteral("PYTHONPATH"), moduleFolders.join(QLatin1Char(':')));
+    return environment;
+}
+
 } // namespace
 
 QString pythonWorkingFolder() {
@@ -53,15 +78,22 @@ QString pythonWorkingFolder() {
     return QFile::decodeName(QByteArray::fromStdString(temp.path));
 }
 
-void preparePythonProcess(QProcess& process, QProcessEnvironment environment) {
-    QStringList arguments = process.arguments();
-    if (arguments.size() >= 2 && arguments.first() == QLatin1String("-c")) {
-        arguments[1] = programPrologue(absoluteModuleFolders(environment)) + arguments[1];
-        arguments.prepend(QStringLiteral("-I"));
-        process.setArguments(arguments);
-    }
-    process.setProcessEnvironment(environment);
+void startPythonProgram(QProcess& process, const QString& interpreter, const QString& program,
+                        const QProcessEnvironment& environment) {
+    const QStringList moduleFolders = absoluteModuleFolders(environment);
+    process.setProgram(interpreter);
+    process.setArguments(
+        {QStringLiteral("-I"), QStringLiteral("-c"), QString::fromLatin1(bootstrap)});
+    process.setProcessEnvironment(withoutPythonVariables(environment, moduleFolders));
     process.setWorkingDirectory(pythonWorkingFolder());
+    process.start();
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // Handed over by the event loop or the waits, as the child reads: a child that reads nothing
+    // never blocks us, and one that ends first only makes the write fail (Qt writes to a child
+    // with SIGPIPE blocked).
+    process.write((programPrologue(moduleFolders) + program).toUtf8());
+    process.closeWriteChannel();
 }
 
 } // namespace zv

@@ -38,11 +38,7 @@ ScriptRunner::ScriptRunner(QProcessEnvironment environment, std::chrono::millise
 ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QString& program,
                                          std::chrono::milliseconds timeout) const {
     QProcess process;
-    process.setProgram(interpreter);
-    process.setArguments({QStringLiteral("-c"), program});
-    preparePythonProcess(process, m_environment);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.start();
+    startPythonProgram(process, interpreter, program, m_environment);
     if (!process.waitForStarted(-1))
         return ResolveError::launchFailed(process.errorString());
 
@@ -96,12 +92,9 @@ QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds
     if (!QFileInfo(interpreter).isExecutable())
         return QStringLiteral("not an executable file");
     QProcess probe;
-    probe.setProgram(interpreter);
-    probe.setArguments(
-        {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.version_info.major)")});
     probe.setStandardOutputFile(QProcess::nullDevice());
-    preparePythonProcess(probe);
-    probe.start();
+    startPythonProgram(probe, interpreter,
+                       QStringLiteral("import sys; print(sys.version_info.major)"));
     if (!probe.waitForStarted(-1))
         return probe.errorString();
     if (!probe.waitForFinished(milliseconds(limit))) {

@@ -8,7 +8,7 @@
 
 namespace zv {
 
-// Runs one generated program in a Python interpreter (passed with "-c", never written to a file),
+// Runs one generated program in a Python interpreter (started with "-c", never written to a file),
 // waits for it within a time limit and turns what it printed into a result: the trimmed standard
 // output, or a ResolveError. Works on any thread; the child process lives only inside run().
 class ScriptRunner {

@@ -11,15 +11,14 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace zv {
 namespace {
 
 using namespace std::chrono_literals;
 using Kind = ResolveError::Kind;
+using test::PlugInThread;
 using test::SimBridge;
 
 // HALD Generator, a node with two spatial tools, a colour node, LUT Generator.
@@ -69,43 +68,6 @@ const QStringList kSwitchesAndRestore = {
     R"(SetNodeEnabled [2,true])",
     R"(LoadVersionByName ["Version 1",0])",
     R"(DeleteVersionByName ["TEMP",0])",
-};
-
-// Plays the plug-in's part on a thread of its own: notes the request once it has been written
-// and, when asked to, consumes it (reads and removes it).
-class PlugInThread {
-public:
-    PlugInThread(QString requestPath, bool consume)
-        : m_thread([this, path = std::move(requestPath), consume] {
-              while (!m_done) {
-                  QFile request(path);
-                  if (request.size() > 0) {
-                      m_seen = true;
-                      if (consume && request.open(QIODevice::ReadOnly)) {
-                          m_received = request.readAll();
-                          request.remove();
-                      }
-                      return;
-                  }
-                  std::this_thread::sleep_for(5ms);
-              }
-          }) {}
-    ~PlugInThread() { finish(); }
-
-    // Stops looking; afterwards what was seen and read may be asked.
-    void finish() {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool sawRequest() const { return m_seen; }
-    QByteArray received() const { return m_received; }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_seen{false};
-    QByteArray m_received;
-    std::thread m_thread; // last: it starts once the rest is ready
 };
 
 TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {

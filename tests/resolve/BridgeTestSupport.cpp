@@ -38,6 +38,22 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
     return path;
 }
 
+PlugInThread::PlugInThread(QString requestPath, bool consume)
+    : m_thread([this, path = std::move(requestPath), consume] {
+          while (!m_done) {
+              QFile request(path);
+              if (request.size() > 0) {
+                  m_seen = true;
+                  if (consume && request.open(QIODevice::ReadOnly)) {
+                      m_received = request.readAll();
+                      request.remove();
+                  }
+                  return;
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+      }) {}
+
 QString writeFakeLibrary(const QString& root, const QByteArray& body) {
     return writeFile(root, QStringLiteral("fake/fusionscript.py"), body);
 }
@@ -55,8 +71,8 @@ QJsonObject parsedScene(const char* text) {
 
 } // namespace
 
-SimBridge::SimBridge(const char* scene, BridgeLimits limits)
-    : sim(parsedScene(scene)), connector(bridgePaths(sim.folder()), limits),
+SimBridge::SimBridge(const char* scene, BridgeLimits limits, const QString& python)
+    : sim(parsedScene(scene)), connector(bridgePaths(sim.folder(), {python}), limits),
       m_requestPath(sim.state().value("requestPath").toString()) {
     connector.findInterpreter(QString());
 }

@@ -12,9 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -39,12 +41,36 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
 // importlib calls as the real library). `body` is the module's source.
 QString writeFakeLibrary(const QString& root, const QByteArray& body);
 
+// Plays the plug-in's part on a thread of its own: notes the request once it has been written
+// and, when asked to, consumes it (reads and removes it).
+class PlugInThread {
+public:
+    PlugInThread(QString requestPath, bool consume);
+    ~PlugInThread() { finish(); }
+
+    // Stops looking; afterwards what was seen and read may be asked.
+    void finish() {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool sawRequest() const { return m_seen; }
+    QByteArray received() const { return m_received; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_seen{false};
+    QByteArray m_received;
+    std::thread m_thread; // last: it starts once the rest is ready
+};
+
 #ifdef ZV_BRIDGE_WITH_SIM
 // A stand-in for the colour application started on `scene` (JSON text, see
-// testing/resolve-sim/README.md) and a bridge that drives it with Debian's Python.
+// testing/resolve-sim/README.md) and a bridge that drives it with the tests' Python, or `python`.
 class SimBridge {
 public:
-    explicit SimBridge(const char* scene, BridgeLimits limits = shortLimits());
+    explicit SimBridge(const char* scene, BridgeLimits limits = shortLimits(),
+                       const QString& python = testPython());
 
     QString lib() const { return sim.libraryPath(); }
     // Where the stand-in looks for capture requests.

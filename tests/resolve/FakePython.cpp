@@ -14,7 +14,7 @@ const char* probeName(FakePython::Probe probe) {
 // Everything the script does is steered by marker files beside it.
 const char* const script = R"SH(#!/bin/sh
 dir=$(dirname "$0")
-for argument; do program=$argument; done
+program=$(cat)
 case "$program" in
     *platform.machine*) kind=version ;;
     *) kind=connection; printf '%s' "$program" > "$dir/connection.program" ;;

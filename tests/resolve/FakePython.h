@@ -4,7 +4,7 @@
 #include <QString>
 
 // A stand-in for a Python interpreter: a small shell script that tells the version probe from
-// the connection probe by the program it is given, and answers each as the test set it up.
+// the connection probe by the program it reads, and answers each as the test set it up.
 namespace zv {
 
 class FakePython {

@@ -111,18 +111,16 @@ protected:
 
             QObject owner;
             std::optional<ProbeOutcome> probe;
-            runProbe(&owner,
-                     {python,
-                      {QStringLiteral("-c"),
-                       QStringLiteral("import platform, json; print(json.dumps(1))")},
-                      60s,
-                      true},
-                     [&](const ProbeOutcome& outcome) { probe = outcome; });
+            runProbe(
+                &owner,
+                {python, QStringLiteral("import platform, json; print(json.dumps(1))"), 60s, true},
+                [&](const ProbeOutcome& outcome) { probe = outcome; });
             QDeadlineTimer deadline(70s);
             while (!probe && !deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             ASSERT_TRUE(probe.has_value());
-            EXPECT_EQ(probe->standardOutput.trimmed(), QByteArray("1")) << probe->standardError.toStdString();
+            EXPECT_EQ(probe->standardOutput.trimmed(), QByteArray("1"))
+                << probe->standardError.toStdString();
 
             // The bridge replaces PYTHONPATH with the scripting modules folder; the programs
             // still import from it.

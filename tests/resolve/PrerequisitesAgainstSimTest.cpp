@@ -1,10 +1,13 @@
 #include "app/resolve/PrerequisitesState.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "tests/QtPrinting.h"
+#include "tests/ScopedEnvironment.h"
+#include "tests/resolve/TestPython.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,6 +141,40 @@ TEST(PrerequisitesAgainstSimTest, ALibraryThatCannotBeUsedFailsBothConnectionChe
                 state.scriptingErrorDetail()->contains(QLatin1String("fusionscript")))
         << state.scriptingErrorDetail()->toStdString();
     EXPECT_EQ(state.resolveVersionMajor(), 20);
+}
+
+// The probes reach every Python from 3.6 as the bridge's programs do: in the C locale, with the
+// application (so the library) in a non-ASCII folder, and whatever PYTHON* variables the user's
+// environment holds (Python 3.6 stops at start-up on a PYTHONMALLOC it does not know, even in
+// isolated mode).
+TEST(PrerequisitesAgainstSimTest, EveryPythonPassesInTheCLocaleWhateverTheEnvironmentHolds) {
+    for (const QString& python : test::testPythons()) {
+        SCOPED_TRACE(python.toStdString());
+        test::ScopedEnvironment environment;
+        QTemporaryDir temp(QStringLiteral("/tmp/zv-Z\u00e9lo \u2713-XXXXXX"));
+        ASSERT_TRUE(temp.isValid());
+        environment.set("TMPDIR", QFile::encodeName(temp.path()).toStdString());
+        environment.set("LC_ALL", "C");
+        environment.set("PYTHONMALLOC", "nonsense");
+        environment.set("PYTHONHOME", "/nonexistent");
+        environment.set("PYTHONIOENCODING", "ascii:strict");
+        ResolveSimHarness sim(QJsonObject{{"version", "20.2.0"}});
+        ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+        PlatformPaths paths = pathsFor(sim);
+        paths.pythonCandidates = {python};
+        PrerequisitesState state(paths, kProbeLimit);
+        runAndSettle(state);
+        EXPECT_EQ(state.pythonFound(), PrereqStatus::pass);
+        EXPECT_EQ(state.scriptingWorks(), PrereqStatus::pass);
+        EXPECT_EQ(state.resolveConnected(), PrereqStatus::pass);
+        EXPECT_EQ(state.scriptingErrorDetail(), std::nullopt);
+
+        // A missing library is named as the user knows it.
+        ASSERT_TRUE(QFile::remove(sim.libraryPath()));
+        runAndSettle(state);
+        EXPECT_EQ(state.scriptingErrorDetail(),
+                  QStringLiteral("File not found: ") + sim.libraryPath());
+    }
 }
 
 } // namespace

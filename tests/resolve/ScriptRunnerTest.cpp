@@ -191,6 +191,38 @@ finally:
     EXPECT_LT(stubborn->afterReady, limit + 300ms + kLateness);
 }
 
+// The program reaches the interpreter whole whatever its size (one argument of a command may hold
+// only 128 KiB on Linux), runs as "-c" would run it, and meets the end of its standard input
+// rather than waiting on ours.
+TEST(ScriptRunner, AProgramOfAnySizeRunsAsMainAndReadsNoInput) {
+    const QString comment =
+        QStringLiteral("# ") + QString(200000, QChar(0x4e2d)) + QLatin1Char('\n');
+    const auto result = runPython(
+        comment + QStringLiteral("import sys\nprint(__name__, sys.argv, repr(sys.stdin.read()))"));
+    ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
+    EXPECT_EQ(result.value(), QStringLiteral("__main__ ['-c'] ''"));
+}
+
+// An interpreter that never reads its program neither blocks the runner nor ends the application
+// (a write to a pipe nobody reads any more raises SIGPIPE, which ends a process by default).
+TEST(ScriptRunner, AnInterpreterThatReadsNothingBlocksNothing) {
+    QTemporaryDir dir;
+    const QString program(1 << 20, QLatin1Char('x')); // far more than a pipe holds
+    const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 1s);
+
+    const QString quits =
+        test::writeFile(dir.path(), QStringLiteral("quits"), "#!/bin/sh\nexit 0\n", true);
+    const auto quit = runner.run(quits, program, 60s);
+    ASSERT_TRUE(quit.ok()) << quit.error().errorDescription().toStdString();
+    EXPECT_EQ(quit.value(), QString());
+
+    const QString sleeps =
+        test::writeFile(dir.path(), QStringLiteral("sleeps"), "#!/bin/sh\nexec sleep 60\n", true);
+    const auto slept = runner.run(sleeps, program, 1s);
+    ASSERT_FALSE(slept.ok());
+    EXPECT_EQ(slept.error().kind(), Kind::timeout);
+}
+
 TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {
     QTemporaryDir dir;
     const auto result =
@@ -202,19 +234,27 @@ TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {
 }
 
 // The output is read as UTF-8, so a program writes UTF-8 whatever the locale: a project's text
-// with accents reaches us whole, also from an interpreter that would write ASCII in the C locale
-// (Python 3.6).
+// with accents reaches us whole, and so does an exception's, also from an interpreter that would
+// write ASCII in the C locale (Python 3.6).
 TEST(ScriptRunner, ProgramsWriteUtf8InAnyLocale) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LANG"));
     environment.remove(QStringLiteral("PYTHONIOENCODING"));
     environment.remove(QStringLiteral("PYTHONUTF8"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    const auto result = ScriptRunner(environment, 2s)
-                            .run(test::testPython(),
-                                 QStringLiteral("print('OK:\\u00c9talonnage \\u2013 nuit')"), 10s);
-    ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
-    EXPECT_EQ(result.value(), QStringLiteral("OK:\u00c9talonnage \u2013 nuit"));
+    for (const QString& python : test::testPythons()) {
+        SCOPED_TRACE(python.toStdString());
+        const ScriptRunner runner(environment, 2s);
+        const auto printed =
+            runner.run(python, QStringLiteral("print('OK:\\u00c9talonnage \\u2013 nuit')"), 60s);
+        ASSERT_TRUE(printed.ok()) << printed.error().errorDescription().toStdString();
+        EXPECT_EQ(printed.value(), QStringLiteral("OK:\u00c9talonnage \u2013 nuit"));
+
+        const auto raised =
+            runner.run(python, QStringLiteral("raise RuntimeError('Z\u00e9lo \u2713')"), 60s);
+        ASSERT_FALSE(raised.ok());
+        EXPECT_EQ(raised.error().payload(), QStringLiteral("RuntimeError: Z\u00e9lo \u2713"));
+    }
 }
 
 } // namespace

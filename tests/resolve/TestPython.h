@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QVersionNumber>
 #include <QtGlobal>
 #include <optional>
@@ -35,6 +36,16 @@ inline std::optional<QString> oldestInstalledPython() {
     if (!oldest)
         return std::nullopt;
     return oldest->second;
+}
+
+// The tests' Python and the oldest one installed beside it, for what rests on each interpreter's
+// own handling of its command line, locale and environment.
+inline QStringList testPythons() {
+    QStringList pythons{testPython()};
+    if (const std::optional<QString> oldest = oldestInstalledPython();
+        oldest && !pythons.contains(*oldest))
+        pythons.append(*oldest);
+    return pythons;
 }
 
 } // namespace zv::test
