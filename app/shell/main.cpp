@@ -1,6 +1,6 @@
+#include "app/platform/TerminationSignals.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/SingleInstance.h"
-#include "app/shell/TerminationSignals.h"
 #include "app/shell/ZeloVantisApp.h"
 #include "common/PrivateTempFolder.h"
 
