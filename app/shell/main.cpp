@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     zv::ZeloVantisApp zeloVantis;
     QObject::connect(&instance, &zv::SingleInstance::activationRequested, &app,
                      [&zeloVantis] { zeloVantis.showPanel(); });
-    // A logout or a kill ends the application as "Quit" does, never in the middle of a capture.
+    // A logout or a kill ends the application as "Quit" does, never in the middle of a capture;
+    // an alert that waits for an answer is answered "Cancel".
     zv::TerminationSignals termination;
     if (!termination.error().isEmpty())
         std::fprintf(stderr, "ZeloVantis: %s\n", qPrintable(termination.error()));
