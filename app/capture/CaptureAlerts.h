@@ -26,6 +26,11 @@ public:
     virtual bool showOverwriteConfirmation(const QString& filename) = 0;
     // warnings is the scan's non-empty list.
     virtual PreflightAnswer showPreflightWarning(const QList<PreflightWarning>& warnings) = 0;
+    // Answers the alert that is open, if any, as "Cancel" would, and returns at once; its show
+    // call then returns that answer. For when no one may be there to answer: the application is
+    // ending (a logout, a signal). Alerts that answer at once have none open; alerts that wait
+    // for a user must end the wait here.
+    virtual void cancelOpenAlert() {}
 };
 
 } // namespace zv

@@ -54,6 +54,19 @@ void CaptureService::showNotification(const QString& title, const QString& body)
     m_notifier.notify(title, body);
 }
 
+void CaptureService::cancelAlerts() {
+    m_alertsCancelled = true;
+    m_alerts.cancelOpenAlert();
+}
+
+bool CaptureService::askOverwrite(const QString& filename) {
+    return !m_alertsCancelled && m_alerts.showOverwriteConfirmation(filename);
+}
+
+PreflightAnswer CaptureService::askPreflight(const QList<PreflightWarning>& warnings) {
+    return m_alertsCancelled ? PreflightAnswer{} : m_alerts.showPreflightWarning(warnings);
+}
+
 CaptureService::Outcome CaptureService::failure(const QString& description) {
     return {CaptureState::error(description), QStringLiteral("Capture Failed")};
 }
@@ -67,7 +80,7 @@ CaptureService::run(CaptureSettings& settings,
     const CapturePlan& plan = std::get<CapturePlan>(planned);
 
     if (plan.askBeforeOverwrite && QFileInfo::exists(plan.outputPath) &&
-        !m_alerts.showOverwriteConfirmation(plan.filename + QStringLiteral(".cube")))
+        !askOverwrite(plan.filename + QStringLiteral(".cube")))
         return {CaptureState::idle(), {}};
 
     // Held to the end of the capture: a capture of another of the user's processes would replace
@@ -93,7 +106,7 @@ CaptureService::run(CaptureSettings& settings,
         if (!scan.ok())
             return failure(scan.error().errorDescription());
         if (!scan.value().isEmpty()) {
-            const PreflightAnswer answer = m_alerts.showPreflightWarning(scan.value());
+            const PreflightAnswer answer = askPreflight(scan.value());
             if (answer.dontWarnAgain)
                 m_suppressPreflightWarning = true;
             switch (answer.choice) {

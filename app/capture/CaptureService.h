@@ -72,6 +72,11 @@ public:
     // capture that was not cancelled.
     void showNotification(const QString& title, const QString& body);
 
+    // For an application that is ending: the open alert, and every one a capture would show from
+    // now on, is answered "Cancel", since no one may be there to answer. A capture asking then
+    // ends as a cancelled one does; one past its questions goes on to its end.
+    void cancelAlerts();
+
 signals:
     void stateChanged(const zv::CaptureState& state);
     void lastCapturedFileChanged();
@@ -95,6 +100,9 @@ private:
     std::optional<Outcome> captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge);
     std::optional<Outcome> captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge);
     void switchHaldOff(const Bridge& bridge);
+    // The alerts, or "Cancel" without asking once cancelAlerts() was called.
+    bool askOverwrite(const QString& filename);
+    PreflightAnswer askPreflight(const QList<PreflightWarning>& warnings);
     Outcome finishWrittenLut(const CapturePlan& plan, CaptureSettings& settings,
                              const QString& libPath);
     static Outcome failure(const QString& description);
@@ -109,6 +117,7 @@ private:
     std::optional<QString> m_lastCapturedFile;
     bool m_suppressPreflightWarning = false;
     bool m_running = false;
+    bool m_alertsCancelled = false;
 };
 
 } // namespace zv

@@ -33,6 +33,7 @@ MessageBoxCaptureAlerts::Answer MessageBoxCaptureAlerts::run(const AlertContent&
     if (content.checkboxTitle)
         box.setCheckBox(new QCheckBox(withoutAccelerators(*content.checkboxTitle), &box));
 
+    m_openBox = &box;
     box.show();
     box.raise();
     box.activateWindow();
@@ -43,6 +44,12 @@ MessageBoxCaptureAlerts::Answer MessageBoxCaptureAlerts::run(const AlertContent&
         static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
     answer.checked = box.checkBox() && box.checkBox()->isChecked();
     return answer;
+}
+
+void MessageBoxCaptureAlerts::cancelOpenAlert() {
+    // Closed with no button: every alert counts that as "Cancel".
+    if (m_openBox)
+        m_openBox->reject();
 }
 
 bool MessageBoxCaptureAlerts::showOverwriteConfirmation(const QString& filename) {

@@ -133,6 +133,10 @@ void AppShell::quit() {
         terminate();
         return;
     }
+    // An alert waiting for an answer would keep the application until someone gave one (at a
+    // logout, until the session is killed): it is answered "Cancel", and the capture ends as a
+    // cancelled one does.
+    m_services.captureService.cancelAlerts();
     if (m_quitting)
         return;
     m_quitting = true;

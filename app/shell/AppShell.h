@@ -72,7 +72,7 @@ public:
     void requestCapture();
     void requestCustomExport();
     // Ends the application; a capture under way is let finish first, so the HALD node is
-    // switched off again.
+    // switched off again, its alerts answered "Cancel".
     void quit();
 
     WindowRegistry& windows() { return m_windows; }

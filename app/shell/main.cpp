@@ -1,6 +1,7 @@
+#include "app/platform/TerminationSignals.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/SecondLaunchNotice.h"
 #include "app/shell/SingleInstance.h"
-#include "app/shell/TerminationSignals.h"
 #include "app/shell/ZeloVantisApp.h"
 #include "common/PrivateTempFolder.h"
 
@@ -17,14 +18,11 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("zelovantis"));
 
     // A second launch only brings the running copy's panel up: no second icon, no second grab
-    // of the shortcuts.
+    // of the shortcuts. One that cannot reach the running copy says so.
     const zv::TempFolder temp = zv::privateTempFolder();
     zv::SingleInstance instance(temp.ok() ? QString::fromStdString(temp.path) : QString());
     const zv::SingleInstance::Claim claim = instance.claim();
-    if (!instance.error().isEmpty())
-        std::fprintf(stderr, "ZeloVantis: %s\n", qPrintable(instance.error()));
-    if (claim == zv::SingleInstance::Claim::handedOver ||
-        claim == zv::SingleInstance::Claim::unanswered)
+    if (!zv::launchGoesOn(claim, instance.error()))
         return 0;
 
     QApplication::setQuitOnLastWindowClosed(
@@ -32,7 +30,8 @@ int main(int argc, char** argv) {
     zv::ZeloVantisApp zeloVantis;
     QObject::connect(&instance, &zv::SingleInstance::activationRequested, &app,
                      [&zeloVantis] { zeloVantis.showPanel(); });
-    // A logout or a kill ends the application as "Quit" does, never in the middle of a capture.
+    // A logout or a kill ends the application as "Quit" does, never in the middle of a capture;
+    // an alert that waits for an answer is answered "Cancel".
     zv::TerminationSignals termination;
     if (!termination.error().isEmpty())
         std::fprintf(stderr, "ZeloVantis: %s\n", qPrintable(termination.error()));

@@ -1,7 +1,9 @@
 // zv-resolve-sim: the colour application as the generated programs see it. Lays out a fake
 // application folder with the scripting library, loads the scene, serves the library's calls
-// over the socket beside it, and renders the current clip, until SIGTERM, SIGINT or a "quit".
+// over the socket beside it, and renders the current clip, until SIGTERM, SIGINT, SIGHUP or a
+// "quit".
 
+#include "app/platform/TerminationSignals.h"
 #include "common/PrivateTempFolder.h"
 #include "testing/resolve-sim/FakeAppFolder.h"
 #ifdef ZV_RESOLVE_SIM_WITH_OFXHOST
@@ -14,23 +16,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
-}
 
 int fail(const QString& message) {
     std::fprintf(stderr, "zv-resolve-sim: %s\n", qPrintable(message));
@@ -114,14 +107,13 @@ int main(int argc, char** argv) {
     if (!server.listen(fakeApp.socketPath))
         return fail(fakeApp.socketPath + QStringLiteral(": cannot listen: ") + server.error());
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return fail(QStringLiteral("cannot set up signal handling"));
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    const zv::TerminationSignals termination;
+    if (!termination.error().isEmpty())
+        return fail(termination.error());
+    QObject::connect(&termination, &zv::TerminationSignals::received, &app,
+                     &QCoreApplication::quit);
     QObject::connect(&sim, &zv::sim::ResolveSim::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
     std::signal(SIGPIPE, SIG_IGN); // a client that goes away mid-answer is no reason to stop
 
     std::printf("ready: library %s; requests in %s\n", qPrintable(fakeApp.libraryPath),

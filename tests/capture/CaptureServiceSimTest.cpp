@@ -490,6 +490,24 @@ TEST(CaptureServiceSim, PreflightAlertCancel) {
     EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::warning);
 }
 
+// The application began to end while the capture talked to the colour application: the alert
+// the scan then asks for is answered "Cancel" without being shown, and the HALD node was never
+// switched on.
+TEST(CaptureServiceSim, AlertsCancelledWhileTheBridgeWorksEndItAsCancel) {
+    SimCapture run(scene(kBlurScene));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    // Runs on the first event loop the capture turns, while its first bridge program runs.
+    QTimer::singleShot(0, &run.service, [&run] { run.service.cancelAlerts(); });
+    run.service.capture(*run.settings);
+
+    EXPECT_TRUE(run.alerts.preflightWarnings.isEmpty());
+    EXPECT_EQ(run.states, QList<CaptureState>({CaptureState::capturing(), CaptureState::idle()}));
+    EXPECT_TRUE(run.notifier.shown.isEmpty());
+    EXPECT_TRUE(run.switches().isEmpty());
+    EXPECT_FALSE(run.nodeEnabled(0));
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
 TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
     SimCapture run(scene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();

@@ -105,6 +105,18 @@ TEST_F(CaptureServiceChecks, CancelledOverwriteEndsIdleWithoutAnyTrace) {
     EXPECT_EQ(m_settings->versionNumber(), 1);
 }
 
+// Once the application is ending, no one may be there to answer: the question is not put, and
+// the capture ends as a cancelled one.
+TEST_F(CaptureServiceChecks, AfterCancelAlertsNoQuestionIsPut) {
+    put(cubeFor(m_settings->generateFilename()));
+    m_service.cancelAlerts();
+    m_service.capture(*m_settings);
+    EXPECT_TRUE(m_alerts.overwriteQuestions.isEmpty());
+    EXPECT_EQ(m_states, QList<CaptureState>({CaptureState::capturing(), CaptureState::idle()}));
+    EXPECT_TRUE(m_notifier.shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(request()));
+}
+
 // A custom export asks even with the question switched off; a normal capture then does not ask
 // and goes on to the bridge, whose failure ends it.
 TEST_F(CaptureServiceChecks, WhoAsksBeforeOverwriting) {

@@ -235,6 +235,33 @@ TEST(MessageBoxCaptureAlerts, OutsideTextIsShownAsPlainText) {
     EXPECT_TRUE(preflight.plainText);
 }
 
+// An application that is ending answers the open alert "Cancel", whatever was ticked.
+TEST(MessageBoxCaptureAlerts, CancelOpenAlertAnswersCancel) {
+    MessageBoxCaptureAlerts alerts;
+    QTimer cancelOnceShown;
+    QDeadlineTimer limit(std::chrono::minutes(1));
+    cancelOnceShown.setInterval(10);
+    cancelOnceShown.callOnTimeout([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box->checkBox())
+            box->checkBox()->setChecked(true);
+        alerts.cancelOpenAlert();
+        if (limit.hasExpired()) {
+            ADD_FAILURE() << "the alert stays open";
+            box->close();
+        }
+    });
+    cancelOnceShown.start();
+    EXPECT_FALSE(alerts.showOverwriteConfirmation(QStringLiteral("Look.cube")));
+    EXPECT_EQ(alerts.showPreflightWarning(kKnown),
+              (PreflightAnswer{PreflightChoice::cancel, true}));
+    cancelOnceShown.stop();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    alerts.cancelOpenAlert(); // with none open, nothing happens
+}
+
 int main(int argc, char** argv) {
     // Message boxes need a platform; this suite never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

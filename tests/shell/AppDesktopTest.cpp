@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -383,6 +384,38 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
         EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(app.process().exitCode(), 0) << signal;
     }
+}
+
+// A logout's SIGTERM while "File Already Exists" waits for an answer: no one answers, yet the
+// alert goes, answered "Cancel"; the capture ends as a cancelled one (the LUT there untouched, the
+// HALD node never switched on, no request left) and the application ends with status 0.
+TEST(ZeloVantisOnTheDesktop, ASignalAnswersAWaitingAlertCancelAndEndsIt) {
+    App app;
+    app.store({{QStringLiteral("hasCompletedSetup"), true}});
+    // The first capture's file is there already.
+    QFile lut(QDir(app.outputFolder()).filePath(QStringLiteral("V001.cube")));
+    ASSERT_TRUE(lut.open(QIODevice::WriteOnly));
+    lut.write("an older LUT");
+    lut.close();
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    ASSERT_TRUE(app.launchAgainst(sim));
+    ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
+
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+    ASSERT_FALSE(app.waitForActive(QStringLiteral("^Zelo Vantis$")).isEmpty())
+        << "the overwrite question comes up in front; " << app.onScreen();
+    ASSERT_EQ(::kill(static_cast<pid_t>(app.process().processId()), SIGTERM), 0);
+    ASSERT_TRUE(app.process().waitForFinished(kWait))
+        << "the application still waits for an answer; " << app.onScreen();
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), 0);
+    ASSERT_TRUE(lut.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lut.readAll(), QByteArray("an older LUT"));
+    EXPECT_EQ(capturesSeen(sim), 0) << "the HALD node was never switched on";
+    EXPECT_FALSE(QFile::exists(sim.state().value(QStringLiteral("requestPath")).toString()))
+        << "no request is left";
 }
 
 // A second launch (the login item, then the applications menu) hands over to the running copy,

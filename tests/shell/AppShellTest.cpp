@@ -1,6 +1,7 @@
 #include "app/shell/AppShell.h"
 
 #include "ShellFixture.h"
+#include "app/platform/TerminationSignals.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
 #include "app/windows/settings/PresetsTab.h"
@@ -9,13 +10,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -29,12 +33,13 @@ constexpr int kEventLimitMs = 60000;
 class AppShellTest : public ::testing::Test {
 protected:
     std::unique_ptr<AppShell> makeShell() {
+        return makeShell(*f.captureService, [this] { ++terminations; });
+    }
+    std::unique_ptr<AppShell> makeShell(CaptureService& captureService,
+                                        std::function<void()> terminate) {
         return std::make_unique<AppShell>(
-            ShellServices{*f.settings, *f.captureService, *f.pluginManager, *f.shortcuts, f.updates,
-                          f.panels, f.revealer, [this] { ++customExports; },
-                          [this] {
-                              ++terminations;
-                          }},
+            ShellServices{*f.settings, captureService, *f.pluginManager, *f.shortcuts, f.updates,
+                          f.panels, f.revealer, [this] { ++customExports; }, std::move(terminate)},
             QStringLiteral("1.0.0"), QStringLiteral("/home/ana"), TrayPanel::Mode::window);
     }
 
@@ -262,6 +267,86 @@ TEST_F(AppShellTest, QuitEndsTheApplicationAfterARunningCapture) {
     f.captureService->setState(CaptureState::success(QStringLiteral("A.cube")));
     (void)QTest::qWaitFor([&] { return terminations == 2; }, kEventLimitMs);
     EXPECT_EQ(terminations, 2);
+}
+
+// Alerts that wait for an answer as a modal alert does, in an event loop of their own, until
+// they are cancelled: no user answers here. One still waiting after a minute (far more than any
+// busy machine needs) fails the test and answers "Cancel" itself.
+class WaitingAlerts : public CaptureAlerts {
+public:
+    bool showOverwriteConfirmation(const QString&) override {
+        waitForCancel();
+        return false;
+    }
+    PreflightAnswer showPreflightWarning(const QList<PreflightWarning>&) override {
+        waitForCancel();
+        return {};
+    }
+    void cancelOpenAlert() override {
+        if (m_open)
+            m_open->exit(1);
+    }
+
+    // Runs inside the alert, once it waits.
+    std::function<void()> whileOpen;
+    int shown = 0;
+    int cancelled = 0;
+
+private:
+    void waitForCancel() {
+        ++shown;
+        QEventLoop loop;
+        m_open = &loop;
+        QTimer::singleShot(0, &loop, whileOpen);
+        QTimer::singleShot(kEventLimitMs, &loop, [&loop] {
+            ADD_FAILURE() << "the alert was never cancelled";
+            loop.exit(0);
+        });
+        cancelled += loop.exec();
+        m_open = nullptr;
+    }
+
+    QEventLoop* m_open = nullptr;
+};
+
+// A logout's SIGTERM while "File Already Exists" waits: the alert is answered "Cancel", the
+// capture ends as a cancelled one (nothing written, no notification, the colour application never
+// asked: its bridge here finds no Python, so any call would end in an error), and the application
+// ends with status 0.
+TEST_F(AppShellTest, ASignalWhileAnAlertWaitsAnswersItCancelAndEndsTheApplication) {
+    WaitingAlerts alerts;
+    const QString requests = f.dir.filePath(QStringLiteral("requests"));
+    CaptureService captureService(*f.connector, TriggerFileManager(requests), alerts, f.notifier);
+    auto shell = makeShell(captureService, [] { QCoreApplication::quit(); });
+    // Wired as the application wires them.
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.error().isEmpty()) << termination.error().toStdString();
+    QObject::connect(&termination, &TerminationSignals::received, shell.get(), &AppShell::quit);
+
+    const QString luts = f.dir.filePath(QStringLiteral("luts"));
+    ASSERT_TRUE(QDir().mkpath(luts));
+    f.settings->setOutputDirectory(luts);
+    QFile existing(QDir(luts).filePath(f.settings->generateFilename() + QStringLiteral(".cube")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("an older LUT");
+    existing.close();
+
+    alerts.whileOpen = [] {
+        ::raise(SIGTERM);
+    };
+    shell->requestCapture();
+    QTimer limit;
+    limit.callOnTimeout([] { QCoreApplication::exit(1); });
+    limit.start(2 * kEventLimitMs);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the application ends, with status 0";
+
+    EXPECT_EQ(alerts.shown, 1);
+    EXPECT_EQ(alerts.cancelled, 1) << "the open alert was cancelled";
+    EXPECT_EQ(captureService.state(), CaptureState::idle());
+    EXPECT_TRUE(f.notifier.titles.isEmpty());
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("an older LUT"));
+    EXPECT_TRUE(QDir(requests).isEmpty()) << "no request is left";
 }
 
 TEST(PopupPositionTest, NextToTheIconAndInsideTheScreen) {
