@@ -299,9 +299,10 @@ bool CubeFilePublisher::openIn(const fs::path& folder) {
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
             return errno;
-        // A sweep may have found the new file before it was marked: then it holds it, or has
-        // removed it already. Once marked, a file still under its name stays ours. (Where the
-        // file system keeps no marks, the sweep goes by age.)
+        // Once marked, a file still under its name stays ours: a sweep leaves a marked file
+        // alone, and looks at marks only of files unchanged for a minute. Should a sweep hold
+        // this one all the same (the file system's clock went back), or have removed it already,
+        // the name is left to it. (Where marks are not seen or fail, the sweep goes by age.)
         if (heldByAnother(lockWhole(fd, F_WRLCK))) {
             ::close(fd);
             return EEXIST;
