@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -784,32 +785,36 @@ TEST(CubeWriter, WritersThatCannotSeeEachOthersMarksKeepTheirFiles) {
 TEST_P(CubeWriterRoad, WritesIntoNewFoldersOthersGiveUpOnAllPublish) {
     constexpr int kWriters = 8;
     constexpr int kRounds = 60;
+    const auto folderOf = [&](int round) {
+        return scratch.path() / ("new-" + std::to_string(round)) / "deeper";
+    };
     std::atomic<int> failed{0};
-    for (int round = 0; round < kRounds; ++round) {
-        const fs::path folder = scratch.path() / ("new-" + std::to_string(round)) / "deeper";
-        std::latch start(kWriters);
-        std::vector<std::thread> writers;
-        for (int w = 0; w < kWriters; ++w) {
-            writers.emplace_back([&, w] {
-                const bool commits = w % 2 == 0;
-                const std::string target =
-                    (folder / ("lut" + std::to_string(w) + ".cube")).string();
+    // Each round's writes start together.
+    std::barrier start(kWriters);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const bool commits = w % 2 == 0;
+            const std::string name = "lut" + std::to_string(w) + ".cube";
+            for (int round = 0; round < kRounds; ++round) {
                 std::error_code failure;
                 start.arrive_and_wait();
-                const bool written = CubeWriter::write(
-                    target, "", "", 2, identityTable(2), 4, [&] { return commits; }, failure);
+                const bool written =
+                    CubeWriter::write((folderOf(round) / name).string(), "", "", 2,
+                                      identityTable(2), 4, [&] { return commits; }, failure);
                 if (written != commits && failed++ == 0)
                     ADD_FAILURE() << "round " << round << ", writer " << w << ": "
                                   << failure.message();
-            });
-        }
-        for (std::thread& writer : writers)
-            writer.join();
-        EXPECT_EQ(namesIn(folder),
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failed.load(), 0) << "of " << kWriters * kRounds << " writes";
+    for (int round = 0; round < kRounds; ++round)
+        EXPECT_EQ(namesIn(folderOf(round)),
                   (std::vector<std::string>{"lut0.cube", "lut2.cube", "lut4.cube", "lut6.cube"}))
             << "round " << round;
-    }
-    EXPECT_EQ(failed.load(), 0) << "of " << kWriters * kRounds << " writes";
 }
 
 // The same, step by step: a write that made the folders gives up while another, whose file has no
