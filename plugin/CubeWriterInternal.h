@@ -23,8 +23,8 @@ bool takeEntryLineWayForTesting(EntryLineWay way);
 // rarely collide with a previous run's leftovers; each attempt takes the next number.
 std::atomic<std::uint64_t>& temporaryCubeSequence();
 
-// For tests only, process-wide; the plug-in never calls them. A system that hides the process's
-// open files (/proc), with hidden true: unnamed files are not used.
+// For tests only, process-wide: with hidden true, a system that hides the process's open files
+// (/proc), where unnamed files are not used.
 void hideOpenFilesForTesting(bool hidden);
 
 // For tests only, process-wide: closing a written file reports errorNumber (0: what the system
