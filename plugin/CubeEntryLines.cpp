@@ -2,6 +2,7 @@
 
 #include "common/CubePrecision.h"
 #include "plugin/CubeEntryLinesInternal.h"
+#include "plugin/CubeWriterInternal.h"
 #include "plugin/ProcessorFeatures.h"
 
 #include <array>
@@ -22,9 +23,14 @@
 // exact and rounding it to an integer, ties to even, gives exactly what writeFixedDecimal
 // computes in integers. The integer (below 10^13) is cut into four groups of four digits in
 // doubles, the groups into digit pairs and digits in 16-bit lanes, and a byte shuffle puts the
-// digits, the point and the separator in place. Rounding is named in every instruction, so the
-// host's rounding mode changes nothing; a host that flushes subnormals to zero changes nothing
-// either, as they round to zero at every precision here.
+// digits, the point and the separator in place.
+//
+// The host's rounding mode is not named everywhere, yet changes nothing: the scaling product is
+// exact and rounded with the mode named, the multiply and add in split() are rounded as the host
+// rounds, but their result lies so far from the integer its floor must find that an error of an
+// ulp either way cannot cross it, and the products and differences after it are exact. The output
+// is right by that margin, not by the instructions. A host that flushes subnormals to zero changes
+// nothing either, as they round to zero at every precision here.
 namespace zv {
 namespace {
 
@@ -46,8 +52,9 @@ template <int P> char* formatScalar(char* out, const float* values, std::size_t 
 #define ZV_VECTOR_TARGET __attribute__((target("avx2"), always_inline)) inline
 
 // r (exact integers below 10^13) split into q = floor(r / d) and r - q·d. (r + 1/2) / d lies at
-// least 1 / (2d) from an integer, far more than the product's rounding error, so its floor is
-// exact without a correction.
+// least 1 / (2d) from an integer, far more than the error of the sum and product as the host
+// rounds them (an ulp at most in any mode), so its floor is exact without a correction; q·d and
+// r - q·d are exact.
 ZV_VECTOR_TARGET void split(__m256d r, double d, double inverse, __m256d& q, __m256d& rest) {
     q = _mm256_round_pd(
         _mm256_mul_pd(_mm256_add_pd(r, _mm256_set1_pd(0.5)), _mm256_set1_pd(inverse)),

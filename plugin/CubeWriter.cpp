@@ -2,9 +2,10 @@
 
 #include "common/CubePrecision.h"
 #include "plugin/CubeEntryLines.h"
+#include "plugin/CubeFilePublisher.h"
+#include "plugin/CubeWriteError.h"
 #include "plugin/LargestMagnitude.h"
 #include "plugin/SlicePipeline.h"
-#include "plugin/TemporaryCubeFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -177,7 +178,7 @@ std::vector<std::size_t> sliceStarts(std::size_t entries, std::size_t sliceEntri
 
 // Formats the entries in slices, on worker threads unless the table is small, and hands them to
 // sink in order. False when the sink refused, or with refusal set when a value is not finite
-// (std::errc::invalid_argument) or a wide slice found no memory.
+// (CubeWriteError::valueNotFinite) or a wide slice found no memory.
 bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipeline::Sink& sink,
                    std::error_code& refusal) {
     const std::size_t entries = lut.size() / 3;
@@ -194,7 +195,8 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
     WideSlices wide(slices);
     std::size_t handedOver = 0;
     // Set by whichever thread finds a slice it cannot format.
-    std::atomic<std::errc> cannot{std::errc{}};
+    enum class Cannot { no, notFinite, noMemory };
+    std::atomic<Cannot> cannot{Cannot::no};
     // Each slice checks its values as it formats them, while they are in the cache anyway: a
     // pass over the whole table first took about a twentieth of the write.
     const bool handed =
@@ -205,7 +207,7 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
                     const std::size_t count = starts[slice + 1] - starts[slice];
                     const float largest = largestMagnitude(values, 3 * count);
                     if (!std::isfinite(largest)) {
-                        cannot.store(std::errc::invalid_argument);
+                        cannot.store(Cannot::notFinite);
                         return std::nullopt;
                     }
                     const std::size_t digits = integerDigitsUpTo(largest);
@@ -213,7 +215,7 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
                         buffer = wide.take(slice, count * entryLineBound(digits, precision) +
                                                       kEntryLinesSlack);
                         if (buffer == nullptr) {
-                            cannot.store(std::errc::not_enough_memory);
+                            cannot.store(Cannot::noMemory);
                             return std::nullopt;
                         }
                     }
@@ -227,8 +229,10 @@ bool formatEntries(const std::vector<float>& lut, int precision, const SlicePipe
                     handedOver += texts.size();
                     return taken;
                 });
-    if (cannot.load() != std::errc{})
-        refusal = std::make_error_code(cannot.load());
+    if (cannot.load() == Cannot::notFinite)
+        refusal = CubeWriteError::valueNotFinite;
+    else if (cannot.load() == Cannot::noMemory)
+        refusal = std::make_error_code(std::errc::not_enough_memory);
     return handed;
 }
 
@@ -255,7 +259,7 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                        const std::string& description, int size, const std::vector<float>& lut,
                        int precision, const std::function<bool()>& commitCheck,
                        std::error_code& failure) {
-    failure = std::make_error_code(std::errc::invalid_argument);
+    failure = CubeWriteError::tableRefused;
     if (!isCubePrecision(precision) || size < 2 || path.empty() || !tableHasSize(size, lut))
         return false;
     try {
@@ -267,7 +271,7 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
         // Disk space for the usual text: three numbers "d.ddd" per line.
         const auto lineBytes = static_cast<std::uint64_t>(3 * (precision + 2) + 3);
         const std::uint64_t expected = head.size() + lut.size() / 3 * lineBytes;
-        TemporaryCubeFile file;
+        CubeFilePublisher file;
         // The file is made when the first slice is ready, while the workers format the next
         // ones; a table refused in its first slice makes no folder and no file.
         bool created = false;

@@ -8,7 +8,7 @@
 namespace zv {
 
 // Writes a LUT table (see LutTable.h) as a .cube file. The text is formatted in slices (on worker
-// threads for large tables) and streamed in order into a temporary file (TemporaryCubeFile, which
+// threads for large tables) and streamed in order into a temporary file (CubeFilePublisher, which
 // holds everything about where the file comes from), which is closed, offered to commitCheck, and
 // only then given the target's name. A reader sees the old file or the new one, never a part; a
 // commit check that says no leaves the target as it was.
@@ -23,9 +23,9 @@ public:
                       const std::string& description, int size, const std::vector<float>& lut,
                       int precision, const std::function<bool()>& commitCheck);
 
-    // The same, telling in failure why it returned false: std::errc::invalid_argument for a
-    // table or precision refused, std::errc::operation_canceled when commitCheck said no, else
-    // the error of the system call that failed. Cleared on success.
+    // The same, telling in failure why it returned false: a CubeWriteError when the writer
+    // refused (a value not finite, a table or precision refused, commitCheck said no), else the
+    // error of the system call that failed. Cleared on success.
     static bool write(const std::string& path, const std::string& title,
                       const std::string& description, int size, const std::vector<float>& lut,
                       int precision, const std::function<bool()>& commitCheck,

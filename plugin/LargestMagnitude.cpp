@@ -1,6 +1,6 @@
 #include "plugin/LargestMagnitude.h"
 
-#include "plugin/CubeEntryLinesInternal.h"
+#include "plugin/CubeWriterInternal.h"
 
 #include <algorithm>
 #include <array>

@@ -166,10 +166,8 @@ bool LutCapture::saveLutFromImage(const TempFolder& folder, const TriggerSetting
         std::string reason;
         if (!committed)
             reason = "the capture was interrupted or its request changed";
-        else if (failure == std::errc::invalid_argument)
-            reason = "the LUT holds values that are not finite numbers";
         else
-            reason = writeFailureReason(cubePath, failure.value());
+            reason = writeFailureReason(cubePath, failure);
         message = kWriteFailed + cubePath + (reason.empty() ? "" : " (" + reason + ")");
         return false;
     }

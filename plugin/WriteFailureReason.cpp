@@ -1,14 +1,17 @@
 #include "plugin/WriteFailureReason.h"
 
-#include <cstring>
+#include "plugin/CubeWriteError.h"
+
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
 
 namespace zv {
 
-std::string writeFailureReason(const std::string& path, int errorNumber) {
+std::string writeFailureReason(const std::string& path, const std::error_code& failure) {
     namespace fs = std::filesystem;
+    if (failure.category() == cubeWriteCategory())
+        return failure.message();
     std::error_code ec;
     const fs::path target(path);
     if (fs::is_directory(target, ec)) {
@@ -30,7 +33,7 @@ std::string writeFailureReason(const std::string& path, int errorNumber) {
         ::access(folder.c_str(), W_OK | X_OK) != 0) {
         return "no permission to write in " + folder.string();
     }
-    return errorNumber != 0 ? std::strerror(errorNumber) : std::string();
+    return failure ? failure.message() : std::string();
 }
 
 } // namespace zv

@@ -5,8 +5,10 @@
 
 #include <bit>
 #include <cfenv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -117,14 +119,29 @@ TEST(CubeEntryLines, TheVectorWayWritesWhatTheScalarWayWrites) {
     }
 }
 
+// The lines as the C library writes them in the C locale ("%.*f" of the float widened to a
+// double: correctly rounded, ties to even): a reference that shares nothing with the writer.
+std::string printedLines(const std::vector<float>& values, int precision) {
+    std::string text;
+    char number[128];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int length =
+            std::snprintf(number, sizeof number, "%.*f", precision, static_cast<double>(values[i]));
+        text.append(number, static_cast<std::size_t>(length));
+        text += i % 3 == 2 ? '\n' : ' ';
+    }
+    return text;
+}
+
 class CubeEntryLinesWay : public test::EachEntryLineWay {};
 
-// Whichever way the writer takes, its lines are the scalar way's.
-TEST_P(CubeEntryLinesWay, WritesWhatTheScalarWayWrites) {
+// Whichever way the writer takes, its lines are the C library's.
+TEST_P(CubeEntryLinesWay, WritesWhatTheCLibraryWrites) {
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     const std::vector<float> values = mixedValues();
     for (int precision = 1; precision <= 16; ++precision)
         EXPECT_EQ(firstDifference(formatted(formatEntryLines, values, precision),
-                                  formatted(formatEntryLinesScalar, values, precision)),
+                                  printedLines(values, precision)),
                   "")
             << "at precision " << precision;
 }

@@ -3,9 +3,13 @@
 #include "EntryLineWays.h"
 #include "IdentityTable.h"
 #include "ScratchFolder.h"
-#include "plugin/TemporaryCubeFile.h"
+#include "plugin/CubeFilePublisher.h"
+#include "plugin/CubeWriteError.h"
+#include "plugin/CubeWriterInternal.h"
 
+#include <array>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <latch>
 #include <locale>
 #include <optional>
 #include <random>
@@ -96,6 +101,8 @@ protected:
     void TearDown() override {
         hideOpenFilesForTesting(false);
         failClosingForTesting(0);
+        failCheckingNewFilesForTesting(0);
+        takeFileLocksForTesting(FileLocks::seen);
     }
     ScratchFolder scratch;
 };
@@ -337,25 +344,25 @@ TEST_P(CubeWriterRoad, FailuresLeaveNothingAndSayWhy) {
         std::string path;
         std::vector<float> table;
         bool commit;
-        std::errc reason;
+        std::error_code reason;
     } cases[] = {
         {"a value not finite in a later slice", scratch.file("new/deeper/lut.cube"), laterNan, true,
-         std::errc::invalid_argument},
+         CubeWriteError::valueNotFinite},
         {"the same in a folder that was there", scratch.file("was-there/lut.cube"), laterNan, true,
-         std::errc::invalid_argument},
+         CubeWriteError::valueNotFinite},
         {"the commit check says no", scratch.file("new/deeper/lut.cube"), identityTable(size),
-         false, std::errc::operation_canceled},
+         false, CubeWriteError::commitRefused},
         {"a file where a folder must be", scratch.file("a-file/new/lut.cube"), identityTable(size),
-         true, std::errc::not_a_directory},
+         true, std::make_error_code(std::errc::not_a_directory)},
         {"a folder where the file must be", scratch.file("taken.cube"), identityTable(size), true,
-         std::errc::is_a_directory},
+         std::make_error_code(std::errc::is_a_directory)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code failure;
         EXPECT_FALSE(CubeWriter::write(
             c.path, "", "", size, c.table, 4, [&] { return c.commit; }, failure));
-        EXPECT_EQ(failure, c.reason) << failure.message();
+        EXPECT_EQ(failure, c.reason.default_error_condition()) << failure.message();
         EXPECT_EQ(namesIn(scratch.path()),
                   (std::vector<std::string>{"a-file", "taken.cube", "was-there"}));
         EXPECT_TRUE(namesIn(scratch.path() / "was-there").empty());
@@ -428,23 +435,28 @@ TEST_P(CubeWriterText, RefusesBadInputWithoutLeavingFiles) {
         int size;
         std::vector<float> table;
         int precision;
+        CubeWriteError reason;
     };
+    constexpr auto refused = CubeWriteError::tableRefused;
+    constexpr auto notFinite = CubeWriteError::valueNotFinite;
     const Case cases[] = {
-        {"precision 0", false, 3, identityTable(3), 0},
-        {"precision 17", false, 3, identityTable(3), 17},
-        {"size 1", false, 1, {0.0f, 0.0f, 0.0f}, 4},
-        {"empty path", true, 3, identityTable(3), 4},
-        {"one value short", false, 3, short3, 4},
-        {"NaN", false, 3, withNan, 4},
-        {"infinity", false, 3, withInf, 4},
-        {"infinity as the last value", false, 3, lastInf, 4},
-        {"size whose cube overflows", false, 1 << 30, identityTable(3), 4},
+        {"precision 0", false, 3, identityTable(3), 0, refused},
+        {"precision 17", false, 3, identityTable(3), 17, refused},
+        {"size 1", false, 1, {0.0f, 0.0f, 0.0f}, 4, refused},
+        {"empty path", true, 3, identityTable(3), 4, refused},
+        {"one value short", false, 3, short3, 4, refused},
+        {"NaN", false, 3, withNan, 4, notFinite},
+        {"infinity", false, 3, withInf, 4, notFinite},
+        {"infinity as the last value", false, 3, lastInf, 4, notFinite},
+        {"size whose cube overflows", false, 1 << 30, identityTable(3), 4, refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder scratch;
+        std::error_code failure;
         EXPECT_FALSE(CubeWriter::write(c.emptyPath ? "" : scratch.file("x.cube"), "t", "d", c.size,
-                                       c.table, c.precision, {}));
+                                       c.table, c.precision, {}, failure));
+        EXPECT_EQ(failure, make_error_code(c.reason)) << failure.message();
         EXPECT_TRUE(namesIn(scratch.path()).empty());
     }
     ScratchFolder scratch;
@@ -540,86 +552,102 @@ int holdAsWriter(const fs::path& path) {
     return fd;
 }
 
-// Temporary files of ours that no live writer holds go at the next write into the folder, however
-// young: their writers were killed. Files a writer holds, and everything not ours, stay.
-TEST(CubeWriter, RemovesOurTemporaryFilesThatNoWriterHolds) {
-    ScratchFolder scratch;
-    const fs::path& folder = scratch.path();
+// Sets the time path was last changed to `by` before now.
+void makeOlder(const fs::path& path, std::chrono::seconds by) {
+    const auto when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - by);
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Temporary files of ours go at the next write into the folder once they have not changed for a
+// minute and no writer marks them; where marks fail (ENOLCK), once they have not changed for an
+// hour. Where another machine's marks cannot be seen (its lock taken but shown to it alone), a
+// minute of no change is what tells its live file from a killed write's. Files a writer holds,
+// and everything not ours, stay.
+TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
     using std::chrono::minutes;
-    const minutes stale = TemporaryCubeFile::kStaleAge + minutes(10);
-    const auto age = [&](const std::string& name, minutes by) {
-        const auto when =
-            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - by);
-        const timespec times[2] = {{when, 0}, {when, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
-            << name;
-    };
+    using std::chrono::seconds;
+    const seconds unchanged = CubeFilePublisher::kUnchangedAge + seconds(5);
+    const seconds stale = CubeFilePublisher::kStaleAge + minutes(10);
     struct Planted {
         std::string name;
-        minutes age;
+        seconds age;
         bool held;
-        bool removed;
+        // Removed where marks are seen, unseen, failing.
+        std::array<bool, 3> removed;
     };
     const std::vector<Planted> files = {
-        {".zelovantis-1.tmp", stale, false, true},
-        {".zelovantis-18446744073709551615.tmp", minutes(60 * 24 * 365), false, true},
-        {".zelovantis-2.tmp", minutes(1), false, true},
-        {".zelovantis-3.tmp", minutes(0), false, true},
-        {".zelovantis-12.tmp", minutes(0), true, false},
-        {".zelovantis-13.tmp", stale, true, false},
-        {".zelovantis-4.tmp.part", stale, false, false},
-        {".zelovantis-.tmp", stale, false, false},
-        {".zelovantis-5x.tmp", stale, false, false},
-        {".zelovantis--6.tmp", stale, false, false},
-        {"zelovantis-7.tmp", stale, false, false},
-        {".zelovantis-8.TMP", stale, false, false},
-        {"old.cube", stale, false, false},
+        {".zelovantis-1.tmp", stale, false, {true, true, true}},
+        {".zelovantis-18446744073709551615.tmp", minutes(60 * 24 * 365), false, {true, true, true}},
+        {".zelovantis-2.tmp", unchanged, false, {true, true, false}},
+        {".zelovantis-3.tmp", seconds(0), false, {false, false, false}},
+        {".zelovantis-4.tmp", seconds(40), false, {false, false, false}},
+        {".zelovantis-12.tmp", seconds(0), true, {false, false, false}},
+        {".zelovantis-13.tmp", unchanged, true, {false, true, false}},
+        {".zelovantis-14.tmp", stale, true, {false, true, true}},
+        {".zelovantis-4.tmp.part", stale, false, {}},
+        {".zelovantis-.tmp", stale, false, {}},
+        {".zelovantis-5x.tmp", stale, false, {}},
+        {".zelovantis--6.tmp", stale, false, {}},
+        {"zelovantis-7.tmp", stale, false, {}},
+        {".zelovantis-8.TMP", stale, false, {}},
+        {"old.cube", stale, false, {}},
     };
-    std::vector<int> held;
-    for (const Planted& file : files) {
-        test::writeFile(folder / file.name, "left " + file.name);
-        age(file.name, file.age);
-        if (file.held) {
-            held.push_back(holdAsWriter(folder / file.name));
-            ASSERT_GE(held.back(), 0) << "cannot mark " << file.name;
+    for (const FileLocks locks : {FileLocks::seen, FileLocks::unseen, FileLocks::failing}) {
+        const auto way = static_cast<std::size_t>(locks);
+        SCOPED_TRACE("marks " + std::to_string(way));
+        ScratchFolder scratch;
+        const fs::path& folder = scratch.path();
+        std::vector<int> held;
+        for (const Planted& file : files) {
+            test::writeFile(folder / file.name, "left " + file.name);
+            makeOlder(folder / file.name, file.age);
+            if (file.held) {
+                held.push_back(holdAsWriter(folder / file.name));
+                ASSERT_GE(held.back(), 0) << "cannot mark " << file.name;
+            }
         }
-    }
-    std::vector<std::string> kept = {"lut.cube"};
-    // Of our pattern but not a file of ours: a folder, a link, another user's file.
-    fs::create_directory(folder / ".zelovantis-9.tmp");
-    kept.push_back(".zelovantis-9.tmp");
-    fs::create_symlink("old.cube", folder / ".zelovantis-10.tmp");
-    kept.push_back(".zelovantis-10.tmp");
-    if (::geteuid() == 0) {
-        test::writeFile(folder / ".zelovantis-11.tmp", "another user's");
-        ASSERT_EQ(::chown((folder / ".zelovantis-11.tmp").c_str(), 65534, 65534), 0);
-        kept.push_back(".zelovantis-11.tmp");
-    }
-    for (const Planted& file : files) {
-        if (!file.removed)
-            kept.push_back(file.name);
-    }
-    std::sort(kept.begin(), kept.end());
+        std::vector<std::string> kept = {"lut.cube"};
+        // Of our pattern but not a file of ours: a folder, a link, another user's file.
+        fs::create_directory(folder / ".zelovantis-9.tmp");
+        kept.push_back(".zelovantis-9.tmp");
+        fs::create_symlink("old.cube", folder / ".zelovantis-10.tmp");
+        kept.push_back(".zelovantis-10.tmp");
+        if (::geteuid() == 0) {
+            test::writeFile(folder / ".zelovantis-11.tmp", "another user's");
+            makeOlder(folder / ".zelovantis-11.tmp", stale);
+            ASSERT_EQ(::chown((folder / ".zelovantis-11.tmp").c_str(), 65534, 65534), 0);
+            kept.push_back(".zelovantis-11.tmp");
+        }
+        for (const Planted& file : files) {
+            if (!file.removed[way])
+                kept.push_back(file.name);
+        }
+        std::sort(kept.begin(), kept.end());
 
-    ASSERT_TRUE(
-        CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2), 2, {}));
-    EXPECT_EQ(namesIn(folder), kept);
-    for (const Planted& file : files) {
-        if (!file.removed) {
-            EXPECT_EQ(readFile(folder / file.name), "left " + file.name);
+        takeFileLocksForTesting(locks);
+        const bool written =
+            CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2), 2, {});
+        takeFileLocksForTesting(FileLocks::seen);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(namesIn(folder), kept);
+        for (const Planted& file : files) {
+            if (!file.removed[way]) {
+                EXPECT_EQ(readFile(folder / file.name), "left " + file.name);
+            }
         }
+        for (const int fd : held)
+            ::close(fd);
     }
-    for (const int fd : held)
-        ::close(fd);
 }
 
 // A host killed while a .cube file is being written leaves no temporary file behind where the
 // file has no name until it is complete; where it has one (no unnamed files, or /proc hidden), the
-// next write into the folder removes it.
+// next write into the folder a minute later removes it.
 TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     const pid_t child = ::fork();
     if (child == 0) {
-        TemporaryCubeFile file;
+        CubeFilePublisher file;
         if (file.create(scratch.path() / "lut.cube") && file.append("half a table"))
             ::raise(SIGKILL);
         ::_exit(1);
@@ -627,7 +655,11 @@ TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not create the file";
-    EXPECT_EQ(namesIn(scratch.path()).size(), GetParam() == Road::unnamed ? 0u : 1u);
+    const std::vector<std::string> left = namesIn(scratch.path());
+    ASSERT_EQ(left.size(), GetParam() == Road::unnamed ? 0u : 1u);
+    // Not an hour: a minute without change.
+    for (const std::string& name : left)
+        makeOlder(scratch.path() / name, CubeFilePublisher::kUnchangedAge);
     ASSERT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
@@ -706,6 +738,129 @@ TEST_P(CubeWriterRoad, ReplacingIsAtomicForReaders) {
     reader.join();
     EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+}
+
+// Writers on two machines sharing a folder on a network file system (no unnamed files there):
+// each sees its own marks only, or one has marks that fail (ENOLCK) and the other's sweep sees
+// none of its. Their sweeps never remove each other's live files.
+TEST(CubeWriter, WritersThatCannotSeeEachOthersMarksKeepTheirFiles) {
+    const struct {
+        const char* name;
+        std::array<FileLocks, 2> locks;
+    } cases[] = {
+        {"marks seen by their own machine only", {FileLocks::unseen, FileLocks::unseen}},
+        {"marks failing on one machine", {FileLocks::failing, FileLocks::seen}},
+    };
+    hideOpenFilesForTesting(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        constexpr int kWrites = 150;
+        std::atomic<int> failed{0};
+        std::vector<std::thread> machines;
+        for (std::size_t m = 0; m < c.locks.size(); ++m) {
+            machines.emplace_back([&, m] {
+                takeFileLocksForTesting(c.locks[m]);
+                const std::string target = scratch.file("lut" + std::to_string(m) + ".cube");
+                for (int i = 0; i < kWrites; ++i) {
+                    std::error_code failure;
+                    if (!CubeWriter::write(target, "", "", 17, identityTable(17), 10, {},
+                                           failure) &&
+                        failed++ == 0)
+                        ADD_FAILURE() << "machine " << m << ": " << failure.message();
+                }
+            });
+        }
+        for (std::thread& machine : machines)
+            machine.join();
+        EXPECT_EQ(failed.load(), 0) << "of " << 2 * kWrites << " writes";
+        EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"lut0.cube", "lut1.cube"}));
+    }
+    hideOpenFilesForTesting(false);
+}
+
+// Eight writes into one folder that none of them found, half of them called off by their commit
+// check: a write that gives up removes the folders it made, even while another is about to put
+// its file there. That one makes them again and publishes.
+TEST_P(CubeWriterRoad, WritesIntoNewFoldersOthersGiveUpOnAllPublish) {
+    constexpr int kWriters = 8;
+    constexpr int kRounds = 60;
+    const auto folderOf = [&](int round) {
+        return scratch.path() / ("new-" + std::to_string(round)) / "deeper";
+    };
+    std::atomic<int> failed{0};
+    // Each round's writes start together.
+    std::barrier start(kWriters);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const bool commits = w % 2 == 0;
+            const std::string name = "lut" + std::to_string(w) + ".cube";
+            for (int round = 0; round < kRounds; ++round) {
+                std::error_code failure;
+                start.arrive_and_wait();
+                const bool written =
+                    CubeWriter::write((folderOf(round) / name).string(), "", "", 2,
+                                      identityTable(2), 4, [&] { return commits; }, failure);
+                if (written != commits && failed++ == 0)
+                    ADD_FAILURE() << "round " << round << ", writer " << w << ": "
+                                  << failure.message();
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failed.load(), 0) << "of " << kWriters * kRounds << " writes";
+    for (int round = 0; round < kRounds; ++round)
+        EXPECT_EQ(namesIn(folderOf(round)),
+                  (std::vector<std::string>{"lut0.cube", "lut2.cube", "lut4.cube", "lut6.cube"}))
+            << "round " << round;
+}
+
+// The same, step by step: a write that made the folders gives up while another, whose file has no
+// name in them yet, is in its commit check.
+TEST_P(CubeWriterRoad, AFolderRemovedByAWriteThatGaveUpIsMadeAgain) {
+    const fs::path folder = scratch.path() / "new" / "deeper";
+    std::latch checking(1);
+    std::latch go(1);
+    std::latch gaveUp(1);
+    std::thread givingUp([&] {
+        EXPECT_FALSE(CubeWriter::write((folder / "refused.cube").string(), "", "", 2,
+                                       identityTable(2), 4, [&] {
+                                           checking.count_down();
+                                           go.wait();
+                                           return false;
+                                       }));
+        gaveUp.count_down();
+    });
+    checking.wait();
+    std::error_code failure;
+    EXPECT_TRUE(CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2), 4,
+                                  [&] {
+                                      go.count_down();
+                                      gaveUp.wait();
+                                      return true;
+                                  },
+                                  failure))
+        << failure.message();
+    givingUp.join();
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"lut.cube"});
+}
+
+// A named temporary file that cannot be looked at right after it was made (fstat or lstat
+// failing) is not left behind: the write fails with that error and leaves nothing.
+TEST(CubeWriter, ANewFileThatCannotBeCheckedIsNotLeft) {
+    ScratchFolder scratch;
+    hideOpenFilesForTesting(true);
+    failCheckingNewFilesForTesting(EIO);
+    std::error_code failure;
+    const bool written =
+        CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 4, {}, failure);
+    failCheckingNewFilesForTesting(0);
+    hideOpenFilesForTesting(false);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(failure, std::errc::io_error) << failure.message();
+    EXPECT_TRUE(namesIn(scratch.path()).empty());
 }
 
 ZV_FOR_EACH_ENTRY_LINE_WAY(CubeWriterText);

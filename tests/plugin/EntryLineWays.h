@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/CubeEntryLinesInternal.h"
+#include "plugin/CubeWriterInternal.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,13 +1,22 @@
 #include "plugin/WriteFailureReason.h"
 
+#include "IdentityTable.h"
 #include "ScratchFolder.h"
+#include "plugin/CubeWriteError.h"
+#include "plugin/CubeWriter.h"
+#include "plugin/CubeWriterInternal.h"
 
 #include <cerrno>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace zv {
 namespace {
+
+std::error_code systemError(int errorNumber) {
+    return {errorNumber, std::system_category()};
+}
 
 TEST(WriteFailureReason, NamesWhatStandsInTheWay) {
     test::ScratchFolder scratch;
@@ -16,26 +25,56 @@ TEST(WriteFailureReason, NamesWhatStandsInTheWay) {
     const std::string root = scratch.path().string();
     const struct {
         std::string path;
-        int errorNumber;
+        std::error_code failure;
         std::string reason;
     } cases[] = {
-        {root + "/a-file/x.cube", 0, root + "/a-file is not a folder"},
-        {root + "/a-file/deeper/x.cube", 0, root + "/a-file is not a folder"},
-        {root + "/taken.cube", EISDIR, root + "/taken.cube is a folder"},
-        {root + "/new/x.cube", ENOSPC, "No space left on device"},
-        {root + "/x.cube", 0, ""},
+        {root + "/a-file/x.cube", {}, root + "/a-file is not a folder"},
+        {root + "/a-file/deeper/x.cube", {}, root + "/a-file is not a folder"},
+        {root + "/taken.cube", systemError(EISDIR), root + "/taken.cube is a folder"},
+        {root + "/new/x.cube", systemError(ENOSPC), "No space left on device"},
+        {root + "/x.cube", {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(writeFailureReason(c.path, c.errorNumber), c.reason);
+        EXPECT_EQ(writeFailureReason(c.path, c.failure), c.reason);
     }
     if (::geteuid() != 0) { // the superuser may write anywhere
         std::filesystem::create_directory(scratch.path() / "closed");
         ::chmod((scratch.path() / "closed").c_str(), 0500);
-        EXPECT_EQ(writeFailureReason(root + "/closed/x.cube", EACCES),
+        EXPECT_EQ(writeFailureReason(root + "/closed/x.cube", systemError(EACCES)),
                   "no permission to write in " + root + "/closed");
         ::chmod((scratch.path() / "closed").c_str(), 0700);
     }
+}
+
+// The writer's refusals and the system's errors, as the writer gives them, each in its own words:
+// a file system that refuses a name with EINVAL (as vfat and exFAT refuse ":" and "?") is not a
+// table of values that are not finite.
+TEST(WriteFailureReason, TellsTheWritersRefusalsFromTheSystemsErrors) {
+    test::ScratchFolder scratch;
+    const std::string target = scratch.file("lut.cube");
+    std::vector<float> withNan = test::identityTable(3);
+    withNan[5] = std::nanf("");
+    const struct {
+        const char* name;
+        std::vector<float> table;
+        int closing;
+        std::string reason;
+    } cases[] = {
+        {"a value not finite", withNan, 0, "the LUT holds values that are not finite numbers"},
+        {"the file system says EINVAL", test::identityTable(3), EINVAL, "Invalid argument"},
+        {"the file system says EIO", test::identityTable(3), EIO, "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failClosingForTesting(c.closing);
+        std::error_code failure;
+        EXPECT_FALSE(CubeWriter::write(target, "", "", 3, c.table, 4, {}, failure));
+        failClosingForTesting(0);
+        EXPECT_EQ(writeFailureReason(target, failure), c.reason);
+    }
+    EXPECT_EQ(writeFailureReason(target, CubeWriteError::tableRefused),
+              "the LUT's size, table or decimal precision cannot be written as a .cube file");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,23 +10,24 @@
 #include <system_error>
 #include <vector>
 
-// Internal to CubeWriter: where a .cube file comes from. Everything between the text and the
-// published file happens here: the target's folders, the leftovers of killed writes, disk space,
-// the temporary file, the commit check and the rename.
+// Internal to CubeWriter: publishes a .cube file. Everything between the text and the published
+// file happens here: the target's folders, the leftovers of killed writes, disk space, the
+// temporary file, the commit check and the rename.
 namespace zv {
 
-class TemporaryCubeFile {
+class CubeFilePublisher {
 public:
-    TemporaryCubeFile() = default;
-    TemporaryCubeFile(const TemporaryCubeFile&) = delete;
-    TemporaryCubeFile& operator=(const TemporaryCubeFile&) = delete;
+    CubeFilePublisher() = default;
+    CubeFilePublisher(const CubeFilePublisher&) = delete;
+    CubeFilePublisher& operator=(const CubeFilePublisher&) = delete;
     // Unless the file was published: removes it, and the folders create made; errors are ignored.
-    ~TemporaryCubeFile();
+    ~CubeFilePublisher();
 
-    // Makes the file that will become target: creates target's missing folders, removes the
-    // temporary files of ours there that no live writer holds (killed writes left them), opens
-    // the file and allocates about expectedBytes of disk space for it where the file system can
-    // (what the text does not use is given back when it is published).
+    // Makes the file that will become target: creates target's missing folders (again when
+    // another write removed them meanwhile), opens the file, removes the temporary files of ours
+    // there that no live writer holds (killed writes left them) and allocates about
+    // expectedBytes of disk space for it where the file system can (what the text does not use
+    // is given back when it is published).
     //
     // The file is unnamed where the file system allows it and the system shows the process's
     // open files (/proc), so that a process killed while writing leaves nothing behind. Elsewhere
@@ -49,16 +49,20 @@ public:
     bool publish(const std::function<bool()>& commitCheck);
 
     // Why the call that returned false failed: the error of the system call that failed, or
-    // std::errc::operation_canceled when the commit check said no.
+    // CubeWriteError::commitRefused when the commit check said no.
     const std::error_code& failure() const { return failure_; }
 
-    // Where the file system keeps no in-use marks, temporary files of ours unchanged for this
-    // long are taken for leftovers: a live writer changes its file every few milliseconds until
-    // it renames it. An hour also absorbs clocks of file servers that are off by minutes and a
-    // machine suspended mid-write.
+    // A temporary file of ours that no writer marks is taken for a leftover once it has not
+    // changed for this long: a live writer changes its file every few milliseconds until it
+    // renames it. Where marks cannot be seen across machines (network file systems), a writer
+    // on another machine has marked its file without this one seeing it, and is kept by this.
+    static constexpr std::chrono::minutes kUnchangedAge{1};
+    // Where the file system keeps no marks at all, the age for every temporary file of ours. An
+    // hour also absorbs a machine suspended mid-write.
     static constexpr std::chrono::minutes kStaleAge{60};
 
 private:
+    bool makeFoldersAndOpen();
     bool openIn(const std::filesystem::path& folder);
     bool linkUnnamed();
     bool fail(int errorNumber);
@@ -74,16 +78,5 @@ private:
     std::uint64_t reserved_ = 0;
     std::error_code failure_;
 };
-
-// Numbers the temporary files: started from the monotonic clock on first use, so that names
-// rarely collide with a previous run's leftovers; each attempt takes the next number.
-std::atomic<std::uint64_t>& temporaryCubeSequence();
-
-// For tests only, process-wide; the plug-in never calls them. A system that hides the process's
-// open files (/proc), with hidden true: unnamed files are not used.
-void hideOpenFilesForTesting(bool hidden);
-// Closing a written file reports errorNumber (0: what the system reports), as a file system that
-// reports write errors only then would.
-void failClosingForTesting(int errorNumber);
 
 } // namespace zv

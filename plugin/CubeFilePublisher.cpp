@@ -1,7 +1,11 @@
-#include "plugin/TemporaryCubeFile.h"
+#include "plugin/CubeFilePublisher.h"
+
+#include "plugin/CubeWriteError.h"
+#include "plugin/CubeWriterInternal.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -16,28 +20,51 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCreateAttempts = 100;
+// Times a write makes its folders again when another write that made them gave up and removed
+// them while this one was about to put its file there.
+constexpr int kFolderAttempts = 100;
 // Pieces per system call: few are ever handed over at once.
 constexpr std::size_t kMostPieces = 16;
+
+// The temporary files' names: prefix, a decimal number, suffix.
+constexpr std::string_view kTemporaryPrefix = ".zelovantis-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
 
 constexpr const char* kOpenFiles = "/proc/self/fd/";
 constexpr const char* kNoOpenFiles = "/zelovantis-hidden-proc/self/fd/";
 std::atomic<const char*> openFiles{kOpenFiles};
+
+// Closing a written file goes through this: ::close, or for tests one that reports closeFailure.
+std::atomic<int (*)(int)> closeFile{&::close};
 std::atomic<int> closeFailure{0};
+std::atomic<int> newFileCheckFailure{0};
+thread_local FileLocks fileLocks = FileLocks::seen;
+
+int closeFailing(int fd) {
+    ::close(fd);
+    errno = closeFailure.load(std::memory_order_relaxed);
+    return -1;
+}
 
 // The name under which the system shows fd, through which an unnamed file is given a name.
 std::string openFileLink(int fd) {
     return openFiles.load(std::memory_order_relaxed) + std::to_string(fd);
 }
 
-// ".zelovantis-" + decimal digits + ".tmp", as takeTemporaryName forms them.
+std::string temporaryName(std::uint64_t n) {
+    std::string name(kTemporaryPrefix);
+    name += std::to_string(n);
+    name += kTemporarySuffix;
+    return name;
+}
+
+// Whether name is one temporaryName gives.
 bool isTemporaryName(std::string_view name) {
-    constexpr std::string_view prefix = ".zelovantis-";
-    constexpr std::string_view suffix = ".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(suffix))
+    if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+        !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
         return false;
-    const std::string_view digits =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string_view digits = name.substr(
+        kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -47,9 +74,8 @@ bool isTemporaryName(std::string_view name) {
 std::string takeTemporaryName(const fs::path& folder,
                               const std::function<int(const std::string&)>& take) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        const std::uint64_t n = temporaryCubeSequence().fetch_add(1);
         const std::string candidate =
-            (folder / (".zelovantis-" + std::to_string(n) + ".tmp")).string();
+            (folder / temporaryName(temporaryCubeSequence().fetch_add(1))).string();
         const int error = take(candidate);
         if (error == 0)
             return candidate;
@@ -64,6 +90,14 @@ std::string takeTemporaryName(const fs::path& folder,
 // use, a read lock is the sweep's. The lock belongs to the open file, not to the process, so
 // threads of one process see each other's as other processes do. 0, or the error.
 int lockWhole(int fd, short kind) {
+    switch (fileLocks) {
+    case FileLocks::unseen:
+        return 0;
+    case FileLocks::failing:
+        return ENOLCK;
+    case FileLocks::seen:
+        break;
+    }
     struct flock lock {};
     lock.l_type = kind;
     lock.l_whence = SEEK_SET;
@@ -78,7 +112,15 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Creates folder and the missing folders above it; made gets those this call created,
+// How long before now (a stamp of the same clock) changed lies; zero when it does not.
+std::chrono::nanoseconds unchangedFor(const timespec& changed, const timespec& now) {
+    const auto since = [](const timespec& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    return std::max(since(now) - since(changed), std::chrono::nanoseconds::zero());
+}
+
+// Creates folder and the missing folders above it; made gets those this call created, kept
 // outermost first. (Existing folders are no error.)
 std::error_code makeFolders(const fs::path& folder, std::vector<fs::path>& made) {
     std::vector<fs::path> missing;
@@ -96,18 +138,31 @@ std::error_code makeFolders(const fs::path& folder, std::vector<fs::path>& made)
             break;
     }
     for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
-        if (::mkdir(at->c_str(), 0777) == 0)
-            made.push_back(*at);
-        else if (errno != EEXIST)
+        if (::mkdir(at->c_str(), 0777) == 0) {
+            // Made once more after another write removed it: still one folder to remove.
+            if (std::find(made.begin(), made.end(), *at) == made.end())
+                made.push_back(*at);
+        } else if (errno != EEXIST) {
             return {errno, std::system_category()};
+        }
     }
+    // Each folder is inside the shorter ones.
+    std::sort(made.begin(), made.end(), [](const fs::path& a, const fs::path& b) {
+        return a.native().size() < b.native().size();
+    });
     return {};
 }
 
 // Removes the temporary files of ours in folder that no live writer holds: named as
-// takeTemporaryName names them, regular files of this user, not marked in use. Where the file
-// system keeps no marks, those unchanged for kStaleAge instead. Errors are ignored.
-void removeAbandoned(const fs::path& folder) {
+// temporaryName names them, regular files of this user, other than ours (the file this write
+// has just made there, or unnamed), unchanged for kUnchangedAge and not marked in use; where the
+// file system keeps no marks, unchanged for kStaleAge. Errors are ignored.
+//
+// "Unchanged for" is measured with the file system's own clock: the time since a file was last
+// written (its mtime, which every write sets) up to the moment ours was made (its ctime, which
+// the file system sets and nobody can). On a network file system both come from the server, so a
+// client clock that is off by minutes changes nothing.
+void removeAbandoned(const fs::path& folder, const struct stat& ours) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
@@ -117,8 +172,6 @@ void removeAbandoned(const fs::path& folder) {
         return;
     }
     const uid_t self = ::geteuid();
-    const auto oldest = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
-                                                             TemporaryCubeFile::kStaleAge);
     while (const dirent* entry = ::readdir(entries)) {
         if (!isTemporaryName(entry->d_name))
             continue;
@@ -127,12 +180,16 @@ void removeAbandoned(const fs::path& folder) {
         if (file < 0)
             continue;
         struct stat opened {};
-        if (::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == self) {
-            // Held while we look: a writer that made the file a moment ago and has not marked
-            // it yet finds it held and takes another name.
+        // A file changed within the last minute is left without a look at its marks: a writer
+        // that made it a moment ago and has not marked it yet never finds it held.
+        if (::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == self &&
+            !sameFile(opened, ours) &&
+            unchangedFor(opened.st_mtim, ours.st_ctim) >= CubeFilePublisher::kUnchangedAge) {
+            // Held while we look.
             const int locked = lockWhole(file, F_RDLCK);
-            const bool abandoned =
-                locked == 0 || (!heldByAnother(locked) && opened.st_mtim.tv_sec < oldest);
+            const bool abandoned = locked == 0 || (!heldByAnother(locked) &&
+                                                   unchangedFor(opened.st_mtim, ours.st_ctim) >=
+                                                       CubeFilePublisher::kStaleAge);
             // Still the file looked at: its writer may have renamed it since, and another taken
             // the name.
             struct stat named {};
@@ -161,9 +218,18 @@ void hideOpenFilesForTesting(bool hidden) {
 
 void failClosingForTesting(int errorNumber) {
     closeFailure.store(errorNumber, std::memory_order_relaxed);
+    closeFile.store(errorNumber != 0 ? &closeFailing : &::close, std::memory_order_relaxed);
 }
 
-TemporaryCubeFile::~TemporaryCubeFile() {
+void failCheckingNewFilesForTesting(int errorNumber) {
+    newFileCheckFailure.store(errorNumber, std::memory_order_relaxed);
+}
+
+void takeFileLocksForTesting(FileLocks locks) {
+    fileLocks = locks;
+}
+
+CubeFilePublisher::~CubeFilePublisher() {
     // The name goes while the file is still marked, so that it is never another writer's.
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
@@ -176,25 +242,22 @@ TemporaryCubeFile::~TemporaryCubeFile() {
     }
 }
 
-bool TemporaryCubeFile::fail(int errorNumber) {
+bool CubeFilePublisher::fail(int errorNumber) {
     failure_.assign(errorNumber, std::system_category());
     return false;
 }
 
-bool TemporaryCubeFile::create(const fs::path& target, std::uint64_t expectedBytes) {
+bool CubeFilePublisher::create(const fs::path& target, std::uint64_t expectedBytes) {
     target_ = target;
     folder_ = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (target.has_parent_path()) {
-        failure_ = makeFolders(folder_, madeFolders_);
-        if (failure_)
-            return false;
-    }
-    // Leftovers of writes killed before they published go first: they may be what keeps this
-    // one from finding room. A folder made just now has none.
-    if (madeFolders_.empty())
-        removeAbandoned(folder_);
-    if (!openIn(folder_))
+    if (!makeFoldersAndOpen())
         return false;
+    // Leftovers of writes killed before they published go before the disk space is taken: they
+    // may be what keeps this write from finding room. A folder made just now has none. The new
+    // file's stamp is the file system's clock that their age is measured with.
+    struct stat ours {};
+    if (madeFolders_.empty() && ::fstat(fd_, &ours) == 0)
+        removeAbandoned(folder_, ours);
     // A file filled into allocated space is published without the allocation that a rename
     // over the old file would otherwise force (ext4), which costs about as much as writing the
     // text.
@@ -204,7 +267,20 @@ bool TemporaryCubeFile::create(const fs::path& target, std::uint64_t expectedByt
     return true;
 }
 
-bool TemporaryCubeFile::openIn(const fs::path& folder) {
+bool CubeFilePublisher::makeFoldersAndOpen() {
+    for (int attempt = 1;; ++attempt) {
+        failure_.clear();
+        if (target_.has_parent_path())
+            failure_ = makeFolders(folder_, madeFolders_);
+        if (!failure_ && openIn(folder_))
+            return true;
+        // Another write that made the folders gave up and removed them meanwhile.
+        if (failure_ != std::errc::no_such_file_or_directory || attempt == kFolderAttempts)
+            return false;
+    }
+}
+
+bool CubeFilePublisher::openIn(const fs::path& folder) {
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
         struct stat link {};
@@ -223,15 +299,29 @@ bool TemporaryCubeFile::openIn(const fs::path& folder) {
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
             return errno;
-        // A sweep may have found the new file before it was marked: then it holds it, or has
-        // removed it already. Once marked, a file still under its name stays ours. (Where the
-        // file system keeps no marks, the sweep goes by age.)
-        struct stat opened {};
-        struct stat named {};
-        if (heldByAnother(lockWhole(fd, F_WRLCK)) || ::fstat(fd, &opened) != 0 ||
-            ::lstat(candidate.c_str(), &named) != 0 || !sameFile(opened, named)) {
+        // Once marked, a file still under its name stays ours: a sweep leaves a marked file
+        // alone, and looks at marks only of files unchanged for a minute. Should a sweep hold
+        // this one all the same (the file system's clock went back), or have removed it already,
+        // the name is left to it. (Where marks are not seen or fail, the sweep goes by age.)
+        if (heldByAnother(lockWhole(fd, F_WRLCK))) {
             ::close(fd);
             return EEXIST;
+        }
+        struct stat opened {};
+        struct stat named {};
+        int checked =
+            ::fstat(fd, &opened) == 0 && ::lstat(candidate.c_str(), &named) == 0 ? 0 : errno;
+        if (const int failing = newFileCheckFailure.load(std::memory_order_relaxed); failing != 0)
+            checked = failing;
+        if (checked == ENOENT || (checked == 0 && !sameFile(opened, named))) {
+            ::close(fd);
+            return EEXIST;
+        }
+        if (checked != 0) {
+            // Still ours as far as anyone can tell: the name goes while the file is marked.
+            ::unlink(candidate.c_str());
+            ::close(fd);
+            return checked;
         }
         fd_ = fd;
         return 0;
@@ -239,7 +329,7 @@ bool TemporaryCubeFile::openIn(const fs::path& folder) {
     return tempPath_.empty() ? fail(errno) : true;
 }
 
-bool TemporaryCubeFile::append(std::span<const std::string_view> texts) {
+bool CubeFilePublisher::append(std::span<const std::string_view> texts) {
     if (fd_ < 0)
         return fail(EBADF);
     // Straight to the file: the pieces are large, a stream's buffer would only split them.
@@ -274,7 +364,7 @@ bool TemporaryCubeFile::append(std::span<const std::string_view> texts) {
     return true;
 }
 
-bool TemporaryCubeFile::publish(const std::function<bool()>& commitCheck) {
+bool CubeFilePublisher::publish(const std::function<bool()>& commitCheck) {
     if (fd_ < 0)
         return fail(EBADF);
     // Space reserved beyond the text is given back.
@@ -286,14 +376,12 @@ bool TemporaryCubeFile::publish(const std::function<bool()>& commitCheck) {
     const int kept = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (kept < 0)
         return fail(errno);
-    const int closed = ::close(fd_) == 0 ? 0 : errno;
+    const int closed = closeFile.load(std::memory_order_relaxed)(fd_) == 0 ? 0 : errno;
     fd_ = kept;
-    if (const int failing = closeFailure.load(std::memory_order_relaxed); failing != 0)
-        return fail(failing);
     if (closed != 0)
         return fail(closed);
     if (commitCheck && !commitCheck()) {
-        failure_ = std::make_error_code(std::errc::operation_canceled);
+        failure_ = CubeWriteError::commitRefused;
         return false;
     }
     if (unnamed_) {
@@ -309,14 +397,22 @@ bool TemporaryCubeFile::publish(const std::function<bool()>& commitCheck) {
     return true;
 }
 
-bool TemporaryCubeFile::linkUnnamed() {
+bool CubeFilePublisher::linkUnnamed() {
     // Without an old file the new one takes the target's name in one step and never has
     // another.
     const std::string self = openFileLink(fd_);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (errno != EEXIST)
-        return fail(errno);
+    for (int attempt = 1;; ++attempt) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == EEXIST)
+            break;
+        if (errno != ENOENT || !target_.has_parent_path() || attempt == kFolderAttempts)
+            return fail(errno);
+        // Nothing of ours was in the folder: another write that made it gave up and removed it.
+        failure_ = makeFolders(folder_, madeFolders_);
+        if (failure_)
+            return false;
+    }
     tempPath_ = takeTemporaryName(folder_, [&](const std::string& candidate) {
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0
                    ? 0
