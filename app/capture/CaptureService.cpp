@@ -72,9 +72,9 @@ CaptureService::run(CaptureSettings& settings,
 
     // Held to the end of the capture: a capture of another of the user's processes would replace
     // this one's request or take its answer.
-    TriggerFileManager::LockResult locked = m_triggerFiles.lockCapture();
-    if (!locked.ok())
-        return failure(locked.error);
+    const std::variant<CaptureLock, QString> locked = m_triggerFiles.lockCapture();
+    if (const QString* error = std::get_if<QString>(&locked))
+        return failure(*error);
 
     // Read once: the settings may change while the capture runs, and the node switched on must
     // be the one switched off.

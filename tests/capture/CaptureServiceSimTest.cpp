@@ -256,7 +256,7 @@ TEST(CaptureServiceSim, ASecondCaptureAtOnceSaysAnotherIsRunning) {
     watch.stop();
 
     ASSERT_TRUE(started) << "the request was never seen";
-    EXPECT_EQ(other.state(), CaptureState::error(TriggerFileManager::anotherCaptureRunning()));
+    EXPECT_EQ(other.state(), CaptureState::error(CaptureLock::anotherCaptureRunning()));
     EXPECT_EQ(QDir(otherOutput.path()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
     expectWarmGrade(run.cube(name), 33);
