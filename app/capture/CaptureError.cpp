@@ -5,7 +5,7 @@ namespace {
 
 QString unsafeFilename(const QString& source) {
     return source + QStringLiteral(" gives a file name that leaves the LUT folder - a file name "
-                                   "cannot hold \"/\" or \"\\\" or be \".\" or \"..\"");
+                                   "cannot hold \"/\" or be \".\" or \"..\"");
 }
 
 } // namespace

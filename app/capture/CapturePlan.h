@@ -37,7 +37,7 @@ planCapture(const CaptureSettings& settings,
 // A custom export's name: white space trimmed at both ends, then one ".cube" ending (in any
 // case) dropped, then trimmed again.
 QString normalizedCustomFilename(const QString& name);
-// A plain file name (common/LutOutputPath.h: not empty, not "." or "..", no "/", "\\" or NUL)
+// A plain file name (common/LutOutputPath.h: not empty, not "." or "..", no "/" or NUL)
 // holding no ":".
 bool isValidCustomFilename(const QString& name);
 

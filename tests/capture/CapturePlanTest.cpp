@@ -52,8 +52,8 @@ TEST(CustomFilename, IsNormalisedThenChecked) {
         {"shots/Look", "shots/Look", false},
         {"C:Look", "C:Look", false},
         {"Look.cub", "Look.cub", true},
-        // A name that would leave the folder on any system the name may travel to.
-        {"..\\Look", "..\\Look", false},
+        // A backslash separates no folders here: one name inside the folder.
+        {"..\\Look", "..\\Look", true},
         {"..", "..", false},
         {".", ".", false},
         {"...", "...", true},

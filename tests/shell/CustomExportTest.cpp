@@ -46,7 +46,7 @@ TEST(CustomExportForm, RulesApplyInOrder) {
         {"/luts", "a:b", false, "", kSeparators},   {"/luts", "a/b", true, "", kSeparators},
         {"/luts", "Look", true, "", kDrxFolder},    {"/luts", "Look", true, "/drx", std::nullopt},
         {"/luts", "Look", false, "", std::nullopt}, {" ", "Look", false, "", std::nullopt},
-        {"/luts", "a\\b", false, "", kSeparators},  {"/luts", "..", false, "", kSeparators},
+        {"/luts", "a\\b", false, "", std::nullopt}, {"/luts", "..", false, "", kSeparators},
     };
     for (const auto& c : cases) {
         CustomExportForm form;
