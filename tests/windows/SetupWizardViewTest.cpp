@@ -215,6 +215,25 @@ TEST_F(SetupWizardViewTest, TheOutputFolderIsChosenOnlyThroughThePanel) {
     EXPECT_EQ(fixture.panels.requests[2].startDirectory, QStringLiteral("/home/u/LUTs"));
 }
 
+// A folder the capture would refuse (its path holds a line break or another control character)
+// is shown with the capture's own words in the warning row, until another is chosen.
+TEST_F(SetupWizardViewTest, AFolderTheCaptureWouldRefuseIsShownInTheWarningRow) {
+    auto wizard = open();
+    goTo(*wizard, 6);
+    auto* warning = wizard->findChild<QWidget*>(QStringLiteral("outputDirectoryWarning"));
+    auto* text = wizard->findChild<QLabel*>(QStringLiteral("outputDirectoryWarningText"));
+    EXPECT_EQ(text->text(), QStringLiteral("An output directory is required for capture to work."));
+
+    fixture.panels.answers = {QStringLiteral("/home/u/nl\nLUTs"), QStringLiteral("/home/u/LUTs")};
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_TRUE(warning->isVisibleTo(wizard.get()));
+    EXPECT_EQ(text->text(), QStringLiteral("The LUT folder's path holds a line break or another "
+                                           "control character - choose another folder"));
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_FALSE(warning->isVisibleTo(wizard.get()));
+}
+
 TEST_F(SetupWizardViewTest, TheGraphPickerWritesOnlyWhatIsPicked) {
     fixture.settings->setNodeGraphTypeRaw(7);
     fixture.settings->setHaldNodeLabel(QStringLiteral("HALD"));

@@ -1,5 +1,7 @@
 #include "app/windows/settings/GeneralTab.h"
 
+#include "app/capture/CaptureError.h"
+#include "app/capture/CapturePlan.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/PlatformWords.h"
 #include "app/windows/settings/SettingsBindings.h"
@@ -147,9 +149,17 @@ void GeneralTab::selectOutputDirectory() {
     request.kind = OpenPanelRequest::Kind::folder;
     request.message = tr("Select output directory for LUT files");
     request.startDirectory = m_services.settings.outputDirectory();
-    if (const auto path = m_services.panels.run(request, this)) {
-        m_services.settings.setOutputDirectory(*path);
+    const std::optional<QString> path = m_services.panels.run(request, this);
+    if (!path)
+        return;
+    // Refused here as the capture would refuse it, so that the folder is chosen again now.
+    if (holdsControlCharacter(*path)) {
+        m_services.dialogs.showAlert(
+            tr("Cannot Use This Folder"),
+            errorDescription(CaptureError::outputDirectoryHoldsControlCharacter), this);
+        return;
     }
+    m_services.settings.setOutputDirectory(*path);
 }
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #include "app/windows/settings/LutTab.h"
 
+#include "app/capture/CaptureError.h"
+#include "app/capture/CapturePlan.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
@@ -126,9 +128,17 @@ void LutTab::selectDrxDirectory() {
     request.kind = OpenPanelRequest::Kind::folder;
     request.message = tr("Select output directory for DRX files");
     request.startDirectory = m_services.settings.drxOutputDirectory();
-    if (const auto path = m_services.panels.run(request, this)) {
-        m_services.settings.setDrxOutputDirectory(*path);
+    const std::optional<QString> path = m_services.panels.run(request, this);
+    if (!path)
+        return;
+    // Refused here as the capture would refuse it, so that the folder is chosen again now.
+    if (holdsControlCharacter(*path)) {
+        m_services.dialogs.showAlert(
+            tr("Cannot Use This Folder"),
+            errorDescription(CaptureError::drxDirectoryHoldsControlCharacter), this);
+        return;
     }
+    m_services.settings.setDrxOutputDirectory(*path);
 }
 
 } // namespace zv
