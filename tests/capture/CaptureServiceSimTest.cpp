@@ -80,6 +80,12 @@ public:
     }
 
     bool ready() const { return sim.ok() && settings->resolveScriptLibPath() == sim.libraryPath(); }
+    // Names captures from this template alone, through a preset of its own, selected.
+    void nameWith(const QString& templateText) {
+        const NamingPreset preset{QUuid::createUuid(), "Only", templateText, {}, {}, {}, {}};
+        settings->setSavedPresets({preset});
+        settings->setSelectedPresetId(preset.id);
+    }
     QString request() const { return m_requestFolder + QStringLiteral("/mireth_request.tmp"); }
     QString response() const { return m_requestFolder + QStringLiteral("/mireth_response.tmp"); }
     QString cube(const QString& name) const { return output.filePath(name + ".cube"); }
@@ -183,6 +189,17 @@ qsizetype lastDecimals(const QString& path) {
     return last.size() - last.indexOf('.') - 1;
 }
 
+// Every file and folder below root, hidden ones too, as relative paths in sorted order.
+QStringList entriesBelow(const QString& root) {
+    QStringList found;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        found.append(QDir(root).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -273,9 +290,7 @@ TEST(CaptureServiceSim, ASecondCaptureAtOnceSaysAnotherIsRunning) {
 TEST(CaptureServiceSim, TheVerdictFollowsTheFileThePlugInWrote) {
     SimCapture run(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
-    NamingPreset preset{QUuid::createUuid(), "Show only", "{show}", {}, {}, {}, {}};
-    run.settings->setSavedPresets({preset});
-    run.settings->setSelectedPresetId(preset.id);
+    run.nameWith(QStringLiteral("{show}"));
     const QString out = run.output.path();
     ASSERT_TRUE(QDir(out).mkpath(QStringLiteral("sub")));
     test::ScopedEnvironment environment;
@@ -768,9 +783,7 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateText.toStdString() + " | " + c.show.toStdString() + " | " +
                      c.note.toStdString());
-        NamingPreset preset{QUuid::createUuid(), "Shared", c.templateText, {}, {}, {}, {}};
-        run.settings->setSavedPresets({preset});
-        run.settings->setSelectedPresetId(preset.id);
+        run.nameWith(c.templateText);
         run.settings->setShowName(c.show);
         run.settings->setNoteName(c.note);
         run.notifier.shown.clear();
@@ -797,13 +810,7 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     EXPECT_TRUE(run.sim.calls().isEmpty());
     EXPECT_EQ(run.settings->versionNumber(), 1);
     EXPECT_FALSE(QFile::exists(run.request()));
-    QStringList left;
-    for (QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        left.append(QDir(root.path()).relativeFilePath(it.next()));
-    left.sort();
-    EXPECT_EQ(left, QStringList({"out", "out/drx", "out/luts"}));
+    EXPECT_EQ(entriesBelow(root.path()), QStringList({"out", "out/drx", "out/luts"}));
 }
 
 // A name goes into its folder as it comes, whatever characters it holds beside "/" and NUL: a
@@ -812,9 +819,7 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
 TEST(CaptureServiceSim, NamesAreWrittenAsTheyComeIntoTheirFolders) {
     SimCapture run(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
-    NamingPreset preset{QUuid::createUuid(), "Show only", "{show}", {}, {}, {}, {}};
-    run.settings->setSavedPresets({preset});
-    run.settings->setSelectedPresetId(preset.id);
+    run.nameWith(QStringLiteral("{show}"));
     QTemporaryDir stills;
     run.settings->setDrxOutputDirectory(stills.path());
     run.settings->setExportDrx(true);
@@ -846,9 +851,7 @@ TEST(CaptureServiceSim, NamesAreWrittenAsTheyComeIntoTheirFolders) {
         expected << name + QStringLiteral(".cube");
     expected << choices.filename + QStringLiteral(".cube");
     expected.sort();
-    QStringList written = QDir(run.output.path()).entryList(QDir::Files | QDir::Hidden);
-    written.sort();
-    EXPECT_EQ(written, expected);
+    EXPECT_EQ(entriesBelow(run.output.path()), expected);
 }
 
 // The request carries one value per line, so a folder whose path holds a line break reached the
@@ -919,14 +922,8 @@ TEST(CaptureServiceSim, AFolderWithAControlCharacterIsRefusedBeforeAnythingIsWri
     EXPECT_TRUE(run.sim.calls().isEmpty());
     EXPECT_EQ(run.settings->versionNumber(), 1);
     EXPECT_FALSE(QFile::exists(run.request()));
-    QStringList left;
-    for (QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        left.append(QDir(root.path()).relativeFilePath(it.next()));
-    left.sort();
     made.sort();
-    EXPECT_EQ(left, made);
+    EXPECT_EQ(entriesBelow(root.path()), made);
 }
 
 // A DRX folder with a control character set while the LUT is being written: the LUT counts, and

@@ -1,9 +1,8 @@
 #include "app/windows/settings/GeneralTab.h"
 
-#include "app/capture/CaptureError.h"
-#include "app/capture/CapturePlan.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/PlatformWords.h"
+#include "app/windows/settings/CaptureFolderPanel.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
 #include "app/windows/widgets/OpenPanels.h"
@@ -145,21 +144,11 @@ void GeneralTab::selectResolveApp() {
 }
 
 void GeneralTab::selectOutputDirectory() {
-    OpenPanelRequest request;
-    request.kind = OpenPanelRequest::Kind::folder;
-    request.message = tr("Select output directory for LUT files");
-    request.startDirectory = m_services.settings.outputDirectory();
-    const std::optional<QString> path = m_services.panels.run(request, this);
-    if (!path)
-        return;
-    // Refused here as the capture would refuse it, so that the folder is chosen again now.
-    if (holdsControlCharacter(*path)) {
-        m_services.dialogs.showAlert(
-            tr("Cannot Use This Folder"),
-            errorDescription(CaptureError::outputDirectoryHoldsControlCharacter), this);
-        return;
-    }
-    m_services.settings.setOutputDirectory(*path);
+    if (const std::optional<QString> folder =
+            chooseCaptureFolder(m_services, tr("Select output directory for LUT files"),
+                                m_services.settings.outputDirectory(),
+                                CaptureError::outputDirectoryHoldsControlCharacter, this))
+        m_services.settings.setOutputDirectory(*folder);
 }
 
 } // namespace zv
