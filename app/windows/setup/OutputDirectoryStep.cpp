@@ -57,7 +57,7 @@ OutputDirectoryStep::OutputDirectoryStep(CaptureSettings& settings, OpenPanels& 
     warningRow->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 11,
                                       symbolColor(SymbolColor::orange)));
     m_warningText =
-        wizardLabel(QString(), {TextStyle::caption, symbolColor(SymbolColor::orange), 440, true});
+        wizardLabel(QString(), {TextStyle::caption, symbolColor(SymbolColor::orange), 0, false});
     m_warningText->setObjectName(QStringLiteral("outputDirectoryWarningText"));
     warningRow->addWidget(m_warningText);
     column->addWidget(m_warning, 0, Qt::AlignHCenter);
