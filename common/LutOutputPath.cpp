@@ -27,9 +27,9 @@ std::string normalizeLutName(std::string_view name) {
 }
 
 bool holdsPathSeparator(std::string_view text) {
-    // A backslash separates folders where a name may travel (a shared presets file, a colour
-    // application on another system), so it is refused everywhere; NUL ends a path early.
-    constexpr std::string_view kSeparators{"/\\\0", 3};
+    // The one folder separator of the systems both sides run on; NUL ends a path early. A
+    // backslash is an ordinary character of a name there, written as it comes.
+    constexpr std::string_view kSeparators{"/\0", 2};
     return text.find_first_of(kSeparators) != std::string_view::npos;
 }
 

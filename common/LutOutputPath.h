@@ -23,8 +23,9 @@ std::string normalizeLutOutputPath(std::string_view path);
 std::string normalizeLutName(std::string_view name);
 
 // True when the name names one file inside the folder it is joined to: not empty, not "." or
-// "..", and holding no "/", "\\" or NUL. A name from a template, a naming field or a presets file
-// must pass before it becomes part of a path, so that no file is written or replaced elsewhere.
+// "..", and holding no "/" or NUL (a backslash is an ordinary character of a name). A name from a
+// template, a naming field or a presets file must pass before it becomes part of a path, so that
+// no file is written or replaced elsewhere.
 bool isPlainFileName(std::string_view name);
 // True when the text holds one of the characters isPlainFileName refuses anywhere in a name.
 bool holdsPathSeparator(std::string_view text);

@@ -3,9 +3,14 @@
 namespace zv {
 namespace {
 
+QString controlCharacterIn(const QString& folder) {
+    return folder + QStringLiteral("'s path holds a line break or another control character - "
+                                   "choose another folder");
+}
+
 QString unsafeFilename(const QString& source) {
     return source + QStringLiteral(" gives a file name that leaves the LUT folder - a file name "
-                                   "cannot hold \"/\" or \"\\\" or be \".\" or \"..\"");
+                                   "cannot hold \"/\" or be \".\" or \"..\"");
 }
 
 } // namespace
@@ -31,6 +36,10 @@ QString errorDescription(CaptureError error) {
         return unsafeFilename(QStringLiteral("The Note field"));
     case CaptureError::noDrxOutputDirectory:
         return QStringLiteral("No DRX output directory configured");
+    case CaptureError::outputDirectoryHoldsControlCharacter:
+        return controlCharacterIn(QStringLiteral("The LUT folder"));
+    case CaptureError::drxDirectoryHoldsControlCharacter:
+        return controlCharacterIn(QStringLiteral("The DRX folder"));
     case CaptureError::timeout:
         return QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain");
     case CaptureError::noLutWritten:

@@ -19,6 +19,10 @@ enum class CaptureError {
     unsafeFilenameFromOdt,
     unsafeFilenameFromNote,
     noDrxOutputDirectory,
+    // The folder's path holds a line break or another control character, which the request (one
+    // value per line) cannot carry whole: the LUT would go to another folder than the one chosen.
+    outputDirectoryHoldsControlCharacter,
+    drxDirectoryHoldsControlCharacter,
     timeout,
     // The plug-in took the request but published no LUT and gave no reason.
     noLutWritten,

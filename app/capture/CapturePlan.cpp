@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QUrl>
+#include <algorithm>
 
 namespace zv {
 namespace {
@@ -44,6 +45,13 @@ QString cubePath(const QString& folder, const QString& name) {
 
 } // namespace
 
+bool holdsControlCharacter(const QString& path) {
+    return std::any_of(path.begin(), path.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+}
+
 QString normalizedCustomFilename(const QString& name) {
     QString text = name.trimmed();
     if (text.toLower().endsWith(QStringLiteral(".cube")))
@@ -62,11 +70,15 @@ planCapture(const CaptureSettings& settings,
     if (exportOverride) {
         if (isBlank(exportOverride->outputDirectory))
             return CaptureError::noOutputDirectory;
+        if (holdsControlCharacter(exportOverride->outputDirectory))
+            return CaptureError::outputDirectoryHoldsControlCharacter;
         plan.filename = lutName(normalizedCustomFilename(exportOverride->filename));
         if (!isValidCustomFilename(plan.filename))
             return CaptureError::invalidFilename;
         if (exportOverride->exportDrx && settings.drxOutputDirectory().isEmpty())
             return CaptureError::noDrxOutputDirectory;
+        if (exportOverride->exportDrx && holdsControlCharacter(settings.drxOutputDirectory()))
+            return CaptureError::drxDirectoryHoldsControlCharacter;
         plan.outputPath = cubePath(exportOverride->outputDirectory, plan.filename);
         plan.askBeforeOverwrite = true;
         plan.exportDrx = exportOverride->exportDrx;
@@ -78,10 +90,16 @@ planCapture(const CaptureSettings& settings,
         const std::optional<QUrl> folder = settings.outputDirectoryURL();
         if (!folder || isBlank(settings.outputDirectory()))
             return CaptureError::noOutputDirectory;
+        if (holdsControlCharacter(settings.outputDirectory()))
+            return CaptureError::outputDirectoryHoldsControlCharacter;
         const std::variant<QString, CaptureError> name = checkedGeneratedFilename(settings);
         if (const CaptureError* error = std::get_if<CaptureError>(&name))
             return *error;
         plan.filename = std::get<QString>(name);
+        // The still is taken after the LUT is written, into the folder set then; one that could
+        // not be used is refused before anything is written.
+        if (settings.exportDrx() && holdsControlCharacter(settings.drxOutputDirectory()))
+            return CaptureError::drxDirectoryHoldsControlCharacter;
         plan.outputPath = cubePath(settings.outputDirectory(), plan.filename);
         plan.askBeforeOverwrite = settings.warnBeforeOverwrite();
         plan.content.lutQuality = sizeSent(settings.lutQuality());

@@ -34,10 +34,15 @@ std::variant<CapturePlan, CaptureError>
 planCapture(const CaptureSettings& settings,
             const std::optional<CaptureExportOverride>& exportOverride);
 
+// True when the path holds a line break (a line feed, a carriage return, a line or paragraph
+// separator) or another control character. The request carries one value per line, and such a
+// folder could not reach the plug-in as the path it is, so captures refuse it.
+bool holdsControlCharacter(const QString& path);
+
 // A custom export's name: white space trimmed at both ends, then one ".cube" ending (in any
 // case) dropped, then trimmed again.
 QString normalizedCustomFilename(const QString& name);
-// A plain file name (common/LutOutputPath.h: not empty, not "." or "..", no "/", "\\" or NUL)
+// A plain file name (common/LutOutputPath.h: not empty, not "." or "..", no "/" or NUL)
 // holding no ":".
 bool isValidCustomFilename(const QString& name);
 

@@ -85,9 +85,9 @@ CaptureService::run(CaptureSettings& settings,
 
     // Held to the end of the capture: a capture of another of the user's processes would replace
     // this one's request or take its answer.
-    TriggerFileManager::LockResult locked = m_triggerFiles.lockCapture();
-    if (!locked.ok())
-        return failure(locked.error);
+    const std::variant<CaptureLock, QString> locked = m_triggerFiles.lockCapture();
+    if (const QString* error = std::get_if<QString>(&locked))
+        return failure(*error);
 
     // Read once: the settings may change while the capture runs, and the node switched on must
     // be the one switched off.
@@ -206,7 +206,12 @@ CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan
 
     bool drxExported = false;
     const QString drxFolder = settings.drxOutputDirectory();
-    if (plan.exportDrx.value_or(settings.exportDrx()) && !drxFolder.isEmpty()) {
+    if (plan.exportDrx.value_or(settings.exportDrx()) && holdsControlCharacter(drxFolder)) {
+        // Set while the LUT was being written.
+        QTextStream(stdout) << "DRX export failed: "
+                            << errorDescription(CaptureError::drxDirectoryHoldsControlCharacter)
+                            << Qt::endl;
+    } else if (plan.exportDrx.value_or(settings.exportDrx()) && !drxFolder.isEmpty()) {
         const auto drx =
             runOffThread([&] { return m_connector.exportDrx(drxFolder, plan.filename, libPath); });
         if (!drx.ok())

@@ -667,27 +667,40 @@ void CaptureSettings::applyPreset(const NamingPreset& preset) {
     setSelectedPresetId(preset.id);
 }
 
-namespace {
-
-void replaceToken(QString& text, const QString& token, const QString& value) {
-    text.replace(token, value, Qt::CaseInsensitive);
+QString CaptureSettings::namingValue(NamingSource source) const {
+    // Fixed digits and the Gregorian calendar, whatever the user's locale: this is a file name.
+    const QLocale c = QLocale::c();
+    switch (source) {
+    case NamingSource::templateText:
+        break;
+    case NamingSource::show:
+        return showName();
+    case NamingSource::idt:
+        return idtName();
+    case NamingSource::odt:
+        return odtName();
+    case NamingSource::note:
+        return noteName();
+    case NamingSource::version:
+    case NamingSource::index:
+        return formattedVersion();
+    case NamingSource::date:
+        return c.toString(m_clock(), QStringLiteral("yyyy-MM-dd"));
+    case NamingSource::time:
+        return c.toString(m_clock(), QStringLiteral("HH-mm-ss"));
+    }
+    return {};
 }
 
-// The tokens that file names and descriptions share, in the order they are filled: a value that
-// itself holds a later token is filled by that later step.
-void fillNamingTokens(QString& text, const CaptureSettings& settings) {
-    replaceToken(text, QStringLiteral("{show}"), settings.showName());
-    replaceToken(text, QStringLiteral("{idt}"), settings.idtName());
-    replaceToken(text, QStringLiteral("{odt}"), settings.odtName());
-    replaceToken(text, QStringLiteral("{note}"), settings.noteName());
-    replaceToken(text, QStringLiteral("{version}"), settings.formattedVersion());
+FilledTemplate CaptureSettings::fillTokens(const QString& text, std::size_t tokenCount) const {
+    FilledTemplate filled(text);
+    for (std::size_t step = 0; step < tokenCount; ++step) {
+        const NamingToken& token = kNamingTokens.at(step);
+        // Each value is read when its step runs: "{date}" and "{time}" take the clock then.
+        filled.replace(token.text, namingValue(token.source), token.source);
+    }
+    return filled;
 }
-
-bool isSeparator(QChar c) {
-    return c == u'_' || c == u'-';
-}
-
-} // namespace
 
 QString CaptureSettings::selectedTemplate() const {
     if (const std::optional<QUuid> selected = selectedPresetId()) {
@@ -699,32 +712,18 @@ QString CaptureSettings::selectedTemplate() const {
     return NamingPreset::defaultPreset().templateText;
 }
 
-QString CaptureSettings::generateFilename() const {
-    QString text = selectedTemplate();
-    fillNamingTokens(text, *this);
-    // Fixed digits and the Gregorian calendar, whatever the user's locale: this is a file name.
-    const QLocale c = QLocale::c();
-    replaceToken(text, QStringLiteral("{date}"),
-                 c.toString(m_clock(), QStringLiteral("yyyy-MM-dd")));
-    replaceToken(text, QStringLiteral("{time}"), c.toString(m_clock(), QStringLiteral("HH-mm-ss")));
-    replaceToken(text, QStringLiteral("{index}"), formattedVersion());
+FilledTemplate CaptureSettings::filledFilename() const {
+    FilledTemplate filled = fillTokens(selectedTemplate(), kNamingTokens.size());
+    filled.tidyAsFileName();
+    return filled;
+}
 
-    // Empty fields leave doubled and dangling separators behind.
-    while (text.contains(QStringLiteral("__")))
-        text.replace(QStringLiteral("__"), QStringLiteral("_"));
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSeparator(text[begin]))
-        ++begin;
-    while (end > begin && isSeparator(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+QString CaptureSettings::generateFilename() const {
+    return filledFilename().text();
 }
 
 QString CaptureSettings::generateDescription() const {
-    QString text = lutDescription();
-    fillNamingTokens(text, *this);
-    return text;
+    return fillTokens(lutDescription(), kDescriptionTokenCount).text();
 }
 
 } // namespace zv

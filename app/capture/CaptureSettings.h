@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/capture/FilledTemplate.h"
 #include "app/capture/LutQualityOption.h"
 #include "app/capture/NamingPreset.h"
 #include "app/capture/NodeGraphType.h"
@@ -169,6 +170,8 @@ public:
     QString selectedTemplate() const;
     // The next capture's file name, without extension, from the selected preset's template.
     QString generateFilename() const;
+    // The same name with the source of each of its characters.
+    FilledTemplate filledFilename() const;
     // lutDescription with its naming and version tokens filled.
     QString generateDescription() const;
 
@@ -208,6 +211,9 @@ signals:
 
 private:
     void migrateLegacyLutSize();
+    // The text with the first tokenCount naming tokens filled, in their order.
+    FilledTemplate fillTokens(const QString& text, std::size_t tokenCount) const;
+    QString namingValue(NamingSource source) const;
     // Copies stored presets that do not decode to the first free backup key; true when it did.
     bool keepUndecodablePresets();
 

@@ -1,62 +1,58 @@
 #include "app/capture/GeneratedFilename.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/capture/FilledTemplate.h"
 #include "common/LutOutputPath.h"
-
-#include <array>
 
 namespace zv {
 namespace {
 
-struct NamingField {
-    QString token;
-    QString value;
-    CaptureError unsafe;
-};
-
-bool holdsSeparator(const QString& text) {
-    return holdsPathSeparator(text.toStdString());
-}
-
-bool isDotName(const QString& text) {
-    return text == u'.' || text == QStringLiteral("..");
-}
-
-// What brought the separator or the dot name in: a field that holds a separator first, then the
-// template's own text, then a field that is a dot name on its own; the template otherwise.
-CaptureError sourceOfUnsafeName(const CaptureSettings& settings) {
-    const QString templateText = settings.selectedTemplate();
-    const std::array<NamingField, 4> fields{{
-        {QStringLiteral("{show}"), settings.showName(), CaptureError::unsafeFilenameFromShow},
-        {QStringLiteral("{idt}"), settings.idtName(), CaptureError::unsafeFilenameFromIdt},
-        {QStringLiteral("{odt}"), settings.odtName(), CaptureError::unsafeFilenameFromOdt},
-        {QStringLiteral("{note}"), settings.noteName(), CaptureError::unsafeFilenameFromNote},
-    }};
-    const auto used = [&](const NamingField& field) {
-        return templateText.contains(field.token, Qt::CaseInsensitive);
-    };
-    for (const NamingField& field : fields) {
-        if (used(field) && holdsSeparator(field.value))
-            return field.unsafe;
-    }
-    if (holdsSeparator(templateText))
-        return CaptureError::unsafeFilenameFromTemplate;
-    for (const NamingField& field : fields) {
-        if (used(field) && isDotName(field.value))
-            return field.unsafe;
+CaptureError unsafeFrom(NamingSource source) {
+    switch (source) {
+    case NamingSource::show:
+        return CaptureError::unsafeFilenameFromShow;
+    case NamingSource::idt:
+        return CaptureError::unsafeFilenameFromIdt;
+    case NamingSource::odt:
+        return CaptureError::unsafeFilenameFromOdt;
+    case NamingSource::note:
+        return CaptureError::unsafeFilenameFromNote;
+    case NamingSource::templateText:
+    case NamingSource::version:
+    case NamingSource::date:
+    case NamingSource::time:
+    case NamingSource::index:
+        break;
     }
     return CaptureError::unsafeFilenameFromTemplate;
+}
+
+// What brought the fault into the name, as the fill recorded it: the source of the first path
+// separator; for a name that is "." or ".." as a whole, the one source of all of it, or the
+// template that joined several.
+CaptureError sourceOfUnsafeName(const FilledTemplate& filled) {
+    const QString& name = filled.text();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (holdsPathSeparator(QString(name[i]).toStdString()))
+            return unsafeFrom(filled.sourceAt(i));
+    }
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (filled.sourceAt(i) != filled.sourceAt(0))
+            return CaptureError::unsafeFilenameFromTemplate;
+    }
+    return name.isEmpty() ? CaptureError::unsafeFilenameFromTemplate
+                          : unsafeFrom(filled.sourceAt(0));
 }
 
 } // namespace
 
 std::variant<QString, CaptureError> checkedGeneratedFilename(const CaptureSettings& settings) {
-    const QString name =
-        QString::fromStdString(normalizeLutName(settings.generateFilename().toStdString()));
+    const FilledTemplate filled = settings.filledFilename();
+    const QString name = QString::fromStdString(normalizeLutName(filled.text().toStdString()));
     if (normalizeLutOutputPath(name.toStdString()).empty())
         return CaptureError::emptyFilename;
     if (!isPlainFileName(name.toStdString()))
-        return sourceOfUnsafeName(settings);
+        return sourceOfUnsafeName(filled);
     return name;
 }
 

@@ -14,7 +14,7 @@ class CaptureSettings;
 // The selected template filled from the naming fields, as the plug-in writes it into the path
 // (line breaks as blanks); or why it cannot name a file inside the LUT folder: nothing is left
 // of it, or it holds a path separator or is "." or "..", in which case the error names the
-// naming field or the template that brought that in.
+// naming field or the template that brought that in, as the fill that made the name records it.
 std::variant<QString, CaptureError> checkedGeneratedFilename(const CaptureSettings& settings);
 
 } // namespace zv

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -110,52 +109,11 @@ constexpr std::string_view kCaptureLockFileName = "zelovantis_capture.lock";
 
 } // namespace
 
-TriggerFileManager::CaptureLock&
-TriggerFileManager::CaptureLock::operator=(CaptureLock&& other) noexcept {
-    if (this != &other) {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-        m_descriptor = std::exchange(other.m_descriptor, -1);
-    }
-    return *this;
-}
-
-TriggerFileManager::CaptureLock::~CaptureLock() {
-    if (m_descriptor >= 0)
-        close(m_descriptor); // releases the lock
-}
-
-QString TriggerFileManager::anotherCaptureRunning() {
-    return QStringLiteral(
-        "Another capture is running - wait until it has finished, then capture again");
-}
-
-TriggerFileManager::LockResult TriggerFileManager::lockCapture() const {
+std::variant<CaptureLock, QString> TriggerFileManager::lockCapture() const {
     const FilePath lockFile = pathOf(kCaptureLockFileName);
     if (!lockFile.ok())
-        return {{}, lockFile.error};
-    const int fd = open(QFile::encodeName(lockFile.path).constData(),
-                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return {{},
-                QStringLiteral("Cannot open the capture lock %1: %2")
-                    .arg(lockFile.path, systemReason(errno))};
-    }
-    // Per open file, so two captures of one process exclude each other as two processes do.
-    int locked = 0;
-    do {
-        locked = flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const int error = errno;
-        close(fd);
-        if (error == EWOULDBLOCK)
-            return {{}, anotherCaptureRunning()};
-        return {{},
-                QStringLiteral("Cannot lock the capture lock %1: %2")
-                    .arg(lockFile.path, systemReason(error))};
-    }
-    return {CaptureLock(fd), {}};
+        return lockFile.error;
+    return CaptureLock::take(lockFile.path);
 }
 
 TriggerFileManager::TriggerFileManager() = default;

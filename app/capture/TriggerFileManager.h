@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/capture/CaptureLock.h"
 #include "app/capture/TriggerContent.h"
 
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <utility>
+#include <variant>
 
 // The application's side of the two files it shares with the plug-in: it writes the request,
 // waits for the plug-in to consume it, removes one left unconsumed, and reads and deletes the
@@ -42,33 +43,6 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
-    // One capture at a time among all of this user's application processes: there is one request
-    // and one response per user, so a second capture at once would take the first one's request
-    // or answer. Held while the value lives; the system releases it when the process ends, so a
-    // crashed capture never blocks the next.
-    class CaptureLock {
-    public:
-        CaptureLock() = default;
-        explicit CaptureLock(int descriptor) : m_descriptor(descriptor) {}
-        CaptureLock(CaptureLock&& other) noexcept
-            : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-        CaptureLock& operator=(CaptureLock&& other) noexcept;
-        CaptureLock(const CaptureLock&) = delete;
-        CaptureLock& operator=(const CaptureLock&) = delete;
-        ~CaptureLock();
-
-    private:
-        int m_descriptor = -1;
-    };
-
-    struct LockResult {
-        CaptureLock lock;
-        QString error; // empty when the lock is held
-
-        bool ok() const { return error.isEmpty(); }
-    };
-    static QString anotherCaptureRunning();
-
     // The user's private temporary folder, looked up afresh by every operation (a cleaner may
     // remove it between captures; the lookup makes it again).
     TriggerFileManager();
@@ -80,9 +54,9 @@ public:
     // can split its line or add a key of its own.
     static QString buildTriggerString(const TriggerContent& content);
 
-    // Takes the capture lock at once, or says why not: another capture holds it
-    // (anotherCaptureRunning()), or the folder cannot be used.
-    LockResult lockCapture() const;
+    // Takes the capture lock beside the request at once, or says why not (CaptureLock::take), or
+    // that the folder cannot be used.
+    std::variant<CaptureLock, QString> lockCapture() const;
 
     // Where the request lives, for a program that writes the same text there itself.
     FilePath requestFilePath() const;

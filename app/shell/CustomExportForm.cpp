@@ -23,6 +23,10 @@ CustomExportForm::validationMessage(const QString& drxOutputDirectory) const {
     if (outputDirectory.isEmpty()) {
         return QStringLiteral("Choose a LUT folder");
     }
+    // The service's own rules for the folders, in its words.
+    if (holdsControlCharacter(outputDirectory)) {
+        return errorDescription(CaptureError::outputDirectoryHoldsControlCharacter);
+    }
     const QString name = normalizedFilename();
     if (name.isEmpty()) {
         return QStringLiteral("Enter a filename");
@@ -33,6 +37,9 @@ CustomExportForm::validationMessage(const QString& drxOutputDirectory) const {
     }
     if (exportDrx && drxOutputDirectory.isEmpty()) {
         return QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
+    }
+    if (exportDrx && holdsControlCharacter(drxOutputDirectory)) {
+        return errorDescription(CaptureError::drxDirectoryHoldsControlCharacter);
     }
     return std::nullopt;
 }

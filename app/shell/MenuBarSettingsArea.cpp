@@ -1,5 +1,7 @@
 #include "app/shell/MenuBarSettingsArea.h"
 
+#include "app/capture/CaptureError.h"
+#include "app/capture/CapturePlan.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/shell/BoundedStepper.h"
 #include "app/shell/PanelSettingsRules.h"
@@ -291,6 +293,10 @@ QWidget* MenuBarSettingsArea::makeDestination() {
                                               QStringLiteral("Choose LUT destination"));
     row->addWidget(m_chooseButton);
     layout->addLayout(row);
+    m_destinationProblem = panelStyle::captionLabel(QString(), SymbolColor::orange);
+    m_destinationProblem->setWordWrap(true);
+    m_destinationProblem->hide();
+    layout->addWidget(m_destinationProblem);
     connect(m_chooseButton, &QToolButton::clicked, this,
             &MenuBarSettingsArea::selectOutputDirectory);
     return box;
@@ -339,14 +345,20 @@ void MenuBarSettingsArea::refresh() {
     m_preview->update();
 
     const QString folder = m_settings.outputDirectory();
-    const SymbolColor color = folder.isEmpty() ? SymbolColor::orange : SymbolColor::primary;
+    // A folder the capture would refuse is marked as a missing one is, in the capture's words.
+    const bool refused = holdsControlCharacter(folder);
+    const bool usable = !folder.isEmpty() && !refused;
+    const SymbolColor color = usable ? SymbolColor::primary : SymbolColor::orange;
     panelStyle::setSymbol(m_destinationIcon,
-                          folder.isEmpty() ? QStringLiteral("exclamationmark.triangle.fill")
-                                           : QStringLiteral("folder.fill"),
+                          usable ? QStringLiteral("folder.fill")
+                                 : QStringLiteral("exclamationmark.triangle.fill"),
                           color, 16);
     m_destination->setText(lutDestinationDisplay(folder, m_home));
     panelStyle::setTextColor(m_destination, color);
     m_destination->update();
+    m_destinationProblem->setText(
+        refused ? errorDescription(CaptureError::outputDirectoryHoldsControlCharacter) : QString());
+    m_destinationProblem->setVisible(refused);
 }
 
 void MenuBarSettingsArea::showEvent(QShowEvent* event) {

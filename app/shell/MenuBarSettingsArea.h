@@ -53,6 +53,8 @@ public:
     QLabel* filenameProblem() const { return m_previewProblem; }
     QLabel* destinationLabel() const { return m_destination; }
     QLabel* destinationIcon() const { return m_destinationIcon; }
+    // Under the destination, shown only when a capture would refuse the folder.
+    QLabel* destinationProblem() const { return m_destinationProblem; }
     QToolButton* chooseFolderButton() const { return m_chooseButton; }
 
 protected:
@@ -96,6 +98,7 @@ private:
     QLabel* m_previewProblem = nullptr;
     QLabel* m_destinationIcon = nullptr;
     QLabel* m_destination = nullptr;
+    QLabel* m_destinationProblem = nullptr;
     QToolButton* m_chooseButton = nullptr;
 };
 

@@ -122,6 +122,12 @@ const bool registered = registerScreenshotScenes({
          QObject::connect(view, &QObject::destroyed, [desktop] { QApplication::setFont(desktop); });
          return view;
      }},
+    {QStringLiteral("panel-folder-with-a-line-break"),
+     [](ScreenshotContext& c) {
+         c.settings().setOutputDirectory(c.settings().outputDirectory() +
+                                         QStringLiteral("/Day\nNight"));
+         return panel(c, zv::CaptureState::idle(), false);
+     }},
     {QStringLiteral("panel-long-preset-name"),
      [](ScreenshotContext& c) {
          const zv::NamingPreset preset{QUuid::createUuid(),

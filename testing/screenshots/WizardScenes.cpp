@@ -176,6 +176,11 @@ const bool registered = registerScreenshotScenes({
          c.settings().setOutputDirectory(QString());
          return wizardOnStep(c, 6);
      }},
+    {QStringLiteral("setup-6-output-directory-refused"),
+     [](ScreenshotContext& c) -> QWidget* {
+         c.settings().setOutputDirectory(QStringLiteral("/home/u/nl\nLUTs"));
+         return wizardOnStep(c, 6);
+     }},
     {QStringLiteral("setup-7-ready"),
      [](ScreenshotContext& c) -> QWidget* {
          return wizardOnStep(c, 7);

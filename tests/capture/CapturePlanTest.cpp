@@ -52,8 +52,8 @@ TEST(CustomFilename, IsNormalisedThenChecked) {
         {"shots/Look", "shots/Look", false},
         {"C:Look", "C:Look", false},
         {"Look.cub", "Look.cub", true},
-        // A name that would leave the folder on any system the name may travel to.
-        {"..\\Look", "..\\Look", false},
+        // A backslash separates no folders here: one name inside the folder.
+        {"..\\Look", "..\\Look", true},
         {"..", "..", false},
         {".", ".", false},
         {"...", "...", true},
@@ -84,6 +84,17 @@ TEST(CapturePlan, RefusesWhatCannotBeCapturedBeforeAnythingIsTouched) {
     EXPECT_EQ(refusal(*settings, wantsDrx), CaptureError::noDrxOutputDirectory);
     settings->setDrxOutputDirectory(QStringLiteral("/stills"));
     EXPECT_EQ(refusal(*settings, wantsDrx), std::nullopt);
+
+    // A DRX folder with a control character is refused whenever a still is asked for, by the
+    // custom export or by the setting.
+    settings->setDrxOutputDirectory(QStringLiteral("/st\nills"));
+    EXPECT_EQ(refusal(*settings, wantsDrx), CaptureError::drxDirectoryHoldsControlCharacter);
+    wantsDrx.exportDrx = false;
+    EXPECT_EQ(refusal(*settings, wantsDrx), std::nullopt);
+    settings->setOutputDirectory(QStringLiteral("/luts"));
+    EXPECT_EQ(refusal(*settings, std::nullopt), std::nullopt);
+    settings->setExportDrx(true);
+    EXPECT_EQ(refusal(*settings, std::nullopt), CaptureError::drxDirectoryHoldsControlCharacter);
 }
 
 TEST(CapturePlan, NormalCaptureTakesEverythingFromTheSettings) {
@@ -167,9 +178,7 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
     const Case cases[] = {
         {"/luts", "Show", QStringLiteral("/luts/Show.cube")},
         {"/luts", "my\nshow\r", QStringLiteral("/luts/my show .cube")},
-        {"\n/luts\n", "A", QStringLiteral("/luts /A.cube")}, // only the whole path's ends
-        {" \t/luts", "A", QStringLiteral("/luts/A.cube")},
-        {"/my\nluts", "A", QStringLiteral("/my luts/A.cube")},
+        {"  /luts", "A", QStringLiteral("/luts/A.cube")},
         {"luts", "A", here + QStringLiteral("/luts/A.cube")},
         {" luts/x", "A", here + QStringLiteral("/luts/x/A.cube")},
         {"/luts/../other", "A", QStringLiteral("/luts/../other/A.cube")},
@@ -177,6 +186,10 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
         {"/luts", "", CaptureError::emptyFilename},
         {"/luts", "\n\t", CaptureError::emptyFilename},
         {" \n", "A", CaptureError::noOutputDirectory},
+        // The request could not carry the folder whole.
+        {"\n/luts\n", "A", CaptureError::outputDirectoryHoldsControlCharacter},
+        {" \t/luts", "A", CaptureError::outputDirectoryHoldsControlCharacter},
+        {"/my\nluts", "A", CaptureError::outputDirectoryHoldsControlCharacter},
     };
     SettingsStore store;
     const auto settings = store.open();
@@ -210,8 +223,10 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
     EXPECT_EQ(twoLines.filename, QStringLiteral("Day Look"));
     EXPECT_EQ(twoLines.outputPath, QStringLiteral("/exports/Day Look.cube"));
     CaptureExportOverride choices = customExport(QStringLiteral("Look"));
-    choices.outputDirectory = QStringLiteral(" exports\n");
+    choices.outputDirectory = QStringLiteral(" exports ");
     EXPECT_EQ(planned(*settings, choices).outputPath, here + QStringLiteral("/exports /Look.cube"));
+    choices.outputDirectory = QStringLiteral(" exports\n");
+    EXPECT_EQ(refusal(*settings, choices), CaptureError::outputDirectoryHoldsControlCharacter);
     choices.outputDirectory = QStringLiteral("\n");
     EXPECT_EQ(refusal(*settings, choices), CaptureError::noOutputDirectory);
 }

@@ -80,6 +80,12 @@ public:
     }
 
     bool ready() const { return sim.ok() && settings->resolveScriptLibPath() == sim.libraryPath(); }
+    // Names captures from this template alone, through a preset of its own, selected.
+    void nameWith(const QString& templateText) {
+        const NamingPreset preset{QUuid::createUuid(), "Only", templateText, {}, {}, {}, {}};
+        settings->setSavedPresets({preset});
+        settings->setSelectedPresetId(preset.id);
+    }
     QString request() const { return m_requestFolder + QStringLiteral("/mireth_request.tmp"); }
     QString response() const { return m_requestFolder + QStringLiteral("/mireth_response.tmp"); }
     QString cube(const QString& name) const { return output.filePath(name + ".cube"); }
@@ -183,6 +189,17 @@ qsizetype lastDecimals(const QString& path) {
     return last.size() - last.indexOf('.') - 1;
 }
 
+// Every file and folder below root, hidden ones too, as relative paths in sorted order.
+QStringList entriesBelow(const QString& root) {
+    QStringList found;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        found.append(QDir(root).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -256,7 +273,7 @@ TEST(CaptureServiceSim, ASecondCaptureAtOnceSaysAnotherIsRunning) {
     watch.stop();
 
     ASSERT_TRUE(started) << "the request was never seen";
-    EXPECT_EQ(other.state(), CaptureState::error(TriggerFileManager::anotherCaptureRunning()));
+    EXPECT_EQ(other.state(), CaptureState::error(CaptureLock::anotherCaptureRunning()));
     EXPECT_EQ(QDir(otherOutput.path()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
     expectWarmGrade(run.cube(name), 33);
@@ -268,14 +285,12 @@ TEST(CaptureServiceSim, ASecondCaptureAtOnceSaysAnotherIsRunning) {
 }
 
 // Whatever the naming fields and the folder hold, the capture's verdict is the file the plug-in
-// wrote: line breaks, blanks before the folder, a relative folder, ".." in it; an empty name is
-// refused before anything is sent.
+// wrote: line breaks in the name, blanks before the folder, a relative folder, ".." in it; an
+// empty name is refused before anything is sent.
 TEST(CaptureServiceSim, TheVerdictFollowsTheFileThePlugInWrote) {
     SimCapture run(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
-    NamingPreset preset{QUuid::createUuid(), "Show only", "{show}", {}, {}, {}, {}};
-    run.settings->setSavedPresets({preset});
-    run.settings->setSelectedPresetId(preset.id);
+    run.nameWith(QStringLiteral("{show}"));
     const QString out = run.output.path();
     ASSERT_TRUE(QDir(out).mkpath(QStringLiteral("sub")));
     test::ScopedEnvironment environment;
@@ -290,7 +305,7 @@ TEST(CaptureServiceSim, TheVerdictFollowsTheFileThePlugInWrote) {
     };
     const Case cases[] = {
         {out, QStringLiteral("my\nshow\r"), out + QStringLiteral("/my show .cube")},
-        {QStringLiteral(" \n") + out, QStringLiteral("Lead"), out + QStringLiteral("/Lead.cube")},
+        {QStringLiteral("  ") + out, QStringLiteral("Lead"), out + QStringLiteral("/Lead.cube")},
         {relative, QStringLiteral("Rel"), out + QStringLiteral("/Rel.cube")},
         {out + QStringLiteral("/sub/.."), QStringLiteral("Up"), out + QStringLiteral("/Up.cube")},
         {out, QStringLiteral("\n"), QString()},
@@ -776,20 +791,17 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     const Case cases[] = {
         {"../OtherShow/Final", {}, {}, CaptureError::unsafeFilenameFromTemplate},
         {root.filePath("elsewhere/absdrx"), {}, {}, CaptureError::unsafeFilenameFromTemplate},
-        {"..\\OtherShow\\Final", {}, {}, CaptureError::unsafeFilenameFromTemplate},
         {QStringLiteral("Final") + nul + "x", {}, {}, CaptureError::unsafeFilenameFromTemplate},
         {"..{show}", {}, {}, CaptureError::unsafeFilenameFromTemplate},
         {"{show}", "../../a/b/x", {}, CaptureError::unsafeFilenameFromShow},
-        {"{SHOW}_{note}", "Show", "..\\up", CaptureError::unsafeFilenameFromNote},
+        {"{SHOW}_{note}", "Show", "../up", CaptureError::unsafeFilenameFromNote},
         {"{show}{note}", {}, "..", CaptureError::unsafeFilenameFromNote},
         {"{note}", {}, ".", CaptureError::unsafeFilenameFromNote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateText.toStdString() + " | " + c.show.toStdString() + " | " +
                      c.note.toStdString());
-        NamingPreset preset{QUuid::createUuid(), "Shared", c.templateText, {}, {}, {}, {}};
-        run.settings->setSavedPresets({preset});
-        run.settings->setSelectedPresetId(preset.id);
+        run.nameWith(c.templateText);
         run.settings->setShowName(c.show);
         run.settings->setNoteName(c.note);
         run.notifier.shown.clear();
@@ -805,7 +817,7 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     CaptureExportOverride choices;
     choices.outputDirectory = luts;
     choices.exportDrx = true;
-    for (const QString& name : {QStringLiteral("..\\OtherShow\\Final"), QStringLiteral("..")}) {
+    for (const QString& name : {QStringLiteral("../OtherShow/Final"), QStringLiteral("..")}) {
         choices.filename = name;
         run.service.capture(*run.settings, choices);
         EXPECT_EQ(run.service.state(),
@@ -816,11 +828,153 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     EXPECT_TRUE(run.sim.calls().isEmpty());
     EXPECT_EQ(run.settings->versionNumber(), 1);
     EXPECT_FALSE(QFile::exists(run.request()));
-    QStringList left;
-    for (QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        left.append(QDir(root.path()).relativeFilePath(it.next()));
-    left.sort();
-    EXPECT_EQ(left, QStringList({"out", "out/drx", "out/luts"}));
+    EXPECT_EQ(entriesBelow(root.path()), QStringList({"out", "out/drx", "out/luts"}));
+}
+
+// A name goes into its folder as it comes, whatever characters it holds beside "/" and NUL: a
+// backslash separates no folders here, and a control character travels whole through the request
+// to the plug-in and to the DRX still (only line breaks become blanks, as for every value).
+TEST(CaptureServiceSim, NamesAreWrittenAsTheyComeIntoTheirFolders) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.nameWith(QStringLiteral("{show}"));
+    QTemporaryDir stills;
+    run.settings->setDrxOutputDirectory(stills.path());
+    run.settings->setExportDrx(true);
+
+    const QStringList names = {
+        QStringLiteral("..\\OtherShow\\Final"),
+        QStringLiteral("\ttab\tat both ends\t"),
+        QStringLiteral("bell\a esc\x1b del\x7f vt\v ff\f"),
+        QStringLiteral("nel\u0085 ls\u2028 ps\u2029"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        run.settings->setShowName(name);
+        run.service.capture(*run.settings);
+        EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube + DRX")));
+        EXPECT_EQ(cubeSize(run.cube(name)), 33);
+        EXPECT_TRUE(QFileInfo(stills.filePath(name + QStringLiteral(".drx"))).isFile());
+    }
+
+    CaptureExportOverride choices;
+    choices.outputDirectory = run.output.path();
+    choices.filename = QStringLiteral("Client\\Look\x01");
+    run.service.capture(*run.settings, choices);
+    EXPECT_EQ(run.service.state(), CaptureState::success(choices.filename + ".cube"));
+    EXPECT_EQ(cubeSize(run.cube(choices.filename)), 33);
+
+    QStringList expected;
+    for (const QString& name : names)
+        expected << name + QStringLiteral(".cube");
+    expected << choices.filename + QStringLiteral(".cube");
+    expected.sort();
+    EXPECT_EQ(entriesBelow(run.output.path()), expected);
+}
+
+// The request carries one value per line, so a folder whose path holds a line break reached the
+// plug-in as another folder (the line break as a blank) while the DRX still went to the real one.
+// A LUT or DRX folder with a line break or another control character is refused before anything
+// is written or the colour application is asked anything, for a normal capture and a custom
+// export alike.
+TEST(CaptureServiceSim, AFolderWithAControlCharacterIsRefusedBeforeAnythingIsWritten) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    QTemporaryDir root;
+    const QString usable = root.filePath(QStringLiteral("usable"));
+    ASSERT_TRUE(QDir().mkpath(usable));
+    const QStringList folders = {
+        QStringLiteral("nl\nfolder"),
+        QStringLiteral("cr\rfolder"),
+        QStringLiteral("tab\tfolder"),
+        QStringLiteral("esc\x1b"
+                       "folder"),
+        QStringLiteral("del\x7f"
+                       "folder"),
+        QStringLiteral("nel\u0085folder"),
+        QStringLiteral("ls\u2028folder"),
+        QStringLiteral("trailing\n"),
+    };
+    QStringList made = {QStringLiteral("usable")};
+    const QString lutRefusal = errorDescription(CaptureError::outputDirectoryHoldsControlCharacter);
+    const QString drxRefusal = errorDescription(CaptureError::drxDirectoryHoldsControlCharacter);
+    EXPECT_EQ(lutRefusal, QStringLiteral("The LUT folder's path holds a line break or another "
+                                         "control character - choose another folder"));
+    EXPECT_EQ(drxRefusal, QStringLiteral("The DRX folder's path holds a line break or another "
+                                         "control character - choose another folder"));
+
+    for (const QString& name : folders) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = root.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        made << name;
+        const auto expectRefused = [&](const QString& refusal) {
+            EXPECT_EQ(run.service.state(), CaptureState::error(refusal));
+            EXPECT_EQ(run.notifier.shown.value(run.notifier.shown.size() - 1),
+                      Notification({QStringLiteral("Capture Failed"), refusal}));
+        };
+        CaptureExportOverride choices;
+        choices.filename = QStringLiteral("Custom");
+
+        // The LUT folder.
+        run.settings->setExportDrx(false);
+        run.settings->setOutputDirectory(folder);
+        run.service.capture(*run.settings);
+        expectRefused(lutRefusal);
+        choices.outputDirectory = folder;
+        run.service.capture(*run.settings, choices);
+        expectRefused(lutRefusal);
+
+        // The DRX folder, when a still is asked for.
+        run.settings->setOutputDirectory(usable);
+        run.settings->setDrxOutputDirectory(folder);
+        run.settings->setExportDrx(true);
+        run.service.capture(*run.settings);
+        expectRefused(drxRefusal);
+        choices.outputDirectory = usable;
+        choices.exportDrx = true;
+        run.service.capture(*run.settings, choices);
+        expectRefused(drxRefusal);
+    }
+
+    EXPECT_TRUE(run.sim.calls().isEmpty());
+    EXPECT_EQ(run.settings->versionNumber(), 1);
+    EXPECT_FALSE(QFile::exists(run.request()));
+    made.sort();
+    EXPECT_EQ(entriesBelow(root.path()), made);
+}
+
+// A DRX folder with a control character set while the LUT is being written: the LUT counts, and
+// the still is not taken.
+TEST(CaptureServiceSim, ADrxFolderWithAControlCharacterSetDuringTheCaptureTakesNoStill) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    QTemporaryDir stills;
+    const QString folder = stills.filePath(QStringLiteral("nl\nfolder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    run.settings->setDrxOutputDirectory(stills.path());
+    run.settings->setExportDrx(true);
+    const QString name = run.settings->generateFilename();
+    // Set once the request is out, while the service waits for the plug-in.
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QFile::exists(run.request()))
+            run.settings->setDrxOutputDirectory(folder);
+    });
+    watch.start();
+    testing::internal::CaptureStdout();
+    run.service.capture(*run.settings);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    watch.stop();
+
+    ASSERT_EQ(run.settings->drxOutputDirectory(), folder) << "the request was never seen";
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    EXPECT_EQ(cubeSize(run.cube(name)), 33);
+    EXPECT_NE(printed.find("DRX export failed: The DRX folder's path holds a line break"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(QDir(stills.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("nl\nfolder")}));
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }

@@ -1,4 +1,13 @@
 #include "SettingsStore.h"
+#include "app/capture/GeneratedFilename.h"
+
+#include <variant>
+
+namespace zv {
+inline void PrintTo(CaptureError error, std::ostream* os) {
+    *os << errorDescription(error).toStdString();
+}
+} // namespace zv
 
 using zv::CaptureSettings;
 using zv::NamingPreset;
@@ -112,4 +121,43 @@ TEST(Filename, DescriptionFillsNamingAndVersionTokensOnly) {
     EXPECT_EQ(s->generateDescription(), "Grade S1 {date}");
     s->setLutDescription("_{IDT}-{odt}__{Note}_{VERSION} {time} {index}_");
     EXPECT_EQ(s->generateDescription(), "_I-O___V002 {time} {index}_");
+}
+
+// A name that would leave the LUT folder is blamed on what brought the fault in, as the fill that
+// made the name records it: a field that holds a token hands the blame on to that token's field.
+TEST(Filename, TheRefusalNamesWhereTheFaultCameFrom) {
+    using zv::CaptureError;
+    struct Case {
+        QString templateText;
+        Fields fields;
+        std::variant<QString, CaptureError> checked;
+    };
+    const QString nul(QChar(0));
+    const std::vector<Case> cases = {
+        {"{show}", fields("{idt}", "a/b"), CaptureError::unsafeFilenameFromIdt},
+        {"{show}", fields("{idt}/", "ab"), CaptureError::unsafeFilenameFromShow},
+        {"{show}", fields("{idt}", "{odt}", "{note}", "x/y"), CaptureError::unsafeFilenameFromNote},
+        {"{SHOW}_{idt}", fields("A", "{Odt}", "/"), CaptureError::unsafeFilenameFromOdt},
+        {"{note}{show}", fields("/", "", "", "a/"), CaptureError::unsafeFilenameFromNote},
+        {"{note}{show}", fields("/", "", "", "a"), CaptureError::unsafeFilenameFromShow},
+        {"{odt}x/{show}", fields("/", "", "o"), CaptureError::unsafeFilenameFromTemplate},
+        // A token spelt by the template and a field together: its value brought the fault.
+        {"{id{show}", fields("t}", "up/"), CaptureError::unsafeFilenameFromIdt},
+        {"{idt}", fields("/", "{show}"), "{show}"}, // an earlier token stays text
+        {"{show}", fields("a" + nul, ""), CaptureError::unsafeFilenameFromShow},
+        {"{show}", fields("{note}", "", "", ".."), CaptureError::unsafeFilenameFromNote},
+        {"{show}.", fields("."), CaptureError::unsafeFilenameFromTemplate},
+        {"..{show}", fields(), CaptureError::unsafeFilenameFromTemplate},
+        {"_{show}_{note}-", fields("", "", "", ".."), CaptureError::unsafeFilenameFromNote},
+        {"{show}{note}", fields(".", "", "", "."), CaptureError::unsafeFilenameFromTemplate},
+        {"{show}", fields("..\\up"), "..\\up"}, // a backslash separates no folders
+        {"{show}", fields("a\nb"), "a b"},
+        {"{show}", fields("\n"), CaptureError::emptyFilename},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateText.toStdString() + " | " + c.fields.show.toStdString());
+        SettingsStore store;
+        EXPECT_EQ(zv::checkedGeneratedFilename(*withTemplate(store, c.templateText, c.fields)),
+                  c.checked);
+    }
 }

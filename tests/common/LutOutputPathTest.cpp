@@ -53,7 +53,8 @@ TEST(LutOutputPath, APlainFileNameStaysInsideItsFolder) {
         {"../OtherShow/Final", false},
         {"/elsewhere/absdrx", false},
         {"a/", false},
-        {"..\\OtherShow\\Final", false},
+        {"..\\OtherShow\\Final", true}, // a backslash separates no folders here
+        {"\\", true},
         {"a\0b"sv, false},
     };
     for (const auto& c : cases)

@@ -162,8 +162,7 @@ TEST(DrxExportSim, ANameThatLeavesTheFolderRunsNoProgram) {
     const QString folder = outputFolder(bridge);
     for (const QString& name :
          {QStringLiteral("../OtherShow/Final"), folder + QStringLiteral("/../absdrx"),
-          QStringLiteral("..\\up"), QStringLiteral(".."), QStringLiteral("a") + QChar(0) + "b",
-          QString()}) {
+          QStringLiteral(".."), QStringLiteral("a") + QChar(0) + "b", QString()}) {
         const auto path = bridge.connector.exportDrx(folder, name, bridge.lib());
         ASSERT_FALSE(path.ok()) << name.toStdString();
         EXPECT_EQ(path.error().kind(), ResolveError::Kind::scriptError);

@@ -32,6 +32,12 @@ const QString kEnterName = QStringLiteral("Enter a filename");
 const QString kSeparators = QStringLiteral("Filename cannot contain path separators");
 const QString kDrxFolder =
     QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
+const QString kLutFolderRefused =
+    QStringLiteral("The LUT folder's path holds a line break or another control character - choose "
+                   "another folder");
+const QString kDrxFolderRefused =
+    QStringLiteral("The DRX folder's path holds a line break or another control character - choose "
+                   "another folder");
 
 TEST(CustomExportForm, RulesApplyInOrder) {
     const struct {
@@ -41,12 +47,23 @@ TEST(CustomExportForm, RulesApplyInOrder) {
         QString drxFolder;
         std::optional<QString> message;
     } cases[] = {
-        {"", "", false, "", kChooseFolder},         {"", "Look", false, "", kChooseFolder},
-        {"/luts", "", false, "", kEnterName},       {"/luts", " .cube ", false, "", kEnterName},
-        {"/luts", "a:b", false, "", kSeparators},   {"/luts", "a/b", true, "", kSeparators},
-        {"/luts", "Look", true, "", kDrxFolder},    {"/luts", "Look", true, "/drx", std::nullopt},
-        {"/luts", "Look", false, "", std::nullopt}, {" ", "Look", false, "", std::nullopt},
-        {"/luts", "a\\b", false, "", kSeparators},  {"/luts", "..", false, "", kSeparators},
+        {"", "", false, "", kChooseFolder},
+        {"", "Look", false, "", kChooseFolder},
+        {"/luts", "", false, "", kEnterName},
+        {"/luts", " .cube ", false, "", kEnterName},
+        {"/luts", "a:b", false, "", kSeparators},
+        {"/luts", "a/b", true, "", kSeparators},
+        {"/luts", "Look", true, "", kDrxFolder},
+        {"/luts", "Look", true, "/drx", std::nullopt},
+        {"/luts", "Look", false, "", std::nullopt},
+        {" ", "Look", false, "", std::nullopt},
+        {"/luts", "a\\b", false, "", std::nullopt},
+        {"/luts", "..", false, "", kSeparators},
+        {"/l\nuts", "", true, "", kLutFolderRefused},
+        {"/luts\x1b", "Look", false, "", kLutFolderRefused},
+        {"/luts", "a/b", true, "/d\rrx", kSeparators},
+        {"/luts", "Look", true, "/d\trx", kDrxFolderRefused},
+        {"/luts", "Look", false, "/d\trx", std::nullopt},
     };
     for (const auto& c : cases) {
         CustomExportForm form;

@@ -180,6 +180,23 @@ TEST_F(MenuBarSettingsAreaTest, DestinationRowAndFolderChooser) {
     EXPECT_EQ(f.panels.requests.last().startDirectory, QStringLiteral("/mnt/luts"));
 }
 
+// A folder the capture would refuse (its path holds a line break or another control character)
+// is marked as a missing one is, with the capture's words under it, until another is chosen.
+TEST_F(MenuBarSettingsAreaTest, AFolderTheCaptureWouldRefuseIsShownUnderTheDestination) {
+    EXPECT_TRUE(area.destinationProblem()->isHidden());
+    f.panels.answer = QStringLiteral("/mnt/nl\nluts");
+    area.chooseFolderButton()->click();
+    EXPECT_FALSE(area.destinationProblem()->isHidden());
+    EXPECT_EQ(area.destinationProblem()->text(),
+              QStringLiteral("The LUT folder's path holds a line break or another control "
+                             "character - choose another folder"));
+    EXPECT_EQ(area.destinationProblem()->textFormat(), Qt::PlainText);
+
+    f.panels.answer = QStringLiteral("/mnt/luts");
+    area.chooseFolderButton()->click();
+    EXPECT_TRUE(area.destinationProblem()->isHidden());
+}
+
 TEST_F(MenuBarSettingsAreaTest, PreviewFollowsEveryNamingChange) {
     QTest::keyClicks(area.showField(), QStringLiteral("Alpha"));
     EXPECT_TRUE(area.filenamePreview()->text().contains(QStringLiteral("Alpha")));

@@ -260,6 +260,49 @@ TEST_F(SettingsViewTest, BrowsePanelsStoreConfirmedChoicesOnly) {
     }
 }
 
+// A LUT or DRX folder whose path holds a line break or another control character is refused as
+// the capture would refuse it: the window's alert says so in the capture's words, and the setting
+// keeps its folder.
+TEST_F(SettingsViewTest, AFolderWithAControlCharacterIsRefusedWhereItIsChosen) {
+    settings->setExportDrx(true);
+    SettingsView view(services());
+    struct Case {
+        const char* button;
+        std::function<QString()> read;
+        QString refusal;
+    };
+    CaptureSettings& s = *settings;
+    const Case cases[] = {
+        {"selectOutputDirectory", [&] { return s.outputDirectory(); },
+         QStringLiteral("The LUT folder's path holds a line break or another control character "
+                        "- choose another folder")},
+        {"selectDrxDirectory", [&] { return s.drxOutputDirectory(); },
+         QStringLiteral("The DRX folder's path holds a line break or another control character "
+                        "- choose another folder")},
+    };
+    const QStringList folders = {
+        QStringLiteral("/mnt/nl\nfolder"),  QStringLiteral("/mnt/cr\r"),
+        QStringLiteral("/mnt/tab\tfolder"), QStringLiteral("/mnt/esc\x1b"),
+        QStringLiteral("/mnt/del\x7f"),     QStringLiteral("/mnt/nel\u0085"),
+        QStringLiteral("/mnt/ls\u2028ps"),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QPushButton* button = child<QPushButton>(view, c.button);
+        panels.answers.push_back(QStringLiteral("/mnt/kept"));
+        button->click();
+        for (const QString& folder : folders) {
+            SCOPED_TRACE(folder.toStdString());
+            dialogs.alerts.clear();
+            panels.answers.push_back(folder);
+            button->click();
+            EXPECT_EQ(c.read(), QStringLiteral("/mnt/kept"));
+            EXPECT_EQ(dialogs.alerts, (std::vector<std::pair<QString, QString>>{
+                                          {QStringLiteral("Cannot Use This Folder"), c.refusal}}));
+        }
+    }
+}
+
 TEST_F(SettingsViewTest, DetectStoresTheFirstPlaceThatExistsOrNothing) {
     GeneralTab tab(services());
     QPushButton* detect = child<QPushButton>(tab, "detectResolveApp");

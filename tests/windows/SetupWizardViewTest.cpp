@@ -197,8 +197,12 @@ TEST_F(SetupWizardViewTest, TheOutputFolderIsChosenOnlyThroughThePanel) {
     EXPECT_FALSE(field->isEnabled());
     EXPECT_TRUE(warning->isVisibleTo(wizard.get()));
 
+    auto* warningText = wizard->findChild<QLabel*>(QStringLiteral("outputDirectoryWarningText"));
+    EXPECT_EQ(warningText->text(),
+              QStringLiteral("An output directory is required for capture to work."));
+
     fixture.panels.answers = {std::nullopt, QStringLiteral("/home/u/LUTs"),
-                              QStringLiteral("/home/u/Other")};
+                              QStringLiteral("/home/u/Other"), QStringLiteral("/home/u/nl\nLUTs")};
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
     EXPECT_TRUE(fixture.settings->outputDirectory().isEmpty()) << "cancelled";
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
@@ -207,7 +211,15 @@ TEST_F(SetupWizardViewTest, TheOutputFolderIsChosenOnlyThroughThePanel) {
     EXPECT_FALSE(warning->isVisibleTo(wizard.get()));
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
 
-    ASSERT_EQ(fixture.panels.requests.size(), 3);
+    // A folder the capture would refuse is shown with the capture's own words.
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_TRUE(warning->isVisibleTo(wizard.get()));
+    EXPECT_EQ(warningText->text(), QStringLiteral("The LUT folder's path holds a line break or "
+                                                  "another control character - choose another "
+                                                  "folder"));
+    EXPECT_EQ(warningText->textFormat(), Qt::PlainText);
+
+    ASSERT_EQ(fixture.panels.requests.size(), 4);
     EXPECT_EQ(fixture.panels.requests[0].kind, OpenPanelRequest::Kind::folder);
     EXPECT_EQ(fixture.panels.requests[0].message,
               QStringLiteral("Select output directory for LUT files"));

@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/PlatformWords.h"
+#include "app/windows/settings/CaptureFolderPanel.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
 #include "app/windows/widgets/OpenPanels.h"
@@ -143,13 +144,11 @@ void GeneralTab::selectResolveApp() {
 }
 
 void GeneralTab::selectOutputDirectory() {
-    OpenPanelRequest request;
-    request.kind = OpenPanelRequest::Kind::folder;
-    request.message = tr("Select output directory for LUT files");
-    request.startDirectory = m_services.settings.outputDirectory();
-    if (const auto path = m_services.panels.run(request, this)) {
-        m_services.settings.setOutputDirectory(*path);
-    }
+    if (const std::optional<QString> folder =
+            chooseCaptureFolder(m_services, tr("Select output directory for LUT files"),
+                                m_services.settings.outputDirectory(),
+                                CaptureError::outputDirectoryHoldsControlCharacter, this))
+        m_services.settings.setOutputDirectory(*folder);
 }
 
 } // namespace zv

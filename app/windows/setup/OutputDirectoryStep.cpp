@@ -1,5 +1,7 @@
 #include "app/windows/setup/OutputDirectoryStep.h"
 
+#include "app/capture/CaptureError.h"
+#include "app/capture/CapturePlan.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/windows/setup/WizardLook.h"
 #include "app/windows/widgets/OpenPanels.h"
@@ -7,6 +9,7 @@
 #include "app/windows/widgets/SystemSymbol.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,10 +56,10 @@ OutputDirectoryStep::OutputDirectoryStep(CaptureSettings& settings, OpenPanels& 
     warningRow->setContentsMargins(0, 0, 0, 0);
     warningRow->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 11,
                                       symbolColor(SymbolColor::orange)));
-    warningRow->addWidget(
-        wizardLabel(QStringLiteral("An output directory is required for capture "
-                                   "to work."),
-                    {TextStyle::caption, symbolColor(SymbolColor::orange), 0, false}));
+    m_warningText =
+        wizardLabel(QString(), {TextStyle::caption, symbolColor(SymbolColor::orange), 0, false});
+    m_warningText->setObjectName(QStringLiteral("outputDirectoryWarningText"));
+    warningRow->addWidget(m_warningText);
     column->addWidget(m_warning, 0, Qt::AlignHCenter);
 
     connect(&m_settings, &CaptureSettings::outputDirectoryChanged, this,
@@ -74,7 +77,16 @@ void OutputDirectoryStep::selectOutputDirectoryWizard() {
 }
 
 void OutputDirectoryStep::refresh() {
-    m_warning->setVisible(m_settings.outputDirectory().isEmpty());
+    const QString folder = m_settings.outputDirectory();
+    // A folder the capture would refuse is shown with the capture's own words.
+    if (folder.isEmpty()) {
+        m_warningText->setText(
+            QStringLiteral("An output directory is required for capture to work."));
+    } else if (holdsControlCharacter(folder)) {
+        m_warningText->setText(
+            errorDescription(CaptureError::outputDirectoryHoldsControlCharacter));
+    }
+    m_warning->setVisible(folder.isEmpty() || holdsControlCharacter(folder));
 }
 
 } // namespace zv

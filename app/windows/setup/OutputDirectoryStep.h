@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
-// The folder the captures write their LUT files into, with a warning while none is chosen.
+class QLabel;
+
+// The folder the captures write their LUT files into, with a warning while none is chosen or the
+// chosen one is a folder the capture would refuse.
 namespace zv {
 
 class CaptureSettings;
@@ -22,6 +25,7 @@ private:
     CaptureSettings& m_settings;
     OpenPanels& m_panels;
     QWidget* m_warning = nullptr;
+    QLabel* m_warningText = nullptr;
 };
 
 } // namespace zv
