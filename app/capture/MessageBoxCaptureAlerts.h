@@ -2,6 +2,7 @@
 
 #include "app/capture/AlertContent.h"
 #include "app/capture/CaptureAlerts.h"
+#include "app/platform/MessageBoxSpec.h"
 
 // The capture's alerts as modal warning message boxes, brought to the front over every other
 // window. Needs a QApplication.
@@ -14,10 +15,7 @@ public:
 
     // How one alert was closed: the button's index in content.buttons (-1 for none) and whether
     // its checkbox was ticked.
-    struct Answer {
-        int buttonIndex = -1;
-        bool checked = false;
-    };
+    using Answer = MessageBoxAnswer;
     static Answer run(const AlertContent& content);
 };
 
