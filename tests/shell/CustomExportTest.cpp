@@ -8,6 +8,7 @@
 #include "app/shell/CustomExportWindowController.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "tests/capture/CaptureFakes.h"
+#include "tests/shell/ToolTipAsShown.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -301,12 +301,7 @@ TEST_F(CustomExportWindowTest, TheFolderIsShownAsPlainText) {
         ++shown;
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
         const QString tip = label->toolTip();
-        QTextDocument tipShown;
-        if (Qt::mightBeRichText(tip))
-            tipShown.setHtml(tip);
-        else
-            tipShown.setPlainText(tip);
-        EXPECT_EQ(tipShown.toPlainText(), folder);
+        EXPECT_EQ(test::toolTipAsShown(tip), folder);
     }
     EXPECT_EQ(shown, 1);
 }
