@@ -72,8 +72,8 @@ bool breaksInsideWord(QString text, const QFont& font, int width) {
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const int end = line.textStart() + line.textLength();
-        inside = inside || (end > 0 && end < text.size() && !text[end - 1].isSpace() &&
-                            !text[end].isSpace());
+        inside = inside ||
+                 (end > 0 && end < text.size() && !text[end - 1].isSpace() && !text[end].isSpace());
     }
     layout.endLayout();
     return inside;
@@ -104,8 +104,8 @@ void fitToText(QMessageBox& box) {
 
     QFont titleFont = box.font();
     titleFont.setBold(true);
-    const int title = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) +
-                      kTitleBarAllowance;
+    const int title =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
     const QString texts = box.text() + u'\n' + box.informativeText();
     const int line = widest(texts.split(u'\n'), metrics) + kLabelMargins + beside;
     const int word =

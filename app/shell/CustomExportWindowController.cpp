@@ -76,7 +76,8 @@ void CustomExportWindowController::show(CaptureSettings* settings, CaptureServic
 void CustomExportWindowController::placeForm(QWidget& window, CustomExportView& view) {
     window.layout()->addWidget(&view);
     window.layout()->setAlignment(&view, Qt::AlignHCenter | Qt::AlignTop);
-    window.setFixedSize(view.sizeHint().expandedTo(view.minimumSize()).boundedTo(view.maximumSize()));
+    window.setFixedSize(
+        view.sizeHint().expandedTo(view.minimumSize()).boundedTo(view.maximumSize()));
 }
 
 bool CustomExportWindowController::eventFilter(QObject* watched, QEvent* event) {

@@ -90,7 +90,7 @@ void PanelBanner::showText() {
     const QString text = m_content ? m_content->text : QString();
     const int width = m_text->contentsRect().width();
     const QString shown = width > 0 ? withLongWordsElided(shortenedInMiddle(text, kLongestText),
-                                                         m_text->fontMetrics(), width)
+                                                          m_text->fontMetrics(), width)
                                     : shortenedInMiddle(text, kLongestText);
     m_text->setText(shown);
     m_text->setToolTip(shown == text ? QString() : plainToolTip(text));

@@ -60,11 +60,13 @@ const bool registered = registerScreenshotScenes({
      }},
     {QStringLiteral("dialog-spatial-effects-detected"),
      [](ScreenshotContext&) {
-         return alertBox(zv::preflightAlertContent(
-             {{QStringLiteral("blocklist"), QStringLiteral("Blur"),
-               QStringLiteral("Clip 1, node 3"), {}},
-              {QStringLiteral("legacy"), QStringLiteral("Soft"), QStringLiteral("node 4"),
-               QStringLiteral("Soft Glow")}}));
+         return alertBox(
+             zv::preflightAlertContent({{QStringLiteral("blocklist"),
+                                         QStringLiteral("Blur"),
+                                         QStringLiteral("Clip 1, node 3"),
+                                         {}},
+                                        {QStringLiteral("legacy"), QStringLiteral("Soft"),
+                                         QStringLiteral("node 4"), QStringLiteral("Soft Glow")}}));
      }},
 });
 

@@ -108,8 +108,7 @@ const bool registered = registerScreenshotScenes({
          while (name.size() < 255)
              name += QStringLiteral("_Reel_07_Dailies_Version_B");
          const QString path = name.left(255) + QStringLiteral(".cube");
-         return panel(c, zv::CaptureState::error(QStringLiteral("Could not write ") + path),
-                      true);
+         return panel(c, zv::CaptureState::error(QStringLiteral("Could not write ") + path), true);
      }},
     {QStringLiteral("panel-plugin-missing"),
      [](ScreenshotContext& c) {

@@ -48,8 +48,8 @@ QStringList shownLines(const QLabel& label) {
 }
 
 MessageBoxSpec warning(const QString& text, const QString& informative) {
-    return {QMessageBox::Warning, QStringLiteral("Zelo Vantis"), text, informative,
-            {QStringLiteral("OK")}, std::nullopt};
+    return {QMessageBox::Warning, QStringLiteral("Zelo Vantis"), text,
+            informative,          {QStringLiteral("OK")},        std::nullopt};
 }
 
 std::unique_ptr<QMessageBox> shown(const MessageBoxSpec& spec) {
@@ -62,7 +62,8 @@ std::unique_ptr<QMessageBox> shown(const MessageBoxSpec& spec) {
 // The order of a box's setters once decided what a user saw: an informative text set after the
 // texts were made plain was markup again, and an icon set after the box was sized undid its width.
 TEST(MessageBoxSpec, TextThatLooksLikeMarkupStaysPlainInEveryLabel) {
-    const QString markup = QStringLiteral("<b>Soft</b> & <a href=\"file:///etc\">x</a> <img src=y>");
+    const QString markup =
+        QStringLiteral("<b>Soft</b> & <a href=\"file:///etc\">x</a> <img src=y>");
     MessageBoxSpec spec = warning(markup, QStringLiteral("<i>") + markup);
     spec.buttons = {QStringLiteral("Auto-Disable & Capture"), QStringLiteral("Cancel")};
     spec.checkboxTitle = QStringLiteral("Don't <b>warn</b> & go");
@@ -79,8 +80,8 @@ TEST(MessageBoxSpec, TextThatLooksLikeMarkupStaysPlainInEveryLabel) {
     QStringList buttons;
     for (const QAbstractButton* button : box->buttons())
         buttons << button->text();
-    EXPECT_EQ(buttons, QStringList({QStringLiteral("Auto-Disable && Capture"),
-                                    QStringLiteral("Cancel")}));
+    EXPECT_EQ(buttons,
+              QStringList({QStringLiteral("Auto-Disable && Capture"), QStringLiteral("Cancel")}));
     EXPECT_EQ(box->checkBox()->text(), QStringLiteral("Don't <b>warn</b> && go"));
 }
 
@@ -114,18 +115,19 @@ TEST(MessageBoxSpec, ANameIsNotBrokenWhereItFits) {
                         "http://updates.zelovantis.example/appcast.xml - server replied: Not "
                         "Found.")},
         {QStringLiteral("/mnt/post/Feature-Film/Grading-Reel-07/LUTs/Look-Warm-V017.cube"),
-         QStringLiteral("No file manager could show the folder of the capture that was "
-                        "written to /mnt/post/Feature-Film/Grading-Reel-07/LUTs/Look-Warm-V017.cube "
-                        "a moment ago.")},
+         QStringLiteral(
+             "No file manager could show the folder of the capture that was "
+             "written to /mnt/post/Feature-Film/Grading-Reel-07/LUTs/Look-Warm-V017.cube "
+             "a moment ago.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const std::unique_ptr<QMessageBox> box =
             shown(warning(QStringLiteral("File Already Exists"), c.informative));
         const QStringList lines = shownLines(*informativeLabel(*box));
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const QString& line) { return line.contains(c.name); }))
-            << lines.join(u'|').toStdString();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.contains(c.name);
+        })) << lines.join(u'|').toStdString();
     }
 }
 
@@ -146,7 +148,8 @@ TEST(MessageBoxSpec, TextOfAnyLengthIsCutBeforeItIsLaidOut) {
             makeMessageBox(warning(QStringLiteral("Spatial Effects Detected"), c.text));
         const QString shownText = box->informativeText();
         EXPECT_LT(shownText.size(), 4000);
-        EXPECT_TRUE(shownText.startsWith(QStringLiteral("Start"))) << shownText.left(40).toStdString();
+        EXPECT_TRUE(shownText.startsWith(QStringLiteral("Start")))
+            << shownText.left(40).toStdString();
         EXPECT_TRUE(shownText.endsWith(QStringLiteral("End"))) << shownText.right(40).toStdString();
         EXPECT_TRUE(shownText.contains(QChar(0x2026)));
         EXPECT_LE(box->sizeHint().width(), 700);

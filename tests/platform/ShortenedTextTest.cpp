@@ -41,10 +41,9 @@ TEST(ShortenedText, OnlyWordsWiderThanTheLineAreElided) {
     const QFontMetrics metrics{QFont()};
     const QString longWord = QString(300, u'x') + QStringLiteral(".cube");
     const int width = metrics.horizontalAdvance(QString(40, u'x'));
-    const QString shown =
-        withLongWordsElided(QStringLiteral("Could not write ") + longWord +
-                                QStringLiteral("\nat  once"),
-                            metrics, width);
+    const QString shown = withLongWordsElided(QStringLiteral("Could not write ") + longWord +
+                                                  QStringLiteral("\nat  once"),
+                                              metrics, width);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Could not write x"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".cube\nat  once"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026)));

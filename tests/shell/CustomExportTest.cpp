@@ -273,7 +273,8 @@ TEST_F(CustomExportWindowTest, TheTitleStandsAtTheTopWhateverTheMessage) {
     EXPECT_FALSE(shows(kChooseFolder));
     EXPECT_EQ(window->size(), withMessage);
     EXPECT_EQ(title->mapTo(window, QPoint()).y(), 18);
-    EXPECT_EQ(view().geometry().bottom(), window->height() - 1) << "nothing below the buttons' margin";
+    EXPECT_EQ(view().geometry().bottom(), window->height() - 1)
+        << "nothing below the buttons' margin";
 }
 
 TEST_F(CustomExportWindowTest, TheWindowOpensWithTheFileNameSelected) {

@@ -149,8 +149,8 @@ TEST_F(PanelLookTest, ALongWordInABannerKeepsThePanelsWidth) {
     QString name = QStringLiteral("Feature_Film_2026");
     while (name.size() < 255)
         name += QStringLiteral("_Reel_07_Dailies_Version_B");
-    const QString message = QStringLiteral("Could not write ") + name.left(255) +
-                            QStringLiteral(".cube");
+    const QString message =
+        QStringLiteral("Could not write ") + name.left(255) + QStringLiteral(".cube");
     auto panel = makePanel();
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));

@@ -51,9 +51,8 @@ std::optional<QString> MessageBoxSettingsDialogs::chooseOpenFile(const QString& 
 void MessageBoxSettingsDialogs::showAlert(const QString& title, const QString& message,
                                           QWidget* parent) {
     // The message is shown as it stands: it may quote a file's text.
-    runMessageBox(
-        *makeMessageBox({QMessageBox::Warning, title, message, {}, {QStringLiteral("OK")}, {}},
-                        parent));
+    runMessageBox(*makeMessageBox(
+        {QMessageBox::Warning, title, message, {}, {QStringLiteral("OK")}, {}}, parent));
 }
 
 SettingsDialogs& messageBoxSettingsDialogs() {
