@@ -1,6 +1,7 @@
 #include "app/platform/ShortenedText.h"
 
 #include <QFontMetrics>
+#include <QTextBoundaryFinder>
 
 namespace zv {
 
@@ -30,19 +31,23 @@ QString shortenedInMiddle(const QString& text, qsizetype limit) {
 }
 
 QString withLongWordsElided(const QString& text, const QFontMetrics& metrics, int width) {
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
     QString shown;
     shown.reserve(text.size());
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        const bool blank = text[start].isSpace();
-        while (end < text.size() && text[end].isSpace() == blank)
-            ++end;
-        const QString run = text.mid(start, end - start);
-        shown += !blank && metrics.horizontalAdvance(run) > width
-                     ? metrics.elidedText(run, Qt::ElideMiddle, width)
-                     : run;
-        start = end;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = lines.toNextBoundary();
+        if (to < 0)
+            to = text.size();
+        qsizetype end = to;
+        while (end > from && text[end - 1].isSpace())
+            --end;
+        const QString word = text.mid(from, end - from);
+        shown += metrics.horizontalAdvance(word) > width
+                     ? metrics.elidedText(word, Qt::ElideMiddle, width)
+                     : word;
+        shown += text.mid(end, to - end);
+        from = to;
     }
     return shown;
 }

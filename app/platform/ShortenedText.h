@@ -12,8 +12,9 @@ namespace zv {
 // At most limit characters (limit counts the "…"); a text that fits is returned as it is.
 QString shortenedInMiddle(const QString& text, qsizetype limit);
 
-// Each word (a run without white space) wider than width, as the metrics draw it, cut in the
-// middle to fit it. Words that fit, and every blank and line break, stay as they are.
+// Each word that no line can break (a name without blanks, slashes or hyphens; ideographs and a
+// path can wrap) wider than width, as the metrics draw it, cut in the middle to fit it. Words that
+// fit or can wrap, and every blank and line break, stay as they are.
 QString withLongWordsElided(const QString& text, const QFontMetrics& metrics, int width);
 
 } // namespace zv

@@ -49,8 +49,13 @@ TEST(ShortenedText, OnlyWordsWiderThanTheLineAreElided) {
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     const QString word = shown.section(u' ', 3, 3).section(u'\n', 0, 0);
     EXPECT_LE(metrics.horizontalAdvance(word), width) << word.toStdString();
-    EXPECT_EQ(withLongWordsElided(QStringLiteral("short words stay"), metrics, width),
-              QStringLiteral("short words stay"));
+    // What a line can break stays whole: short words, a path at its slashes, ideographs.
+    for (const QString& wraps :
+         {QStringLiteral("short words stay"),
+          QStringLiteral("/mnt/post") + QStringLiteral("/Reel_07").repeated(30),
+          QStringLiteral("\u4e2d\u6587").repeated(100)}) {
+        EXPECT_EQ(withLongWordsElided(wraps, metrics, width), wraps) << wraps.toStdString();
+    }
 }
 
 } // namespace
