@@ -1,9 +1,17 @@
 #include "app/capture/AlertContent.h"
 
+#include "app/platform/ShortenedText.h"
+
 namespace zv {
 namespace {
 
 const QString kBullet = QStringLiteral("  \u2022 ");
+
+// A scene's names can be as long as a scene holds (a node label of a megabyte); an alert shows
+// each one up to the length of the longest file name, cut in the middle beyond that.
+QString shownName(const QString& name) {
+    return shortenedInMiddle(name, kLongestShownName);
+}
 
 QList<PreflightWarning> withTier(const QList<PreflightWarning>& warnings, QStringView tier) {
     QList<PreflightWarning> found;
@@ -24,7 +32,8 @@ QString toolSection(const QString& heading, const QList<PreflightWarning>& warni
         return {};
     QString text = heading + u'\n';
     for (const PreflightWarning& warning : warnings)
-        text += kBullet + warning.toolName + QStringLiteral(" (") + warning.location + QStringLiteral(")\n");
+        text += kBullet + shownName(warning.toolName) + QStringLiteral(" (") +
+                shownName(warning.location) + QStringLiteral(")\n");
     return text + u'\n';
 }
 
@@ -32,7 +41,8 @@ QString toolSection(const QString& heading, const QList<PreflightWarning>& warni
 
 AlertContent overwriteAlertContent(const QString& filename) {
     return {QStringLiteral("File Already Exists"),
-            u'"' + filename + QStringLiteral("\" already exists. Do you want to overwrite it?"),
+            u'"' + shownName(filename) +
+                QStringLiteral("\" already exists. Do you want to overwrite it?"),
             {QStringLiteral("Overwrite"), QStringLiteral("Cancel")},
             std::nullopt};
 }
@@ -50,7 +60,7 @@ AlertContent preflightAlertContent(const QList<PreflightWarning>& warnings) {
     if (!labels.isEmpty()) {
         text += QStringLiteral("Suspicious node labels:\n");
         for (const PreflightWarning& warning : labels)
-            text += kBullet + warning.nodeLabel + u'\n';
+            text += kBullet + shownName(warning.nodeLabel) + u'\n';
         text += u'\n';
     }
     text += QStringLiteral("Disable these tools before capture for predictable results.\n"

@@ -23,6 +23,10 @@ struct AlertContent {
     bool operator==(const AlertContent&) const = default;
 };
 
+// The most characters of one name (a file, a tool, a location, a node label) that an alert shows;
+// a longer name is cut in the middle with "…".
+inline constexpr qsizetype kLongestShownName = 255;
+
 // Before an existing file is overwritten; filename includes ".cube".
 AlertContent overwriteAlertContent(const QString& filename);
 // Only the first button ("Overwrite") overwrites; any other answer, or none (-1), cancels.

@@ -2,6 +2,7 @@
 
 #include "app/capture/AlertContent.h"
 #include "app/capture/CaptureAlerts.h"
+#include "app/platform/MessageBoxSpec.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -18,10 +19,7 @@ public:
 
     // How one alert was closed: the button's index in content.buttons (-1 for none) and whether
     // its checkbox was ticked.
-    struct Answer {
-        int buttonIndex = -1;
-        bool checked = false;
-    };
+    using Answer = MessageBoxAnswer;
     Answer run(const AlertContent& content);
 
 private:

@@ -3,7 +3,6 @@
 #include <QString>
 
 class QLabel;
-class QMessageBox;
 class QWidget;
 
 // Outside text (file names, folders, the colour application's labels and messages, a server's
@@ -12,11 +11,10 @@ namespace zv {
 
 // A label that shows its text as plain text.
 QLabel* plainLabel(const QString& text = {}, QWidget* parent = nullptr);
-// Every label of the box (its text, informative text and icon) shows plain text.
-void showPlainText(QMessageBox& box);
 // A tool tip that shows as the text stands: a text that Qt would take for markup is escaped.
 QString plainToolTip(const QString& text);
-// A button, check box or menu text whose "&" is shown, not taken as an accelerator.
-QString withoutAccelerators(const QString& text);
+// A button, check box or menu text with each "&" doubled, so it is shown, not taken as an
+// accelerator.
+QString withLiteralAmpersands(const QString& text);
 
 } // namespace zv

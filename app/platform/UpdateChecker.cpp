@@ -40,22 +40,19 @@ void UpdateChecker::check(const QUrl& feed, const QVersionNumber& current) {
         return;
     }
     QNetworkRequest request(feed);
-    // Each redirect is looked at before it is followed (below).
+    // Each redirect is looked at before it is followed (below); past the most, the network layer
+    // ends the reply with TooManyRedirectsError.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMostRedirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     m_stopped = Stop::none;
     m_reply = m_network.get(request);
     QNetworkReply* reply = m_reply;
     m_deadline.start(m_timeLimit);
-    m_redirects = 0;
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        if (++m_redirects > kMostRedirects) {
-            // Left unfollowed, the redirect itself becomes the reply's answer.
-            m_stopped = Stop::tooManyRedirects;
-            reply->abort();
-        } else if (isAllowedUpdateUrl(reply->url().resolved(target))) {
+        if (isAllowedUpdateUrl(reply->url().resolved(target))) {
             emit reply->redirectAllowed();
         } else {
             stop(reply, Stop::redirectRefused);
@@ -99,10 +96,8 @@ void UpdateChecker::done(QNetworkReply* reply, const QVersionNumber& current) {
     } else if (m_stopped == Stop::redirectRefused) {
         result = failed(QStringLiteral("the update server redirected to an address that is not "
                                        "https"));
-    } else if (m_stopped == Stop::tooManyRedirects ||
-               reply->error() == QNetworkReply::TooManyRedirectsError ||
-               (m_redirects > 0 && reply->error() == QNetworkReply::NoError &&
-                !isSuccessStatus(reply))) {
+    } else if (reply->error() == QNetworkReply::TooManyRedirectsError ||
+               (reply->error() == QNetworkReply::NoError && !isSuccessStatus(reply))) {
         result = failed(QStringLiteral("the update server's redirects never led to the feed"));
     } else if (m_stopped == Stop::timedOut) {
         result = failed(QStringLiteral("the update server did not answer in time"));

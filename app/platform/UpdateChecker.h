@@ -23,7 +23,8 @@ public:
     static constexpr std::chrono::milliseconds kTimeLimit{15000};
     // A feed is a few lines; anything larger is not one.
     static constexpr qint64 kLargestFeed = 1 << 20;
-    // More redirects than a moved feed needs: past this the server is going round in circles.
+    // More redirects than a moved feed needs: past this the server is going round in circles, and
+    // the network layer stops following them.
     static constexpr int kMostRedirects = 10;
 
     explicit UpdateChecker(std::chrono::milliseconds timeLimit = kTimeLimit,
@@ -38,7 +39,7 @@ signals:
 
 private:
     // Why a check was stopped before the server had finished.
-    enum class Stop { none, timedOut, tooLarge, redirectRefused, tooManyRedirects };
+    enum class Stop { none, timedOut, tooLarge, redirectRefused };
 
     void stop(QNetworkReply* reply, Stop why);
     void done(QNetworkReply* reply, const QVersionNumber& current);
@@ -48,7 +49,6 @@ private:
     QTimer m_deadline;
     QPointer<QNetworkReply> m_reply;
     Stop m_stopped = Stop::none;
-    int m_redirects = 0;
 };
 
 } // namespace zv

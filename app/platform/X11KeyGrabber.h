@@ -40,7 +40,8 @@ private:
 
     X11KeyGrabber(xcb_connection_t* connection, quint32 root, QObject* parent);
     void release(const Grab& grab);
-    // Whether one of the grabbed keys is down with its modifiers now.
+    // Whether the key of one of the grabs is down now, as the server's keymap says; its modifiers
+    // are not looked at.
     bool isGrabbedKeyDown() const;
     bool filterFocus(const void* message);
     // Reports the release waiting for the fence, if one does.

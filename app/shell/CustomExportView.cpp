@@ -166,6 +166,10 @@ CustomExportView::CustomExportView(CaptureSettings& settings, CaptureService& ca
     orange.setColor(QPalette::WindowText, symbolColor(SymbolColor::orange));
     m_validationText->setPalette(orange);
     validation->addWidget(m_validationText, 1);
+    // The row keeps its room while it is hidden, so the form's height stays as rules come and go.
+    QSizePolicy keepRoom = m_validationRow->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_validationRow->setSizePolicy(keepRoom);
     layout->addWidget(m_validationRow);
 
     // Buttons

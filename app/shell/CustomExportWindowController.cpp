@@ -11,12 +11,6 @@
 
 namespace zv {
 
-namespace {
-
-constexpr QSize kContentSize(440, 400);
-
-} // namespace
-
 CustomExportWindowController::CustomExportWindowController(
     CaptureSettings& settings, CaptureService& captureService, OpenPanels& panels,
     CustomExportView::StartCapture startCapture, QObject* parent)
@@ -66,9 +60,7 @@ void CustomExportWindowController::show(CaptureSettings* settings, CaptureServic
     delete m_view;
     m_view = new CustomExportView(useSettings, useService, m_panels, closeWindow, closeWindow,
                                   m_startCapture, m_window);
-    m_window->layout()->addWidget(m_view);
-    m_window->layout()->setAlignment(m_view, Qt::AlignHCenter | Qt::AlignVCenter);
-    m_window->setFixedSize(kContentSize.expandedTo(m_view->sizeHint()));
+    placeForm(*m_window, *m_view);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = m_window->frameGeometry();
@@ -79,6 +71,13 @@ void CustomExportWindowController::show(CaptureSettings* settings, CaptureServic
     m_window->raise();
     m_window->activateWindow();
     m_view->focusFilename();
+}
+
+void CustomExportWindowController::placeForm(QWidget& window, CustomExportView& view) {
+    window.layout()->addWidget(&view);
+    window.layout()->setAlignment(&view, Qt::AlignHCenter | Qt::AlignTop);
+    window.setFixedSize(
+        view.sizeHint().expandedTo(view.minimumSize()).boundedTo(view.maximumSize()));
 }
 
 bool CustomExportWindowController::eventFilter(QObject* watched, QEvent* event) {

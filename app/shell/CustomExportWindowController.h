@@ -36,6 +36,10 @@ public:
     // centred and in front.
     void show(CaptureSettings* settings = nullptr, CaptureService* captureService = nullptr);
 
+    // Puts the form into a window that has a vertical layout: the window is the form's size, the
+    // form's own margins around it and no more, so nothing stands above its title.
+    static void placeForm(QWidget& window, CustomExportView& view);
+
     // The window while it is open, and its form.
     QWidget* window() const { return m_window; }
     CustomExportView* view() const { return m_view; }

@@ -1,32 +1,20 @@
 #include "app/shell/FolderNotOpenedNotice.h"
 
-#include "app/platform/PlainText.h"
-#include "app/shell/MessageBoxWidth.h"
-
-#include <QMessageBox>
+#include "app/platform/MessageBoxSpec.h"
 
 namespace zv {
 
 std::unique_ptr<QMessageBox> makeFolderNotOpenedBox(const QString& folder) {
-    auto box = std::make_unique<QMessageBox>();
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Zelo Vantis"));
-    box->setText(QStringLiteral("The folder could not be opened."));
-    box->setInformativeText(
-        QStringLiteral("No file manager could show \u201c%1\u201d.").arg(folder));
-    showPlainText(*box);
-    box->addButton(QMessageBox::Ok);
-    fitMessageBoxToText(*box, box->windowTitle(), box->informativeText());
-    return box;
+    return makeMessageBox({QMessageBox::Warning,
+                           QStringLiteral("Zelo Vantis"),
+                           QStringLiteral("The folder could not be opened."),
+                           QStringLiteral("No file manager could show \u201c%1\u201d.").arg(folder),
+                           {QStringLiteral("OK")},
+                           std::nullopt});
 }
 
 void showFolderNotOpened(const QString& folder) {
-    const std::unique_ptr<QMessageBox> box = makeFolderNotOpenedBox(folder);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->show();
-    box->raise();
-    box->activateWindow();
-    box->exec();
+    runMessageBox(*makeFolderNotOpenedBox(folder));
 }
 
 } // namespace zv

@@ -1,15 +1,24 @@
 #include "app/shell/PanelBanner.h"
 
 #include "app/platform/PlainText.h"
+#include "app/platform/ShortenedText.h"
 #include "app/shell/PanelStyle.h"
 #include "app/windows/widgets/ProminentButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace zv {
+
+namespace {
+
+// More than a banner can show: the start and the end of a longer message are kept.
+constexpr qsizetype kLongestText = 2000;
+
+} // namespace
 
 PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -19,6 +28,11 @@ PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     m_text->setFont(panelStyle::captionFont());
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The panel's width decides the text's, never the other way round.
+    QSizePolicy followPanel = m_text->sizePolicy();
+    followPanel.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_text->setSizePolicy(followPanel);
+    m_text->installEventFilter(this);
     auto* install = new QPushButton(QStringLiteral("Install"));
     install->setAutoDefault(false);
     QFont small = install->font();
@@ -58,12 +72,28 @@ void PanelBanner::setContent(const std::optional<BannerContent>& content) {
         return;
     }
     panelStyle::setSymbol(m_symbol, content->symbol, content->color, 16);
-    m_text->setText(content->text);
+    showText();
     panelStyle::setTextColor(m_text, content->tintedText ? content->color : SymbolColor::primary);
     m_install->setVisible(content->button == BannerContent::Button::install);
     m_dismiss->setVisible(content->button == BannerContent::Button::dismiss);
     panelStyle::tintBox(this, content->color, 8);
     show();
+}
+
+bool PanelBanner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text && event->type() == QEvent::Resize)
+        showText();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelBanner::showText() {
+    const QString text = m_content ? m_content->text : QString();
+    const int width = m_text->contentsRect().width();
+    const QString shown = width > 0 ? withLongWordsElided(shortenedInMiddle(text, kLongestText),
+                                                          m_text->fontMetrics(), width)
+                                    : shortenedInMiddle(text, kLongestText);
+    m_text->setText(shown);
+    m_text->setToolTip(shown == text ? QString() : plainToolTip(text));
 }
 
 } // namespace zv

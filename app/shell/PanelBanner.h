@@ -19,6 +19,8 @@ public:
     void setContent(const std::optional<BannerContent>& content);
     const std::optional<BannerContent>& content() const { return m_content; }
 
+    // Shows the content's text: a word wider than the banner (a long file name) is cut in the
+    // middle with "…" rather than widening the panel, and the whole text is then the tool tip.
     QLabel* textLabel() const { return m_text; }
     QAbstractButton* installButton() const;
     QAbstractButton* dismissButton() const;
@@ -26,7 +28,12 @@ public:
 signals:
     void buttonClicked(zv::BannerContent::Button button);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showText();
+
     std::optional<BannerContent> m_content;
     QLabel* m_symbol = nullptr;
     QLabel* m_text = nullptr;

@@ -1,27 +1,20 @@
 #include "app/shell/SecondLaunchNotice.h"
 
-#include "app/platform/PlainText.h"
-#include "app/shell/MessageBoxWidth.h"
+#include "app/platform/MessageBoxSpec.h"
 
-#include <QMessageBox>
 #include <cstdio>
 
 namespace zv {
 
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Zelo Vantis"),
-                                             QStringLiteral("Zelo Vantis did not start."),
-                                             QMessageBox::Ok);
-    box->setInformativeText(reason + QLatin1Char('.'));
-    showPlainText(*box);
-    fitMessageBoxToText(*box, box->windowTitle(), box->informativeText());
-    // The launch's only window, in front of whatever the user was looking at.
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    return box;
+    return makeMessageBox({QMessageBox::Warning, QStringLiteral("Zelo Vantis"),
+                           QStringLiteral("Zelo Vantis did not start."),
+                           reason + QLatin1Char('.'), {QStringLiteral("OK")}, std::nullopt});
 }
 
 void showSecondLaunchNotice(const QString& reason) {
-    makeSecondLaunchBox(reason)->exec();
+    // The launch's only window, in front of whatever the user was looking at.
+    runMessageBox(*makeSecondLaunchBox(reason));
 }
 
 bool launchGoesOn(SingleInstance::Claim claim, const QString& reason,

@@ -14,7 +14,7 @@ class QMessageBox;
 // the desktop's menu sees no terminal.
 namespace zv {
 
-// A box that stays in front.
+// The box that says why; runMessageBox brings it to the front.
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason);
 
 // Shows the box and waits until it is closed.

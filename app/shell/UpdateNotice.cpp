@@ -1,11 +1,8 @@
 #include "app/shell/UpdateNotice.h"
 
-#include "app/platform/PlainText.h"
-#include "app/shell/MessageBoxWidth.h"
+#include "app/platform/MessageBoxSpec.h"
 
 #include <QDesktopServices>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace zv {
 
@@ -52,31 +49,15 @@ UpdateNoticeContent updateNoticeContent(const UpdateCheckResult& result,
 }
 
 std::unique_ptr<QMessageBox> makeUpdateNoticeBox(const UpdateNoticeContent& content) {
-    auto box = std::make_unique<QMessageBox>();
-    box->setWindowTitle(content.title);
-    box->setText(content.title);
-    box->setInformativeText(content.text);
-    showPlainText(*box);
-    for (qsizetype i = 0; i < content.buttons.size(); ++i) {
-        const bool last = i + 1 == content.buttons.size();
-        box->addButton(content.buttons[i],
-                       last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
-    }
-    fitMessageBoxToText(*box, content.title, content.text);
-    return box;
+    return makeMessageBox(
+        {QMessageBox::NoIcon, content.title, content.title, content.text, content.buttons, {}});
 }
 
 void MessageBoxUpdateNotice::show(const UpdateCheckResult& result, const QVersionNumber& current) {
-    const std::unique_ptr<QMessageBox> box =
-        makeUpdateNoticeBox(updateNoticeContent(result, current));
-    // The answer comes a while after the panel closed, when another program may be in front: the
-    // box comes to the front and takes the focus.
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->show();
-    box->raise();
-    box->activateWindow();
-    box->exec();
-    const QString chosen = box->clickedButton() ? box->clickedButton()->text() : QString();
+    const UpdateNoticeContent content = updateNoticeContent(result, current);
+    // The answer comes a while after the panel closed, when another program may be in front.
+    const MessageBoxAnswer answer = runMessageBox(*makeUpdateNoticeBox(content));
+    const QString chosen = content.buttons.value(answer.buttonIndex);
     if (chosen == kDownload) {
         QDesktopServices::openUrl(result.newest.download);
     } else if (chosen == kReleaseNotes) {

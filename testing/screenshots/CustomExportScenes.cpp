@@ -4,6 +4,7 @@
 #include "app/platform/Notifier.h"
 #include "app/resolve/ResolveConnector.h"
 #include "app/shell/CustomExportView.h"
+#include "app/shell/CustomExportWindowController.h"
 #include "testing/screenshots/ScreenshotScene.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ zv::CaptureService& idleService() {
     return service;
 }
 
-// The window's content as the controller lays it out: the form centred in 440 by 400.
+// The window's content as the controller lays it out.
 QWidget* window(ScreenshotContext& c) {
     auto* window = new QWidget;
     window->setWindowTitle(QStringLiteral("Custom Export"));
@@ -37,8 +38,7 @@ QWidget* window(ScreenshotContext& c) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new zv::CustomExportView(
         c.settings(), idleService(), c.services().panels, [] {}, [] {}, nullptr, window);
-    layout->addWidget(view, 0, Qt::AlignCenter);
-    window->setFixedSize(QSize(440, 400).expandedTo(view->sizeHint()));
+    zv::CustomExportWindowController::placeForm(*window, *view);
     return window;
 }
 

@@ -1,5 +1,7 @@
-// The message boxes the shell shows on its own: the update check's answers and a folder no file
+// The message boxes: the capture's two alerts, the update check's answers and a folder no file
 // manager could open. Only the box's inside is drawn; the desktop draws its title bar.
+#include "app/capture/AlertContent.h"
+#include "app/platform/MessageBoxSpec.h"
 #include "app/shell/FolderNotOpenedNotice.h"
 #include "app/shell/UpdateNotice.h"
 #include "testing/screenshots/ScreenshotScene.h"
@@ -18,6 +20,14 @@ QWidget* updateBox(zv::UpdateCheckResult::Outcome outcome, const QString& error 
         .release();
 }
 
+// A capture alert as MessageBoxCaptureAlerts shows it.
+QWidget* alertBox(const zv::AlertContent& content) {
+    return zv::makeMessageBox({QMessageBox::Warning, QStringLiteral("Zelo Vantis"),
+                               content.messageText, content.informativeText, content.buttons,
+                               content.checkboxTitle})
+        .release();
+}
+
 const bool registered = registerScreenshotScenes({
     {QStringLiteral("dialog-update-up-to-date"),
      [](ScreenshotContext&) {
@@ -28,6 +38,13 @@ const bool registered = registerScreenshotScenes({
          return updateBox(zv::UpdateCheckResult::Outcome::failed,
                           QStringLiteral("the server did not answer"));
      }},
+    {QStringLiteral("dialog-update-failed-address"),
+     [](ScreenshotContext&) {
+         return updateBox(zv::UpdateCheckResult::Outcome::failed,
+                          QStringLiteral("Error transferring "
+                                         "http://updates.zelovantis.example/appcast.xml - server "
+                                         "replied: Not Found"));
+     }},
     {QStringLiteral("dialog-update-available"),
      [](ScreenshotContext&) {
          return updateBox(zv::UpdateCheckResult::Outcome::updateAvailable);
@@ -35,6 +52,21 @@ const bool registered = registerScreenshotScenes({
     {QStringLiteral("dialog-folder-not-opened"),
      [](ScreenshotContext&) -> QWidget* {
          return zv::makeFolderNotOpenedBox(QStringLiteral("/home/ana/LUTs/Feature")).release();
+     }},
+    {QStringLiteral("dialog-file-already-exists"),
+     [](ScreenshotContext&) {
+         return alertBox(
+             zv::overwriteAlertContent(QStringLiteral("Demo_Log-Rec709_Warm_V017.cube")));
+     }},
+    {QStringLiteral("dialog-spatial-effects-detected"),
+     [](ScreenshotContext&) {
+         return alertBox(
+             zv::preflightAlertContent({{QStringLiteral("blocklist"),
+                                         QStringLiteral("Blur"),
+                                         QStringLiteral("Clip 1, node 3"),
+                                         {}},
+                                        {QStringLiteral("legacy"), QStringLiteral("Soft"),
+                                         QStringLiteral("node 4"), QStringLiteral("Soft Glow")}}));
      }},
 });
 

@@ -101,6 +101,15 @@ const bool registered = registerScreenshotScenes({
                           "Capture timed out - ensure LUT Generator node is in the chain")),
                       true);
      }},
+    {QStringLiteral("panel-error-long-path"),
+     [](ScreenshotContext& c) {
+         // A name of 260 characters with no place to break a line, as a failure quotes it.
+         QString name = QStringLiteral("Feature_Film_2026");
+         while (name.size() < 255)
+             name += QStringLiteral("_Reel_07_Dailies_Version_B");
+         const QString path = name.left(255) + QStringLiteral(".cube");
+         return panel(c, zv::CaptureState::error(QStringLiteral("Could not write ") + path), true);
+     }},
     {QStringLiteral("panel-plugin-missing"),
      [](ScreenshotContext& c) {
          return panel(c, zv::CaptureState::idle(), false);

@@ -90,3 +90,41 @@ TEST(PreflightAlert, EachButtonMeansWhatItSays) {
     EXPECT_EQ(preflightChoiceForButton(labels, 1), PreflightChoice::cancel);
     EXPECT_EQ(preflightChoiceForButton(labels, -1), PreflightChoice::cancel);
 }
+
+// A scene can hold names of any length (a node label of a megabyte): each name an alert quotes
+// is cut in the middle with "…" past the longest file name, its start and end kept.
+TEST(AlertNames, OverLongNamesAreCutInTheMiddle) {
+    const QString fileName = QString(255, u'f');
+    const QString huge = QStringLiteral("Start") + QString(1 << 20, u'x') + QStringLiteral("End");
+    const struct {
+        const char* what;
+        QString text;
+        QString quoted; // the name as the alert shows it
+    } cases[] = {
+        {"a file name of 255 characters stays whole",
+         overwriteAlertContent(fileName).informativeText, fileName},
+        {"a longer file name",
+         overwriteAlertContent(fileName + QStringLiteral(".cube")).informativeText,
+         QString(127, u'f') + QStringLiteral("\u2026") + QString(122, u'f') +
+             QStringLiteral(".cube")},
+        {"a node label of a megabyte",
+         preflightAlertContent({{QStringLiteral("legacy"), {}, {}, huge}}).informativeText,
+         QStringLiteral("Start") + QString(122, u'x') + QStringLiteral("\u2026") +
+             QString(124, u'x') + QStringLiteral("End")},
+        {"a tool name",
+         preflightAlertContent({{QStringLiteral("blocklist"), huge, QStringLiteral("node 2"), {}}})
+             .informativeText,
+         QStringLiteral("Start") + QString(122, u'x') + QStringLiteral("\u2026") +
+             QString(124, u'x') + QStringLiteral("End (node 2)")},
+        {"a location",
+         preflightAlertContent({{QStringLiteral("heuristic"), QStringLiteral("Blur"), huge, {}}})
+             .informativeText,
+         QStringLiteral("Blur (Start") + QString(122, u'x') + QStringLiteral("\u2026") +
+             QString(124, u'x') + QStringLiteral("End)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.text.contains(c.quoted)) << c.text.left(300).toStdString();
+        EXPECT_LT(c.text.size(), 600);
+    }
+}

@@ -262,6 +262,23 @@ TEST(MessageBoxCaptureAlerts, CancelOpenAlertAnswersCancel) {
     alerts.cancelOpenAlert(); // with none open, nothing happens
 }
 
+// A node label of a megabyte reaches the alert cut, and the alert comes up and is answered.
+TEST(MessageBoxCaptureAlerts, AHugeLabelIsShownCut) {
+    MessageBoxCaptureAlerts alerts;
+    const QString label = QStringLiteral("Soft") + QString(1 << 20, u'x') + QStringLiteral("Glow");
+    SeenBox seen;
+    {
+        NextBoxAnswer answer(seen, QStringLiteral("Cancel"));
+        EXPECT_EQ(alerts.showPreflightWarning({{QStringLiteral("legacy"), {}, {}, label}}).choice,
+                  PreflightChoice::cancel);
+    }
+    EXPECT_TRUE(seen.informativeText.contains(QStringLiteral("\u2022 Soft")))
+        << seen.informativeText.left(80).toStdString();
+    EXPECT_TRUE(seen.informativeText.contains(QStringLiteral("Glow\n")));
+    EXPECT_TRUE(seen.informativeText.contains(QChar(0x2026)));
+    EXPECT_LT(seen.informativeText.size(), 1000);
+}
+
 int main(int argc, char** argv) {
     // Message boxes need a platform; this suite never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

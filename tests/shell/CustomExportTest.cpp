@@ -8,6 +8,7 @@
 #include "app/shell/CustomExportWindowController.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "tests/capture/CaptureFakes.h"
+#include "tests/shell/ToolTipAsShown.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -268,6 +268,32 @@ TEST_F(CustomExportWindowTest, ReturnAndEscapeInAnOpenListStayInTheList) {
 }
 
 // The window opens ready for typing a name: the file-name field has the focus, its text selected.
+// The window is the form's size: its title stands at the form's own margin from the top, and the
+// window keeps its height as a rule's message comes and goes.
+TEST_F(CustomExportWindowTest, TheTitleStandsAtTheTopWhateverTheMessage) {
+    m_controller.show();
+    QWidget* window = m_controller.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QLabel* title = nullptr;
+    for (QLabel* label : view().findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Custom Export"))
+            title = label;
+    }
+    ASSERT_TRUE(title);
+    const QSize withMessage = window->size();
+    EXPECT_TRUE(shows(kChooseFolder));
+    EXPECT_EQ(title->mapTo(window, QPoint()).y(), 18);
+
+    m_panels.answer = m_dir.filePath("out");
+    view().selectOutputDirectory();
+    QApplication::processEvents();
+    EXPECT_FALSE(shows(kChooseFolder));
+    EXPECT_EQ(window->size(), withMessage);
+    EXPECT_EQ(title->mapTo(window, QPoint()).y(), 18);
+    EXPECT_EQ(view().geometry().bottom(), window->height() - 1)
+        << "nothing below the buttons' margin";
+}
+
 TEST_F(CustomExportWindowTest, TheWindowOpensWithTheFileNameSelected) {
     m_controller.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller.window()));
@@ -293,12 +319,7 @@ TEST_F(CustomExportWindowTest, TheFolderIsShownAsPlainText) {
         ++shown;
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
         const QString tip = label->toolTip();
-        QTextDocument tipShown;
-        if (Qt::mightBeRichText(tip))
-            tipShown.setHtml(tip);
-        else
-            tipShown.setPlainText(tip);
-        EXPECT_EQ(tipShown.toPlainText(), folder);
+        EXPECT_EQ(test::toolTipAsShown(tip), folder);
     }
     EXPECT_EQ(shown, 1);
 }

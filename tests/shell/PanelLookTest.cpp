@@ -2,6 +2,7 @@
 // that read as enabled, the panel's width and pickers that show their entries whole at the
 // desktop's font and one size larger, and a file-name preview made afresh each time it opens.
 #include "ShellFixture.h"
+#include "ToolTipAsShown.h"
 #include "app/shell/MenuBarSettingsArea.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -137,14 +137,41 @@ TEST_F(PanelLookTest, CaptureMessagesAreShownAsPlainText) {
         if (!tip.contains(QStringLiteral("Grade_")))
             continue;
         ++toolTips;
-        QTextDocument shown;
-        if (Qt::mightBeRichText(tip))
-            shown.setHtml(tip);
-        else
-            shown.setPlainText(tip);
-        EXPECT_EQ(shown.toPlainText(), message);
+        EXPECT_EQ(test::toolTipAsShown(tip), message);
     }
     EXPECT_EQ(toolTips, 1);
+}
+
+// A failure can quote a name of hundreds of characters with no place to break a line: the panel
+// keeps its width (its settings column, "Show in Files" and "Quit" on screen), the name is cut
+// in the middle, and the whole message is the banner's tool tip.
+TEST_F(PanelLookTest, ALongWordInABannerKeepsThePanelsWidth) {
+    QString name = QStringLiteral("Feature_Film_2026");
+    while (name.size() < 255)
+        name += QStringLiteral("_Reel_07_Dailies_Version_B");
+    const QString message =
+        QStringLiteral("Could not write ") + name.left(255) + QStringLiteral(".cube");
+    auto panel = makePanel();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    const int width = panel->width();
+
+    f.captureService->setState(CaptureState::error(message));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->width(), width);
+    EXPECT_EQ(panel->width(), 500);
+    QLabel* banner = panel->captureBanner()->textLabel();
+    EXPECT_LE(banner->mapTo(panel.get(), QPoint(banner->width(), 0)).x(), panel->width());
+    EXPECT_TRUE(banner->text().startsWith(QStringLiteral("Could not write Feature_Film_")))
+        << banner->text().toStdString();
+    EXPECT_TRUE(banner->text().endsWith(QStringLiteral(".cube"))) << banner->text().toStdString();
+    EXPECT_TRUE(banner->text().contains(QChar(0x2026)));
+    EXPECT_EQ(test::toolTipAsShown(banner->toolTip()), message);
+
+    f.captureService->setState(CaptureState::error(QStringLiteral("Capture timed out")));
+    QApplication::processEvents();
+    EXPECT_EQ(banner->text(), QStringLiteral("Capture timed out"));
+    EXPECT_TRUE(banner->toolTip().isEmpty());
 }
 
 } // namespace

@@ -21,13 +21,6 @@ namespace zv {
 namespace {
 
 // Checks on a machine that has neither the colour application nor Python: they end at once.
-std::unique_ptr<PrerequisitesState> checksOnEmptyMachine(const QTemporaryDir& dir) {
-    PlatformPaths paths = linuxPlatformPaths();
-    paths.resolveAppCandidates = {dir.filePath(QStringLiteral("no-resolve"))};
-    paths.pythonCandidates = {dir.filePath(QStringLiteral("no-python"))};
-    return std::make_unique<PrerequisitesState>(paths);
-}
-
 template <typename T = QAbstractButton> T* visible(QWidget* root, const QString& text) {
     for (T* widget : root->findChildren<T*>()) {
         if (widget->text() == text && widget->isVisibleTo(root))
@@ -40,7 +33,7 @@ class SetupWizardViewTest : public testing::Test {
 protected:
     std::unique_ptr<SetupWizardView> open(std::unique_ptr<PrerequisitesState> checks = nullptr) {
         auto wizard = std::make_unique<SetupWizardView>(
-            fixture.services(), checks ? std::move(checks) : checksOnEmptyMachine(fixture.dir()));
+            fixture.services(), checks ? std::move(checks) : fixture.checksOnEmptyMachine());
         wizard->show();
         return wizard;
     }
@@ -265,7 +258,7 @@ TEST_F(SetupWizardViewTest, AFailedInstallShowsItsMessageAndKeepsTheButton) {
 
 TEST_F(SetupWizardViewTest, OpeningTheWizardLooksAgainForThePlugin) {
     auto wizard =
-        std::make_unique<SetupWizardView>(fixture.services(), checksOnEmptyMachine(fixture.dir()));
+        std::make_unique<SetupWizardView>(fixture.services(), fixture.checksOnEmptyMachine());
     // Linked by hand after the manager last looked.
     ASSERT_TRUE(QFile::link(fixture.dir().path(),
                             fixture.pluginsFolder() + QStringLiteral("/ZeloVantis.ofx.bundle")));

@@ -60,13 +60,6 @@ QColor tint(SymbolColor colour, double opacity) {
 }
 
 // Checks on a machine without Python or the colour application: Python fails.
-std::unique_ptr<PrerequisitesState> checksOnEmptyMachine(const QTemporaryDir& dir) {
-    PlatformPaths paths = linuxPlatformPaths();
-    paths.resolveAppCandidates = {dir.filePath(QStringLiteral("no-resolve"))};
-    paths.pythonCandidates = {dir.filePath(QStringLiteral("no-python"))};
-    return std::make_unique<PrerequisitesState>(paths);
-}
-
 QAbstractButton* nextButton(QWidget* wizard) {
     for (auto* button : wizard->findChildren<QAbstractButton*>()) {
         if (button->text() == QStringLiteral("Next") && button->isVisibleTo(wizard))
@@ -81,7 +74,7 @@ protected:
 };
 
 TEST_F(WizardBoxesLookTest, EveryTintedBoxDrawsItsFill) {
-    SetupWizardView wizard(fixture.services(), checksOnEmptyMachine(fixture.dir()));
+    SetupWizardView wizard(fixture.services(), fixture.checksOnEmptyMachine());
     wizard.show();
     nextButton(&wizard)->click();
     ASSERT_EQ(wizard.currentStep(), 1);

@@ -6,6 +6,7 @@
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/GlobalShortcuts.h"
 #include "app/resolve/PluginManager.h"
+#include "app/resolve/PrerequisitesState.h"
 #include "app/windows/LoginItemControls.h"
 #include "app/windows/UpdateControls.h"
 #include "app/windows/WindowServices.h"
@@ -94,6 +95,14 @@ public:
 
     QString pluginsFolder() const { return m_dir.filePath(QStringLiteral("OFX/Plugins")); }
     const QTemporaryDir& dir() const { return m_dir; }
+
+    // The prerequisite checks of a machine with neither the colour application nor Python.
+    std::unique_ptr<PrerequisitesState> checksOnEmptyMachine() const {
+        PlatformPaths paths = linuxPlatformPaths();
+        paths.resolveAppCandidates = {m_dir.filePath(QStringLiteral("no-resolve"))};
+        paths.pythonCandidates = {m_dir.filePath(QStringLiteral("no-python"))};
+        return std::make_unique<PrerequisitesState>(paths);
+    }
 
     WindowServices services() {
         return {*settings, *shortcuts, updates, panels, *pluginManager, loginItem};

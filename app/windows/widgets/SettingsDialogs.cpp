@@ -1,8 +1,9 @@
 #include "app/windows/widgets/SettingsDialogs.h"
 
+#include "app/platform/MessageBoxSpec.h"
+
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace zv {
 
@@ -49,10 +50,9 @@ std::optional<QString> MessageBoxSettingsDialogs::chooseOpenFile(const QString& 
 
 void MessageBoxSettingsDialogs::showAlert(const QString& title, const QString& message,
                                           QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
     // The message is shown as it stands: it may quote a file's text.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    runMessageBox(*makeMessageBox(
+        {QMessageBox::Warning, title, message, {}, {QStringLiteral("OK")}, {}}, parent));
 }
 
 SettingsDialogs& messageBoxSettingsDialogs() {
