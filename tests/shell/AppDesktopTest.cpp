@@ -153,6 +153,13 @@ public:
                {QStringLiteral("outputDirectory"), outputFolder()}});
         return launch(sim.tempFolder());
     }
+
+    // The same with the setup walked through before, so that only the tray icon comes up: true
+    // once it is there.
+    bool launchIntoTheTrayAgainst(const ResolveSimHarness& sim) {
+        store({{QStringLiteral("hasCompletedSetup"), true}});
+        return launchAgainst(sim) && !trayIcon().isEmpty();
+    }
 };
 
 } // namespace
@@ -382,15 +389,13 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
 // A held key repeats, each time as a release and a press: a repeat is no release, so holding
 // Ctrl+Shift+L starts nothing while it is down.
 TEST(ZeloVantisOnTheDesktop, AHeldShortcutStartsNothingWhileItIsDown) {
+    const std::optional<KeyRepeat> repeat = KeyRepeat::ofServer();
+    ASSERT_TRUE(repeat) << "the X server repeats held keys";
     ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     App app;
-    app.store({{QStringLiteral("hasCompletedSetup"), true}});
-    ASSERT_TRUE(app.launchAgainst(sim));
-    ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
-    const std::optional<KeyRepeat> repeat = KeyRepeat::ofServer();
-    ASSERT_TRUE(repeat) << "the X server repeats held keys";
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
     const QVariant version = app.stored(QStringLiteral("versionNumber"));
 
     HeldKeys held(QStringLiteral("ctrl+shift+l"));
@@ -419,9 +424,7 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     App app;
-    app.store({{QStringLiteral("hasCompletedSetup"), true}});
-    ASSERT_TRUE(app.launchAgainst(sim));
-    ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
 
     // The capture is under way once the stand-in has switched the HALD node on; it is held there
     // for the moment the signal takes, so the LUT cannot be done yet.
