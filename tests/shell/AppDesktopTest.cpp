@@ -6,12 +6,15 @@
 // indicator as the X server shows it, and what the program leaves in its settings and output
 // folders.
 
+#include "app/capture/TriggerFileManager.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/desktop/DesktopApp.h"
 #include "testing/desktop/DesktopTestMain.h"
 #include "testing/desktop/DesktopWindows.h"
+#include "testing/desktop/KeyRepeat.h"
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
+#include "tests/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QColor>
@@ -25,11 +28,13 @@
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/types.h>
 
 using zv::sim::ResolveSimHarness;
 using zv::test::DesktopApp;
 using zv::test::DesktopWindows;
+using zv::test::KeyRepeat;
 using zv::test::TestDesktop;
 
 namespace {
@@ -80,6 +85,40 @@ int capturesSeen(const ResolveSimHarness& sim) {
     return switchedOn;
 }
 
+// Whether a capture of the program is under way: from its start to its end it holds the capture
+// lock in its temporary folder, which the program shares with the stand-in.
+bool captureUnderWay(const ResolveSimHarness& sim) {
+    zv::test::ScopedEnvironment environment;
+    environment.set("TMPDIR", QFile::encodeName(sim.tempFolder()).toStdString());
+    const zv::TriggerFileManager::LockResult locked = zv::TriggerFileManager().lockCapture();
+    EXPECT_TRUE(locked.ok() || locked.error == zv::TriggerFileManager::anotherCaptureRunning())
+        << locked.error.toStdString();
+    return !locked.ok();
+}
+
+// Keys held down until they are let go, or until the object goes: a step that fails meanwhile
+// leaves no key down for the steps and tests after it.
+class HeldKeys {
+public:
+    explicit HeldKeys(QString keys) : m_keys(std::move(keys)) {
+        m_down = TestDesktop::xdotool({QStringLiteral("keydown"), m_keys});
+    }
+    ~HeldKeys() { letGo(); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+    bool down() const { return m_down; }
+    bool letGo() {
+        if (!m_down)
+            return false;
+        m_down = false;
+        return TestDesktop::xdotool({QStringLiteral("keyup"), m_keys});
+    }
+
+private:
+    QString m_keys;
+    bool m_down = false;
+};
+
 // Holds the stand-in (SIGSTOP) while it lives, so that a capture stays under way until the test
 // has seen what the desktop shows meanwhile; the program waits for the stand-in's answer as it
 // would for a busy colour application.
@@ -113,6 +152,13 @@ public:
         store({{QStringLiteral("resolveAppPath"), sim.appPath()},
                {QStringLiteral("outputDirectory"), outputFolder()}});
         return launch(sim.tempFolder());
+    }
+
+    // The same with the setup walked through before, so that only the tray icon comes up: true
+    // once it is there.
+    bool launchIntoTheTrayAgainst(const ResolveSimHarness& sim) {
+        store({{QStringLiteral("hasCompletedSetup"), true}});
+        return launchAgainst(sim) && !trayIcon().isEmpty();
     }
 };
 
@@ -285,19 +331,22 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
     App app;
     ASSERT_TRUE(app.launchAgainst(sim));
 
+    const std::optional<KeyRepeat> repeat = KeyRepeat::ofServer();
+    ASSERT_TRUE(repeat) << "the X server repeats held keys";
+
     int captures = 0;
     QString customExport;
     const auto shortcutsWorkIn = [&](const QString& focused, const char* what) {
         ASSERT_FALSE(focused.isEmpty()) << what << "; " << app.onScreen();
         ASSERT_EQ(DesktopWindows::activeWindow(), focused) << what << "; " << app.onScreen();
-        // Held down for a moment, as a slow hand does.
-        ASSERT_TRUE(
-            TestDesktop::xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+shift+l")}));
-        // Long enough for the key to repeat: a repeat is no release. (Whether one started
-        // something shows below: Ctrl+Shift+K comes after every repeat, and one capture ran.)
-        QTest::qWait(1500);
-        ASSERT_TRUE(
-            TestDesktop::xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+shift+l")}));
+        {
+            // Held down until it repeats, as a slow hand does; the capture starts when it is let
+            // go (AHeldShortcutStartsNothingWhileItIsDown checks the time between).
+            HeldKeys held(QStringLiteral("ctrl+shift+l"));
+            ASSERT_TRUE(held.down());
+            ASSERT_TRUE(repeat->waitForRepeats(2));
+            ASSERT_TRUE(held.letGo());
+        }
         ++captures;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return app.stored(QStringLiteral("versionNumber")).toInt() == captures + 1; },
@@ -337,6 +386,36 @@ TEST(ZeloVantisOnTheDesktop, TheShortcutsWorkWhicheverOfItsWindowsHasTheFocus) {
     EXPECT_EQ(QDir(app.outputFolder()).entryList({QStringLiteral("*.cube")}), written);
 }
 
+// A held key repeats, each time as a release and a press: a repeat is no release, so holding
+// Ctrl+Shift+L starts nothing while it is down.
+TEST(ZeloVantisOnTheDesktop, AHeldShortcutStartsNothingWhileItIsDown) {
+    const std::optional<KeyRepeat> repeat = KeyRepeat::ofServer();
+    ASSERT_TRUE(repeat) << "the X server repeats held keys";
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    App app;
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+    const QVariant version = app.stored(QStringLiteral("versionNumber"));
+
+    HeldKeys held(QStringLiteral("ctrl+shift+l"));
+    ASSERT_TRUE(held.down());
+    // Past the server's autorepeat delay and two repeats more, on the server's own clock.
+    ASSERT_TRUE(repeat->waitForRepeats(2))
+        << "the X server's clock, delay " << repeat->delay.count() << " ms, interval "
+        << repeat->interval.count() << " ms";
+    // K while Ctrl+Shift+L is still down makes Ctrl+Shift+K. X hands the program its events in
+    // the order they happened and the program answers both shortcuts alike, so by the time the
+    // custom-export window is in front it has taken every repeat before K, and a capture that
+    // one of them started would be under way.
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("k")}));
+    EXPECT_FALSE(app.waitForActive(QStringLiteral("^Custom Export")).isEmpty()) << app.onScreen();
+    EXPECT_FALSE(captureUnderWay(sim)) << "holding Ctrl+Shift+L started a capture";
+    EXPECT_EQ(capturesSeen(sim), 0);
+    EXPECT_EQ(app.stored(QStringLiteral("versionNumber")), version);
+    EXPECT_TRUE(held.letGo());
+}
+
 // A logout (SIGTERM), Ctrl-C in a terminal (SIGINT) or a closed terminal (SIGHUP) ends the
 // application as "Quit" does: a capture under way finishes first (its LUT counted, the HALD node
 // switched off), and the program ends with status 0.
@@ -345,9 +424,7 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     App app;
-    app.store({{QStringLiteral("hasCompletedSetup"), true}});
-    ASSERT_TRUE(app.launchAgainst(sim));
-    ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
 
     // The capture is under way once the stand-in has switched the HALD node on; it is held there
     // for the moment the signal takes, so the LUT cannot be done yet.

@@ -4,9 +4,9 @@
 #include "app/shell/UpdateNotice.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,20 +65,31 @@ TEST(UpdateNoticeBoxLayout, IsAsWideAsItsTitleAndMessageNeed) {
 // above other windows and has the focus.
 TEST(UpdateNoticeBoxLayout, TheAnswerComesToTheFront) {
     MessageBoxUpdateNotice notice;
-    bool inFront = false;
+    // Noted while the box is open and checked once show() has returned: a check that failed
+    // inside the box's own event loop would leave the box open and the test waiting for ever.
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-        QWidget* box = QApplication::activeModalWidget();
-        seen = true;
-        inFront = box->isVisible() && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-                  QTest::qWaitForWindowActive(box);
-        for (QPushButton* button : box->findChildren<QPushButton*>())
-            button->click();
+    bool onTop = false;
+    bool active = false;
+    QObject look; // ends with the test, so a look that never ran cannot run in a later one
+    QTimer::singleShot(0, &look, [&] {
+        seen = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            onTop = box->isVisible() && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            active = QTest::qWaitForWindowActive(box);
+        }
+        // Whatever was seen, every window closes, which ends show(). Closed unanswered, so no
+        // button's action (a page in the browser) runs.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            else
+                window->close();
+        }
     });
     notice.show(upToDate(), QVersionNumber(1, 0, 0));
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(inFront);
+    EXPECT_TRUE(seen) << "the answer comes as a modal box";
+    EXPECT_TRUE(onTop) << "the box stays above other windows";
+    EXPECT_TRUE(active) << "the box has the focus";
 }
 
 } // namespace
