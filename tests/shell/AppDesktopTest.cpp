@@ -6,6 +6,7 @@
 // indicator as the X server shows it, and what the program leaves in its settings and output
 // folders.
 
+#include "app/capture/CaptureLock.h"
 #include "app/capture/TriggerFileManager.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/desktop/DesktopApp.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/types.h>
+#include <variant>
 
 using zv::sim::ResolveSimHarness;
 using zv::test::DesktopApp;
@@ -90,10 +92,11 @@ int capturesSeen(const ResolveSimHarness& sim) {
 bool captureUnderWay(const ResolveSimHarness& sim) {
     zv::test::ScopedEnvironment environment;
     environment.set("TMPDIR", QFile::encodeName(sim.tempFolder()).toStdString());
-    const zv::TriggerFileManager::LockResult locked = zv::TriggerFileManager().lockCapture();
-    EXPECT_TRUE(locked.ok() || locked.error == zv::TriggerFileManager::anotherCaptureRunning())
-        << locked.error.toStdString();
-    return !locked.ok();
+    const std::variant<zv::CaptureLock, QString> locked = zv::TriggerFileManager().lockCapture();
+    const QString* refused = std::get_if<QString>(&locked);
+    EXPECT_TRUE(!refused || *refused == zv::CaptureLock::anotherCaptureRunning())
+        << refused->toStdString();
+    return refused != nullptr;
 }
 
 // Keys held down until they are let go, or until the object goes: a step that fails meanwhile
