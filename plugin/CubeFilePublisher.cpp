@@ -408,9 +408,10 @@ bool CubeFilePublisher::linkUnnamed() {
             break;
         if (errno != ENOENT || !target_.has_parent_path() || attempt == kFolderAttempts)
             return fail(errno);
-        // Nothing of ours was in the folder: another write that made it gave up and removed it.
+        // Nothing of ours was in the folder: another write that made it gave up and removed it,
+        // and may be removing the folders above it as they are made again.
         failure_ = makeFolders(folder_, madeFolders_);
-        if (failure_)
+        if (failure_ && failure_ != std::errc::no_such_file_or_directory)
             return false;
     }
     tempPath_ = takeTemporaryName(folder_, [&](const std::string& candidate) {
