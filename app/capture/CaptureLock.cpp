@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,8 +10,8 @@
 namespace zv {
 namespace {
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+QString cannotOpen(const QString& path, int error) {
+    return QStringLiteral("Cannot open the capture lock %1: %2").arg(path, qt_error_string(error));
 }
 
 // What a file of this kind is called for the user; empty for a regular file.
@@ -48,7 +47,7 @@ QString openFailure(const QString& path, const QByteArray& encoded, int error) {
         if (!kind.isEmpty())
             return notOurLockFile(path, kind);
     }
-    return QStringLiteral("Cannot open the capture lock %1: %2").arg(path, systemReason(error));
+    return cannotOpen(path, error);
 }
 
 } // namespace
@@ -63,7 +62,7 @@ std::variant<CaptureLock, QString> CaptureLock::take(const QString& path) {
     CaptureLock lock(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0)
-        return QStringLiteral("Cannot open the capture lock %1: %2").arg(path, systemReason(errno));
+        return cannotOpen(path, errno);
     if (const QString kind = kindOf(st.st_mode); !kind.isEmpty())
         return notOurLockFile(path, kind);
     // Per open file, so two captures of one process exclude each other as two processes do.
@@ -74,7 +73,8 @@ std::variant<CaptureLock, QString> CaptureLock::take(const QString& path) {
     if (locked != 0) {
         if (errno == EWOULDBLOCK)
             return anotherCaptureRunning();
-        return QStringLiteral("Cannot lock the capture lock %1: %2").arg(path, systemReason(errno));
+        return QStringLiteral("Cannot lock the capture lock %1: %2")
+            .arg(path, qt_error_string(errno));
     }
     return lock;
 }

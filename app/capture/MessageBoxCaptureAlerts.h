@@ -2,7 +2,7 @@
 
 #include "app/capture/AlertContent.h"
 #include "app/capture/CaptureAlerts.h"
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 #include <QMessageBox>
 #include <QPointer>

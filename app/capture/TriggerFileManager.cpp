@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -52,10 +51,6 @@ std::optional<QByteArray> readRegularFile(const QString& path) {
     return bytes;
 }
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Publishes bytes under path in one step: they are written to a new file beside it, flushed to
 // the disk and then renamed over the name, so a reader finds the old entry or the whole new
 // file, never part of one. Whatever stood at the name (a symbolic link included) is replaced,
@@ -65,10 +60,10 @@ std::optional<QString> publishAtomically(const QString& path, const QByteArray& 
     QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return systemReason(errno);
+        return qt_error_string(errno);
     const auto fail = [&](int error) {
         unlink(temporary.constData());
-        return std::optional(systemReason(error));
+        return std::optional(qt_error_string(error));
     };
 
     for (qsizetype done = 0; done < bytes.size();) {

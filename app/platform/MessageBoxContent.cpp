@@ -1,4 +1,4 @@
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 #include "app/platform/PlainText.h"
 #include "app/platform/ShortenedText.h"
@@ -28,8 +28,6 @@ constexpr int kWidest = 640;
 constexpr int kWidthStep = 4;
 // A label draws its text a few pixels inside its edges.
 constexpr int kLabelMargins = 10;
-// More than a box can show on a screen: the start and the end of a longer text are kept.
-constexpr qsizetype kLongestText = 2000;
 
 // The labels that show the box's two texts; the informative one exists only when there is an
 // informative text. The names are the ones Qt gives them for style sheets.
@@ -140,24 +138,24 @@ void fitToText(QMessageBox& box) {
 
 } // namespace
 
-std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxSpec& spec, QWidget* parent) {
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxContent& content, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setIcon(spec.icon);
-    box->setWindowTitle(shortenedInMiddle(spec.windowTitle, kLongestText));
+    box->setIcon(content.icon);
+    box->setWindowTitle(shortenedInMiddle(content.windowTitle, kLongestShownText));
     box->setTextFormat(Qt::PlainText);
-    box->setText(shortenedInMiddle(spec.text, kLongestText));
-    box->setInformativeText(shortenedInMiddle(spec.informativeText, kLongestText));
+    box->setText(shortenedInMiddle(content.text, kLongestShownText));
+    box->setInformativeText(shortenedInMiddle(content.informativeText, kLongestShownText));
     // One role for all, so the box keeps the buttons in the order given, whatever the desktop's
     // usual order of roles.
-    for (const QString& text : spec.buttons)
+    for (const QString& text : content.buttons)
         box->addButton(withLiteralAmpersands(text), QMessageBox::ActionRole);
     const QList<QAbstractButton*> buttons = box->buttons();
     if (!buttons.isEmpty()) {
         box->setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
         box->setEscapeButton(buttons.last());
     }
-    if (spec.checkboxTitle)
-        box->setCheckBox(new QCheckBox(withLiteralAmpersands(*spec.checkboxTitle), box.get()));
+    if (content.checkboxTitle)
+        box->setCheckBox(new QCheckBox(withLiteralAmpersands(*content.checkboxTitle), box.get()));
     showPlainText(*box);
     fitToText(*box);
     return box;

@@ -11,7 +11,7 @@
 // sized to its text and comes to the front, whatever its caller sets. Needs a QApplication.
 namespace zv {
 
-struct MessageBoxSpec {
+struct MessageBoxContent {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString windowTitle;
     QString text;
@@ -23,18 +23,19 @@ struct MessageBoxSpec {
     std::optional<QString> checkboxTitle;
 };
 
-// How a box was closed: the index of its button in MessageBoxSpec::buttons (-1 for none) and
+// How a box was closed: the index of its button in MessageBoxContent::buttons (-1 for none) and
 // whether its checkbox was ticked.
 struct MessageBoxAnswer {
     int buttonIndex = -1;
     bool checked = false;
 };
 
-// The box for the spec. It is wide enough for its window title and, up to a limit, for each
+// The box for content. It is wide enough for its window title and, up to a limit, for each
 // line of its texts; a word (a file name, an address) is never broken while it fits the widest
 // box, and one wider than that is cut in the middle with "…". A text longer than a box can show
 // is cut too, so no text is ever laid out whole when it runs to megabytes.
-std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxSpec& spec, QWidget* parent = nullptr);
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxContent& content,
+                                            QWidget* parent = nullptr);
 
 // Shows the box made by makeMessageBox modally, above every other window and with the focus
 // (an answer may come while another program is in front), and waits until it is closed.

@@ -9,6 +9,10 @@ class QFontMetrics;
 // A character made of two UTF-16 units is never split.
 namespace zv {
 
+// The most characters of one message the interface lays out (a message box's text, a banner):
+// more than a screen shows.
+inline constexpr qsizetype kLongestShownText = 2000;
+
 // At most limit characters (limit counts the "…"); a text that fits is returned as it is.
 QString shortenedInMiddle(const QString& text, qsizetype limit);
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,7 +37,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) {
         m_error = QStringLiteral("SIGTERM, SIGINT and SIGHUP end the program at once: %1")
-                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+                      .arg(qt_error_string(errno));
         return;
     }
     g_readEnd = ends[1];

@@ -1,6 +1,6 @@
 #include "app/shell/FolderNotOpenedNotice.h"
 
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 namespace zv {
 

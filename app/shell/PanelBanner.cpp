@@ -13,13 +13,6 @@
 
 namespace zv {
 
-namespace {
-
-// More than a banner can show: the start and the end of a longer message are kept.
-constexpr qsizetype kLongestText = 2000;
-
-} // namespace
-
 PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     m_symbol = new QLabel;
@@ -89,9 +82,8 @@ bool PanelBanner::eventFilter(QObject* watched, QEvent* event) {
 void PanelBanner::showText() {
     const QString text = m_content ? m_content->text : QString();
     const int width = m_text->contentsRect().width();
-    const QString shown = width > 0 ? withLongWordsElided(shortenedInMiddle(text, kLongestText),
-                                                          m_text->fontMetrics(), width)
-                                    : shortenedInMiddle(text, kLongestText);
+    const QString cut = shortenedInMiddle(text, kLongestShownText);
+    const QString shown = width > 0 ? withLongWordsElided(cut, m_text->fontMetrics(), width) : cut;
     m_text->setText(shown);
     m_text->setToolTip(shown == text ? QString() : plainToolTip(text));
 }

@@ -1,15 +1,18 @@
 #include "app/shell/SecondLaunchNotice.h"
 
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 #include <cstdio>
 
 namespace zv {
 
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason) {
-    return makeMessageBox({QMessageBox::Warning, QStringLiteral("Zelo Vantis"),
+    return makeMessageBox({QMessageBox::Warning,
+                           QStringLiteral("Zelo Vantis"),
                            QStringLiteral("Zelo Vantis did not start."),
-                           reason + QLatin1Char('.'), {QStringLiteral("OK")}, std::nullopt});
+                           reason + QLatin1Char('.'),
+                           {QStringLiteral("OK")},
+                           std::nullopt});
 }
 
 void showSecondLaunchNotice(const QString& reason) {

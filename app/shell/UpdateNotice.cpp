@@ -1,6 +1,6 @@
 #include "app/shell/UpdateNotice.h"
 
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 #include <QDesktopServices>
 

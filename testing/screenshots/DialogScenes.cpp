@@ -1,7 +1,7 @@
 // The message boxes: the capture's two alerts, the update check's answers and a folder no file
 // manager could open. Only the box's inside is drawn; the desktop draws its title bar.
 #include "app/capture/AlertContent.h"
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 #include "app/shell/FolderNotOpenedNotice.h"
 #include "app/shell/UpdateNotice.h"
 #include "testing/screenshots/ScreenshotScene.h"

@@ -2,7 +2,7 @@
 // wide as its texts need (an icon included), a name or an address is never broken where it fits,
 // and text of any length is cut before it is laid out.
 
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 #include "tests/QtPrinting.h"
 
@@ -47,13 +47,13 @@ QStringList shownLines(const QLabel& label) {
     return lines;
 }
 
-MessageBoxSpec warning(const QString& text, const QString& informative) {
+MessageBoxContent warning(const QString& text, const QString& informative) {
     return {QMessageBox::Warning, QStringLiteral("Zelo Vantis"), text,
             informative,          {QStringLiteral("OK")},        std::nullopt};
 }
 
-std::unique_ptr<QMessageBox> shown(const MessageBoxSpec& spec) {
-    std::unique_ptr<QMessageBox> box = makeMessageBox(spec);
+std::unique_ptr<QMessageBox> shown(const MessageBoxContent& content) {
+    std::unique_ptr<QMessageBox> box = makeMessageBox(content);
     box->show();
     QApplication::processEvents();
     return box;
@@ -61,16 +61,16 @@ std::unique_ptr<QMessageBox> shown(const MessageBoxSpec& spec) {
 
 // The order of a box's setters once decided what a user saw: an informative text set after the
 // texts were made plain was markup again, and an icon set after the box was sized undid its width.
-TEST(MessageBoxSpec, TextThatLooksLikeMarkupStaysPlainInEveryLabel) {
+TEST(MessageBoxContent, TextThatLooksLikeMarkupStaysPlainInEveryLabel) {
     const QString markup =
         QStringLiteral("<b>Soft</b> & <a href=\"file:///etc\">x</a> <img src=y>");
-    MessageBoxSpec spec = warning(markup, QStringLiteral("<i>") + markup);
-    spec.buttons = {QStringLiteral("Auto-Disable & Capture"), QStringLiteral("Cancel")};
-    spec.checkboxTitle = QStringLiteral("Don't <b>warn</b> & go");
-    const std::unique_ptr<QMessageBox> box = shown(spec);
+    MessageBoxContent content = warning(markup, QStringLiteral("<i>") + markup);
+    content.buttons = {QStringLiteral("Auto-Disable & Capture"), QStringLiteral("Cancel")};
+    content.checkboxTitle = QStringLiteral("Don't <b>warn</b> & go");
+    const std::unique_ptr<QMessageBox> box = shown(content);
 
-    EXPECT_EQ(box->text(), spec.text);
-    EXPECT_EQ(box->informativeText(), spec.informativeText);
+    EXPECT_EQ(box->text(), content.text);
+    EXPECT_EQ(box->informativeText(), content.informativeText);
     ASSERT_TRUE(informativeLabel(*box));
     for (const QLabel* each : box->findChildren<QLabel*>()) {
         SCOPED_TRACE(each->objectName().toStdString());
@@ -85,14 +85,15 @@ TEST(MessageBoxSpec, TextThatLooksLikeMarkupStaysPlainInEveryLabel) {
     EXPECT_EQ(box->checkBox()->text(), QStringLiteral("Don't <b>warn</b> && go"));
 }
 
-TEST(MessageBoxSpec, IsAsWideAsItsTextWithOrWithoutAnIcon) {
+TEST(MessageBoxContent, IsAsWideAsItsTextWithOrWithoutAnIcon) {
     const QString message =
         QStringLiteral("No file manager could show \u201c/home/ana/LUTs/Feature\u201d.");
     for (const QMessageBox::Icon icon : {QMessageBox::NoIcon, QMessageBox::Warning}) {
         SCOPED_TRACE(icon);
-        MessageBoxSpec spec = warning(QStringLiteral("The folder could not be opened."), message);
-        spec.icon = icon;
-        const std::unique_ptr<QMessageBox> box = shown(spec);
+        MessageBoxContent content =
+            warning(QStringLiteral("The folder could not be opened."), message);
+        content.icon = icon;
+        const std::unique_ptr<QMessageBox> box = shown(content);
         const QLabel* text = informativeLabel(*box);
         ASSERT_TRUE(text);
         EXPECT_EQ(shownLines(*text), QStringList({message}))
@@ -102,7 +103,7 @@ TEST(MessageBoxSpec, IsAsWideAsItsTextWithOrWithoutAnIcon) {
 
 // A file name or an address inside a message stays whole on its line while it fits the widest
 // box; the rest of the message wraps around it.
-TEST(MessageBoxSpec, ANameIsNotBrokenWhereItFits) {
+TEST(MessageBoxContent, ANameIsNotBrokenWhereItFits) {
     const struct {
         QString name;
         QString informative;
@@ -133,7 +134,7 @@ TEST(MessageBoxSpec, ANameIsNotBrokenWhereItFits) {
 
 // A node label of a megabyte: the box shows its start and its end, cut with "…", and lays out
 // no more than a box can show.
-TEST(MessageBoxSpec, TextOfAnyLengthIsCutBeforeItIsLaidOut) {
+TEST(MessageBoxContent, TextOfAnyLengthIsCutBeforeItIsLaidOut) {
     const QString label = QStringLiteral("Start") + QString(1 << 20, u'x') + QStringLiteral("End");
     const struct {
         const char* what;

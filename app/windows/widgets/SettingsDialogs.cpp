@@ -1,6 +1,6 @@
 #include "app/windows/widgets/SettingsDialogs.h"
 
-#include "app/platform/MessageBoxSpec.h"
+#include "app/platform/MessageBoxContent.h"
 
 #include <QApplication>
 #include <QFileDialog>
