@@ -26,6 +26,11 @@ std::string normalizeLutName(std::string_view name) {
     return text;
 }
 
+bool fitsOnRequestLine(std::string_view text) {
+    constexpr std::string_view kNotCarried{"\n\r\0", 3};
+    return text.find_first_of(kNotCarried) == std::string_view::npos;
+}
+
 bool holdsPathSeparator(std::string_view text) {
     // The one folder separator of the systems both sides run on; NUL ends a path early. A
     // backslash is an ordinary character of a name there, written as it comes.

@@ -17,6 +17,12 @@ namespace zv {
 // unless the path ends in "/".
 std::string normalizeLutOutputPath(std::string_view path);
 
+// True when the text stands in one request value as it is: it holds no line feed or carriage
+// return (the writer turns them into blanks, as the rule above reads them, so that no value splits
+// its line) and no NUL (the reader refuses a line holding one). Every other character, a tab, an
+// escape or a Unicode separator included, reaches the plug-in as written.
+bool fitsOnRequestLine(std::string_view text);
+
 // A LUT's name as the rule above writes it into a path (line feed and carriage return as blanks),
 // so that what the user is shown, and every other file of the capture, carries the name of the
 // file the plug-in writes.

@@ -3,11 +3,6 @@
 namespace zv {
 namespace {
 
-QString controlCharacterIn(const QString& folder) {
-    return folder + QStringLiteral("'s path holds a line break or another control character - "
-                                   "choose another folder");
-}
-
 QString unsafeFilename(const QString& source) {
     return source + QStringLiteral(" gives a file name that leaves the LUT folder - a file name "
                                    "cannot hold \"/\" or be \".\" or \"..\"");
@@ -36,10 +31,12 @@ QString errorDescription(CaptureError error) {
         return unsafeFilename(QStringLiteral("The Note field"));
     case CaptureError::noDrxOutputDirectory:
         return QStringLiteral("No DRX output directory configured");
-    case CaptureError::outputDirectoryHoldsControlCharacter:
-        return controlCharacterIn(QStringLiteral("The LUT folder"));
-    case CaptureError::drxDirectoryHoldsControlCharacter:
-        return controlCharacterIn(QStringLiteral("The DRX folder"));
+    case CaptureError::outputDirectoryCannotBeSent:
+        return QStringLiteral("The LUT folder's path holds a line break or a NUL character, which "
+                              "a capture request cannot carry - choose another folder");
+    case CaptureError::drxDirectoryCannotBeUsed:
+        return QStringLiteral(
+            "The DRX folder's path holds a NUL character - choose another folder");
     case CaptureError::timeout:
         return QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain");
     case CaptureError::noLutWritten:

@@ -19,10 +19,12 @@ enum class CaptureError {
     unsafeFilenameFromOdt,
     unsafeFilenameFromNote,
     noDrxOutputDirectory,
-    // The folder's path holds a line break or another control character, which the request (one
-    // value per line) cannot carry whole: the LUT would go to another folder than the one chosen.
-    outputDirectoryHoldsControlCharacter,
-    drxDirectoryHoldsControlCharacter,
+    // The LUT folder's path holds a line feed, a carriage return or a NUL, which the request (one
+    // value per line) cannot carry: the LUT would go to another folder than the one chosen.
+    outputDirectoryCannotBeSent,
+    // The DRX folder's path holds a NUL, so no file can be made there. Never fails a capture: the
+    // still is skipped and the LUT stands.
+    drxDirectoryCannotBeUsed,
     timeout,
     // The plug-in took the request but published no LUT and gave no reason.
     noLutWritten,

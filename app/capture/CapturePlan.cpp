@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QUrl>
-#include <algorithm>
 
 namespace zv {
 namespace {
@@ -45,11 +44,18 @@ QString cubePath(const QString& folder, const QString& name) {
 
 } // namespace
 
-bool holdsControlCharacter(const QString& path) {
-    return std::any_of(path.begin(), path.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-               c == QChar::ParagraphSeparator;
-    });
+std::optional<CaptureError> folderRefusal(CaptureFolder folder, const QString& path) {
+    switch (folder) {
+    case CaptureFolder::lut:
+        if (!fitsOnRequestLine(path.toStdString()))
+            return CaptureError::outputDirectoryCannotBeSent;
+        break;
+    case CaptureFolder::drx:
+        if (path.contains(QChar(u'\0')))
+            return CaptureError::drxDirectoryCannotBeUsed;
+        break;
+    }
+    return std::nullopt;
 }
 
 QString normalizedCustomFilename(const QString& name) {
@@ -70,15 +76,13 @@ planCapture(const CaptureSettings& settings,
     if (exportOverride) {
         if (isBlank(exportOverride->outputDirectory))
             return CaptureError::noOutputDirectory;
-        if (holdsControlCharacter(exportOverride->outputDirectory))
-            return CaptureError::outputDirectoryHoldsControlCharacter;
+        if (const auto refused = folderRefusal(CaptureFolder::lut, exportOverride->outputDirectory))
+            return *refused;
         plan.filename = lutName(normalizedCustomFilename(exportOverride->filename));
         if (!isValidCustomFilename(plan.filename))
             return CaptureError::invalidFilename;
         if (exportOverride->exportDrx && settings.drxOutputDirectory().isEmpty())
             return CaptureError::noDrxOutputDirectory;
-        if (exportOverride->exportDrx && holdsControlCharacter(settings.drxOutputDirectory()))
-            return CaptureError::drxDirectoryHoldsControlCharacter;
         plan.outputPath = cubePath(exportOverride->outputDirectory, plan.filename);
         plan.askBeforeOverwrite = true;
         plan.exportDrx = exportOverride->exportDrx;
@@ -90,16 +94,12 @@ planCapture(const CaptureSettings& settings,
         const std::optional<QUrl> folder = settings.outputDirectoryURL();
         if (!folder || isBlank(settings.outputDirectory()))
             return CaptureError::noOutputDirectory;
-        if (holdsControlCharacter(settings.outputDirectory()))
-            return CaptureError::outputDirectoryHoldsControlCharacter;
+        if (const auto refused = folderRefusal(CaptureFolder::lut, settings.outputDirectory()))
+            return *refused;
         const std::variant<QString, CaptureError> name = checkedGeneratedFilename(settings);
         if (const CaptureError* error = std::get_if<CaptureError>(&name))
             return *error;
         plan.filename = std::get<QString>(name);
-        // The still is taken after the LUT is written, into the folder set then; one that could
-        // not be used is refused before anything is written.
-        if (settings.exportDrx() && holdsControlCharacter(settings.drxOutputDirectory()))
-            return CaptureError::drxDirectoryHoldsControlCharacter;
         plan.outputPath = cubePath(settings.outputDirectory(), plan.filename);
         plan.askBeforeOverwrite = settings.warnBeforeOverwrite();
         plan.content.lutQuality = sizeSent(settings.lutQuality());

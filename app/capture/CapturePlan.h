@@ -34,10 +34,16 @@ std::variant<CapturePlan, CaptureError>
 planCapture(const CaptureSettings& settings,
             const std::optional<CaptureExportOverride>& exportOverride);
 
-// True when the path holds a line break (a line feed, a carriage return, a line or paragraph
-// separator) or another control character. The request carries one value per line, and such a
-// folder could not reach the plug-in as the path it is, so captures refuse it.
-bool holdsControlCharacter(const QString& path);
+// The folders a capture writes into.
+enum class CaptureFolder { lut, drx };
+
+// Why a capture cannot use this folder, in the one rule every place that chooses, shows or uses a
+// folder asks; none when it can. The LUT folder goes into the request, one value per line, so a
+// line feed, a carriage return or a NUL refuses it (common/LutOutputPath.h). The DRX folder
+// reaches the still's program whole, so only a NUL, which no path holds, refuses it. Everything
+// else passes, a tab or an escape included; blanks and tabs at the ends of the LUT's path go by
+// the output-path rule, as they always have.
+std::optional<CaptureError> folderRefusal(CaptureFolder folder, const QString& path);
 
 // A custom export's name: white space trimmed at both ends, then one ".cube" ending (in any
 // case) dropped, then trimmed again.

@@ -206,11 +206,10 @@ CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan
 
     bool drxExported = false;
     const QString drxFolder = settings.drxOutputDirectory();
-    if (plan.exportDrx.value_or(settings.exportDrx()) && holdsControlCharacter(drxFolder)) {
-        // Set while the LUT was being written.
-        QTextStream(stdout) << "DRX export failed: "
-                            << errorDescription(CaptureError::drxDirectoryHoldsControlCharacter)
-                            << Qt::endl;
+    const std::optional<CaptureError> unusable = folderRefusal(CaptureFolder::drx, drxFolder);
+    if (plan.exportDrx.value_or(settings.exportDrx()) && unusable) {
+        // The LUT stands; only the still is skipped.
+        QTextStream(stdout) << "DRX export failed: " << errorDescription(*unusable) << Qt::endl;
     } else if (plan.exportDrx.value_or(settings.exportDrx()) && !drxFolder.isEmpty()) {
         const auto drx =
             runOffThread([&] { return m_connector.exportDrx(drxFolder, plan.filename, libPath); });

@@ -692,10 +692,11 @@ QString CaptureSettings::namingValue(NamingSource source) const {
     return {};
 }
 
-FilledTemplate CaptureSettings::fillTokens(const QString& text, std::size_t tokenCount) const {
+FilledTemplate CaptureSettings::fillTokens(const QString& text, bool descriptionOnly) const {
     FilledTemplate filled(text);
-    for (std::size_t step = 0; step < tokenCount; ++step) {
-        const NamingToken& token = kNamingTokens.at(step);
+    for (const NamingToken& token : kNamingTokens) {
+        if (descriptionOnly && !token.fillsDescription)
+            continue;
         // Each value is read when its step runs: "{date}" and "{time}" take the clock then.
         filled.replace(token.text, namingValue(token.source), token.source);
     }
@@ -713,7 +714,7 @@ QString CaptureSettings::selectedTemplate() const {
 }
 
 FilledTemplate CaptureSettings::filledFilename() const {
-    FilledTemplate filled = fillTokens(selectedTemplate(), kNamingTokens.size());
+    FilledTemplate filled = fillTokens(selectedTemplate(), false);
     filled.tidyAsFileName();
     return filled;
 }
@@ -723,7 +724,7 @@ QString CaptureSettings::generateFilename() const {
 }
 
 QString CaptureSettings::generateDescription() const {
-    return fillTokens(lutDescription(), kDescriptionTokenCount).text();
+    return fillTokens(lutDescription(), true).text();
 }
 
 } // namespace zv

@@ -211,8 +211,9 @@ signals:
 
 private:
     void migrateLegacyLutSize();
-    // The text with the first tokenCount naming tokens filled, in their order.
-    FilledTemplate fillTokens(const QString& text, std::size_t tokenCount) const;
+    // The text with the naming tokens filled in their order: every token, or with descriptionOnly
+    // those that fill a description.
+    FilledTemplate fillTokens(const QString& text, bool descriptionOnly) const;
     QString namingValue(NamingSource source) const;
     // Copies stored presets that do not decode to the first free backup key; true when it did.
     bool keepUndecodablePresets();

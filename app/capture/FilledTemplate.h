@@ -15,22 +15,22 @@ enum class NamingSource { templateText, show, idt, odt, note, version, date, tim
 struct NamingToken {
     QStringView text;
     NamingSource source;
+    // A LUT's description fills it too; a file name fills every token.
+    bool fillsDescription;
 };
 
 // The tokens in the order they are filled. Each step works on the result of the step before, so a
 // value that holds a later token is filled by that later step; an earlier token stays as text.
 inline constexpr std::array<NamingToken, 8> kNamingTokens{{
-    {u"{show}", NamingSource::show},
-    {u"{idt}", NamingSource::idt},
-    {u"{odt}", NamingSource::odt},
-    {u"{note}", NamingSource::note},
-    {u"{version}", NamingSource::version},
-    {u"{date}", NamingSource::date},
-    {u"{time}", NamingSource::time},
-    {u"{index}", NamingSource::index},
+    {u"{show}", NamingSource::show, true},
+    {u"{idt}", NamingSource::idt, true},
+    {u"{odt}", NamingSource::odt, true},
+    {u"{note}", NamingSource::note, true},
+    {u"{version}", NamingSource::version, true},
+    {u"{date}", NamingSource::date, false},
+    {u"{time}", NamingSource::time, false},
+    {u"{index}", NamingSource::index, false},
 }};
-// A description fills the first five; a file name all of them.
-inline constexpr std::size_t kDescriptionTokenCount = 5;
 
 class FilledTemplate {
 public:

@@ -23,9 +23,10 @@ CustomExportForm::validationMessage(const QString& drxOutputDirectory) const {
     if (outputDirectory.isEmpty()) {
         return QStringLiteral("Choose a LUT folder");
     }
-    // The service's own rules for the folders, in its words.
-    if (holdsControlCharacter(outputDirectory)) {
-        return errorDescription(CaptureError::outputDirectoryHoldsControlCharacter);
+    // The service's own rule for the folder, in its words; the folder stays chosen.
+    if (const std::optional<CaptureError> refused =
+            folderRefusal(CaptureFolder::lut, outputDirectory)) {
+        return errorDescription(*refused);
     }
     const QString name = normalizedFilename();
     if (name.isEmpty()) {
@@ -37,9 +38,6 @@ CustomExportForm::validationMessage(const QString& drxOutputDirectory) const {
     }
     if (exportDrx && drxOutputDirectory.isEmpty()) {
         return QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
-    }
-    if (exportDrx && holdsControlCharacter(drxOutputDirectory)) {
-        return errorDescription(CaptureError::drxDirectoryHoldsControlCharacter);
     }
     return std::nullopt;
 }

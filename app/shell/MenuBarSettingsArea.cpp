@@ -345,8 +345,9 @@ void MenuBarSettingsArea::refresh() {
     m_preview->update();
 
     const QString folder = m_settings.outputDirectory();
-    // A folder the capture would refuse is marked as a missing one is, in the capture's words.
-    const bool refused = holdsControlCharacter(folder);
+    // A folder the capture would refuse is kept, and marked as a missing one is, in the capture's
+    // words.
+    const std::optional<CaptureError> refused = folderRefusal(CaptureFolder::lut, folder);
     const bool usable = !folder.isEmpty() && !refused;
     const SymbolColor color = usable ? SymbolColor::primary : SymbolColor::orange;
     panelStyle::setSymbol(m_destinationIcon,
@@ -356,9 +357,8 @@ void MenuBarSettingsArea::refresh() {
     m_destination->setText(lutDestinationDisplay(folder, m_home));
     panelStyle::setTextColor(m_destination, color);
     m_destination->update();
-    m_destinationProblem->setText(
-        refused ? errorDescription(CaptureError::outputDirectoryHoldsControlCharacter) : QString());
-    m_destinationProblem->setVisible(refused);
+    m_destinationProblem->setText(refused ? errorDescription(*refused) : QString());
+    m_destinationProblem->setVisible(refused.has_value());
 }
 
 void MenuBarSettingsArea::showEvent(QShowEvent* event) {

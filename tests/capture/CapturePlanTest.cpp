@@ -1,5 +1,6 @@
 #include "app/capture/CapturePlan.h"
 
+#include "CaptureFolderCases.h"
 #include "SettingsStore.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/capture/TriggerFileManager.h"
@@ -84,17 +85,60 @@ TEST(CapturePlan, RefusesWhatCannotBeCapturedBeforeAnythingIsTouched) {
     EXPECT_EQ(refusal(*settings, wantsDrx), CaptureError::noDrxOutputDirectory);
     settings->setDrxOutputDirectory(QStringLiteral("/stills"));
     EXPECT_EQ(refusal(*settings, wantsDrx), std::nullopt);
+}
 
-    // A DRX folder with a control character is refused whenever a still is asked for, by the
-    // custom export or by the setting.
-    settings->setDrxOutputDirectory(QStringLiteral("/st\nills"));
-    EXPECT_EQ(refusal(*settings, wantsDrx), CaptureError::drxDirectoryHoldsControlCharacter);
-    wantsDrx.exportDrx = false;
-    EXPECT_EQ(refusal(*settings, wantsDrx), std::nullopt);
-    settings->setOutputDirectory(QStringLiteral("/luts"));
-    EXPECT_EQ(refusal(*settings, std::nullopt), std::nullopt);
+// The one rule for a capture's folders, the same wherever a folder is chosen, shown or used: the
+// LUT folder must fit on a request line, the still's folder must be a path.
+TEST(CapturePlan, FoldersAreRefusedOnlyForWhatCannotReachTheirFiles) {
+    const auto lut = CaptureError::outputDirectoryCannotBeSent;
+    const auto drx = CaptureError::drxDirectoryCannotBeUsed;
+    struct Case {
+        QStringList names;
+        std::optional<CaptureError> lut;
+        std::optional<CaptureError> drx;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("plain"), QStringLiteral(" blanks "), QStringLiteral("a\\b")},
+         std::nullopt,
+         std::nullopt},
+        {folderCases::carriedWhole(), std::nullopt, std::nullopt},
+        {folderCases::lineBreaks(), lut, std::nullopt},
+        {{folderCases::withNul()}, lut, drx},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : c.names) {
+            SCOPED_TRACE(name.toStdString());
+            const QString folder = QStringLiteral("/mnt/") + name;
+            EXPECT_EQ(folderRefusal(CaptureFolder::lut, folder), c.lut);
+            EXPECT_EQ(folderRefusal(CaptureFolder::drx, folder), c.drx);
+        }
+    }
+}
+
+// A capture refuses a LUT folder by that rule, a normal one and a custom export alike; a DRX
+// folder never fails the plan (the still is skipped once the LUT is written).
+TEST(CapturePlan, OnlyTheLutFolderCanRefuseACapture) {
+    SettingsStore store;
+    const auto settings = store.open();
     settings->setExportDrx(true);
-    EXPECT_EQ(refusal(*settings, std::nullopt), CaptureError::drxDirectoryHoldsControlCharacter);
+    CaptureExportOverride choices = customExport(QStringLiteral("Look"));
+    choices.exportDrx = true;
+    for (const QString& name : folderCases::everyKind()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = QStringLiteral("/mnt/") + name;
+        const std::optional<CaptureError> expected = folderRefusal(CaptureFolder::lut, folder);
+        settings->setOutputDirectory(folder);
+        settings->setDrxOutputDirectory(QStringLiteral("/stills"));
+        choices.outputDirectory = folder;
+        EXPECT_EQ(refusal(*settings, std::nullopt), expected);
+        EXPECT_EQ(refusal(*settings, choices), expected);
+
+        settings->setOutputDirectory(QStringLiteral("/luts"));
+        settings->setDrxOutputDirectory(folder);
+        choices.outputDirectory = QStringLiteral("/luts");
+        EXPECT_EQ(refusal(*settings, std::nullopt), std::nullopt);
+        EXPECT_EQ(refusal(*settings, choices), std::nullopt);
+    }
 }
 
 TEST(CapturePlan, NormalCaptureTakesEverythingFromTheSettings) {
@@ -186,10 +230,13 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
         {"/luts", "", CaptureError::emptyFilename},
         {"/luts", "\n\t", CaptureError::emptyFilename},
         {" \n", "A", CaptureError::noOutputDirectory},
+        // Blanks and tabs at the ends go by the plug-in's rule, as they always have; inside, a tab
+        // is part of the folder's name.
+        {" \t/luts", "A", QStringLiteral("/luts/A.cube")},
+        {"/my\tluts\t", "A", QStringLiteral("/my\tluts\t/A.cube")},
         // The request could not carry the folder whole.
-        {"\n/luts\n", "A", CaptureError::outputDirectoryHoldsControlCharacter},
-        {" \t/luts", "A", CaptureError::outputDirectoryHoldsControlCharacter},
-        {"/my\nluts", "A", CaptureError::outputDirectoryHoldsControlCharacter},
+        {"\n/luts\n", "A", CaptureError::outputDirectoryCannotBeSent},
+        {"/my\nluts", "A", CaptureError::outputDirectoryCannotBeSent},
     };
     SettingsStore store;
     const auto settings = store.open();
@@ -226,7 +273,7 @@ TEST(CapturePlan, OutputPathIsTheFileThePlugInWrites) {
     choices.outputDirectory = QStringLiteral(" exports ");
     EXPECT_EQ(planned(*settings, choices).outputPath, here + QStringLiteral("/exports /Look.cube"));
     choices.outputDirectory = QStringLiteral(" exports\n");
-    EXPECT_EQ(refusal(*settings, choices), CaptureError::outputDirectoryHoldsControlCharacter);
+    EXPECT_EQ(refusal(*settings, choices), CaptureError::outputDirectoryCannotBeSent);
     choices.outputDirectory = QStringLiteral("\n");
     EXPECT_EQ(refusal(*settings, choices), CaptureError::noOutputDirectory);
 }

@@ -3,6 +3,7 @@
 // is scripted and notifications are recorded.
 
 #include "CaptureFakes.h"
+#include "CaptureFolderCases.h"
 #include "SettingsStore.h"
 #include "app/capture/CaptureError.h"
 #include "app/capture/CaptureService.h"
@@ -722,29 +723,45 @@ TEST(CaptureServiceSim, WithAutoIncrementOffASuccessLeavesTheVersionAlone) {
     EXPECT_EQ(run.settings->generateFilename(), name);
 }
 
-// The DRX still is an extra: when it fails, or no DRX folder is set, the capture still ends in
-// success with the LUT's name (a failure is only printed).
+// The DRX still is an extra: when it fails, no DRX folder is set or the folder is one no still
+// can be written into, the capture still ends in success with the LUT's name (a failure is only
+// printed), for a normal capture and a custom export alike.
 TEST(CaptureServiceSim, AFailedOrSkippedDrxStillEndsInSuccessWithTheLutsName) {
     struct Case {
         const char* name;
-        bool folderSet;
-        bool exportTried;
+        QString folder; // below the LUT folder; empty for none
+        bool custom;
+        bool stillTried;
+        std::string printed;
     };
+    const std::string drxFailed = "DRX export failed: ";
+    const std::string unusable =
+        drxFailed + errorDescription(CaptureError::drxDirectoryCannotBeUsed).toStdString();
     const Case cases[] = {
-        {"a DRX folder that does not exist", true, true},
-        {"no DRX folder", false, false},
+        {"a DRX folder that does not exist", QStringLiteral("missing"), false, true, drxFailed},
+        {"no DRX folder", QString(), false, false, {}},
+        {"a DRX folder holding a NUL", folderCases::withNul(), false, false, unusable},
+        {"a custom export into a DRX folder holding a NUL", folderCases::withNul(), true, false,
+         unusable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimCapture run(ResolveSimHarness::demoScenePath());
         ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
         run.settings->setExportDrx(true);
-        run.settings->setDrxOutputDirectory(
-            c.folderSet ? run.output.filePath(QStringLiteral("missing")) : QString());
-        const QString name = run.settings->generateFilename();
+        run.settings->setDrxOutputDirectory(c.folder.isEmpty() ? QString()
+                                                               : run.output.filePath(c.folder));
+        CaptureExportOverride choices;
+        choices.outputDirectory = run.output.path();
+        choices.filename = QStringLiteral("Custom");
+        choices.exportDrx = true;
+        const QString name = c.custom ? choices.filename : run.settings->generateFilename();
 
         testing::internal::CaptureStdout();
-        run.service.capture(*run.settings);
+        if (c.custom)
+            run.service.capture(*run.settings, choices);
+        else
+            run.service.capture(*run.settings);
         const std::string printed = testing::internal::GetCapturedStdout();
 
         const QString message = name + QStringLiteral(".cube");
@@ -752,16 +769,20 @@ TEST(CaptureServiceSim, AFailedOrSkippedDrxStillEndsInSuccessWithTheLutsName) {
         EXPECT_EQ(run.notifier.shown,
                   QList<Notification>({{QStringLiteral("LUT Captured"), message}}));
         EXPECT_TRUE(QFile::exists(run.cube(name)));
-        EXPECT_EQ(run.settings->versionNumber(), 2);
-        EXPECT_EQ(printed.find("DRX export failed: ") != std::string::npos, c.exportTried)
-            << printed;
+        EXPECT_EQ(run.settings->versionNumber(), c.custom ? 1 : 2);
+        if (c.printed.empty())
+            EXPECT_EQ(printed.find(drxFailed), std::string::npos) << printed;
+        else
+            EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
         const QList<QJsonObject> calls = run.sim.calls();
         EXPECT_EQ(std::any_of(calls.begin(), calls.end(),
                               [](const QJsonObject& call) {
                                   return call.value("call").toString() ==
                                          QLatin1String("Timeline.GrabStill");
                               }),
-                  c.exportTried);
+                  c.stillTried);
+        EXPECT_EQ(QDir(run.output.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList({message}));
     }
 }
 
@@ -872,69 +893,38 @@ TEST(CaptureServiceSim, NamesAreWrittenAsTheyComeIntoTheirFolders) {
     EXPECT_EQ(entriesBelow(run.output.path()), expected);
 }
 
-// The request carries one value per line, so a folder whose path holds a line break reached the
-// plug-in as another folder (the line break as a blank) while the DRX still went to the real one.
-// A LUT or DRX folder with a line break or another control character is refused before anything
-// is written or the colour application is asked anything, for a normal capture and a custom
-// export alike.
-TEST(CaptureServiceSim, AFolderWithAControlCharacterIsRefusedBeforeAnythingIsWritten) {
+// The request carries one value per line, so a LUT folder whose path holds a line break reached
+// the plug-in as another folder (the line break as a blank) while the DRX still went to the real
+// one, and one holding a NUL is refused by the plug-in. Such a LUT folder is refused before
+// anything is written or the colour application is asked anything, for a normal capture and a
+// custom export alike.
+TEST(CaptureServiceSim, ALutFolderTheRequestCannotCarryIsRefusedBeforeAnythingIsWritten) {
     SimCapture run(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     QTemporaryDir root;
-    const QString usable = root.filePath(QStringLiteral("usable"));
-    ASSERT_TRUE(QDir().mkpath(usable));
-    const QStringList folders = {
-        QStringLiteral("nl\nfolder"),
-        QStringLiteral("cr\rfolder"),
-        QStringLiteral("tab\tfolder"),
-        QStringLiteral("esc\x1b"
-                       "folder"),
-        QStringLiteral("del\x7f"
-                       "folder"),
-        QStringLiteral("nel\u0085folder"),
-        QStringLiteral("ls\u2028folder"),
-        QStringLiteral("trailing\n"),
-    };
-    QStringList made = {QStringLiteral("usable")};
-    const QString lutRefusal = errorDescription(CaptureError::outputDirectoryHoldsControlCharacter);
-    const QString drxRefusal = errorDescription(CaptureError::drxDirectoryHoldsControlCharacter);
-    EXPECT_EQ(lutRefusal, QStringLiteral("The LUT folder's path holds a line break or another "
-                                         "control character - choose another folder"));
-    EXPECT_EQ(drxRefusal, QStringLiteral("The DRX folder's path holds a line break or another "
-                                         "control character - choose another folder"));
-
-    for (const QString& name : folders) {
+    const QString refusal = errorDescription(CaptureError::outputDirectoryCannotBeSent);
+    QStringList made;
+    for (const QString& name : folderCases::lineBreaks() + QStringList{folderCases::withNul()}) {
         SCOPED_TRACE(name.toStdString());
         const QString folder = root.filePath(name);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        made << name;
-        const auto expectRefused = [&](const QString& refusal) {
+        // A folder of this name can be there (none holding a NUL can), and is left as it is.
+        if (!name.contains(QChar(0))) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            made << name;
+        }
+        const auto expectRefused = [&] {
             EXPECT_EQ(run.service.state(), CaptureState::error(refusal));
             EXPECT_EQ(run.notifier.shown.value(run.notifier.shown.size() - 1),
                       Notification({QStringLiteral("Capture Failed"), refusal}));
         };
-        CaptureExportOverride choices;
-        choices.filename = QStringLiteral("Custom");
-
-        // The LUT folder.
-        run.settings->setExportDrx(false);
         run.settings->setOutputDirectory(folder);
         run.service.capture(*run.settings);
-        expectRefused(lutRefusal);
+        expectRefused();
+        CaptureExportOverride choices;
+        choices.filename = QStringLiteral("Custom");
         choices.outputDirectory = folder;
         run.service.capture(*run.settings, choices);
-        expectRefused(lutRefusal);
-
-        // The DRX folder, when a still is asked for.
-        run.settings->setOutputDirectory(usable);
-        run.settings->setDrxOutputDirectory(folder);
-        run.settings->setExportDrx(true);
-        run.service.capture(*run.settings);
-        expectRefused(drxRefusal);
-        choices.outputDirectory = usable;
-        choices.exportDrx = true;
-        run.service.capture(*run.settings, choices);
-        expectRefused(drxRefusal);
+        expectRefused();
     }
 
     EXPECT_TRUE(run.sim.calls().isEmpty());
@@ -944,37 +934,52 @@ TEST(CaptureServiceSim, AFolderWithAControlCharacterIsRefusedBeforeAnythingIsWri
     EXPECT_EQ(entriesBelow(root.path()), made);
 }
 
-// A DRX folder with a control character set while the LUT is being written: the LUT counts, and
-// the still is not taken.
-TEST(CaptureServiceSim, ADrxFolderWithAControlCharacterSetDuringTheCaptureTakesNoStill) {
+// Every other character reaches the plug-in whole (a tab, an escape, DEL, the Unicode line
+// separators, blanks and tabs at the ends of a folder name), and the still's folder travels
+// whole to its program, line breaks included: a folder that captured before keeps capturing,
+// the LUT and the still each into the very folder chosen.
+TEST(CaptureServiceSim, FoldersTheRequestCarriesTakeTheLutAndTheStill) {
     SimCapture run(ResolveSimHarness::demoScenePath());
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
-    QTemporaryDir stills;
-    const QString folder = stills.filePath(QStringLiteral("nl\nfolder"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    run.settings->setDrxOutputDirectory(stills.path());
+    run.nameWith(QStringLiteral("Look"));
     run.settings->setExportDrx(true);
-    const QString name = run.settings->generateFilename();
-    // Set once the request is out, while the service waits for the plug-in.
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QFile::exists(run.request()))
-            run.settings->setDrxOutputDirectory(folder);
-    });
-    watch.start();
-    testing::internal::CaptureStdout();
-    run.service.capture(*run.settings);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    watch.stop();
+    // The folders whose line breaks the LUT cannot take share one LUT folder.
+    run.settings->setWarnBeforeOverwrite(false);
+    QTemporaryDir root;
+    const QString luts = root.filePath(QStringLiteral("luts"));
+    const QString stills = root.filePath(QStringLiteral("stills"));
+    QStringList expected = {QStringLiteral("luts"), QStringLiteral("stills")};
+    for (const QString& name : folderCases::carriedWhole() + folderCases::lineBreaks()) {
+        SCOPED_TRACE(name.toStdString());
+        const bool carried = folderCases::carriedWhole().contains(name);
+        const QString lutFolder = luts + u'/' + name;
+        const QString drxFolder = stills + u'/' + name;
+        ASSERT_TRUE(QDir().mkpath(drxFolder));
+        expected << QStringLiteral("stills/") + name
+                 << QStringLiteral("stills/") + name + QStringLiteral("/Look.drx");
+        if (carried) {
+            ASSERT_TRUE(QDir().mkpath(lutFolder));
+            expected << QStringLiteral("luts/") + name
+                     << QStringLiteral("luts/") + name + QStringLiteral("/Look.cube");
+        }
+        run.settings->setOutputDirectory(carried ? lutFolder : luts);
+        run.settings->setDrxOutputDirectory(drxFolder);
+        run.service.capture(*run.settings);
+        EXPECT_EQ(run.service.state(), CaptureState::success(QStringLiteral("Look.cube + DRX")));
+        EXPECT_EQ(cubeSize(run.settings->outputDirectory() + QStringLiteral("/Look.cube")), 33);
+    }
+    expected << QStringLiteral("luts/Look.cube");
 
-    ASSERT_EQ(run.settings->drxOutputDirectory(), folder) << "the request was never seen";
-    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
-    EXPECT_EQ(cubeSize(run.cube(name)), 33);
-    EXPECT_NE(printed.find("DRX export failed: The DRX folder's path holds a line break"),
-              std::string::npos)
-        << printed;
-    EXPECT_EQ(QDir(stills.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({QStringLiteral("nl\nfolder")}));
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    // A custom export into such a folder as well.
+    const QString exports = root.filePath(QStringLiteral("tab\texports"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    CaptureExportOverride choices;
+    choices.outputDirectory = exports;
+    choices.filename = QStringLiteral("Custom");
+    run.service.capture(*run.settings, choices);
+    EXPECT_EQ(run.service.state(), CaptureState::success(QStringLiteral("Custom.cube")));
+    expected << QStringLiteral("tab\texports") << QStringLiteral("tab\texports/Custom.cube");
+
+    expected.sort();
+    EXPECT_EQ(entriesBelow(root.path()), expected);
 }

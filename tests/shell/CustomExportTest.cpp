@@ -1,6 +1,7 @@
 // The custom-export window: its rules as a table, where its values start and what Export
 // remembers, and the window's life (reuse, cancel, the capture started after it closed).
 
+#include "app/capture/CapturePlan.h"
 #include "app/capture/CaptureService.h"
 #include "app/capture/CaptureSettings.h"
 #include "app/resolve/ResolveConnector.h"
@@ -8,6 +9,7 @@
 #include "app/shell/CustomExportWindowController.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "tests/capture/CaptureFakes.h"
+#include "tests/capture/CaptureFolderCases.h"
 #include "tests/shell/ToolTipAsShown.h"
 
 #include <QAbstractItemView>
@@ -32,12 +34,7 @@ const QString kEnterName = QStringLiteral("Enter a filename");
 const QString kSeparators = QStringLiteral("Filename cannot contain path separators");
 const QString kDrxFolder =
     QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
-const QString kLutFolderRefused =
-    QStringLiteral("The LUT folder's path holds a line break or another control character - choose "
-                   "another folder");
-const QString kDrxFolderRefused =
-    QStringLiteral("The DRX folder's path holds a line break or another control character - choose "
-                   "another folder");
+const QString kLutFolderRefused = errorDescription(CaptureError::outputDirectoryCannotBeSent);
 
 TEST(CustomExportForm, RulesApplyInOrder) {
     const struct {
@@ -47,23 +44,13 @@ TEST(CustomExportForm, RulesApplyInOrder) {
         QString drxFolder;
         std::optional<QString> message;
     } cases[] = {
-        {"", "", false, "", kChooseFolder},
-        {"", "Look", false, "", kChooseFolder},
-        {"/luts", "", false, "", kEnterName},
-        {"/luts", " .cube ", false, "", kEnterName},
-        {"/luts", "a:b", false, "", kSeparators},
-        {"/luts", "a/b", true, "", kSeparators},
-        {"/luts", "Look", true, "", kDrxFolder},
-        {"/luts", "Look", true, "/drx", std::nullopt},
-        {"/luts", "Look", false, "", std::nullopt},
-        {" ", "Look", false, "", std::nullopt},
-        {"/luts", "a\\b", false, "", std::nullopt},
-        {"/luts", "..", false, "", kSeparators},
-        {"/l\nuts", "", true, "", kLutFolderRefused},
-        {"/luts\x1b", "Look", false, "", kLutFolderRefused},
-        {"/luts", "a/b", true, "/d\rrx", kSeparators},
-        {"/luts", "Look", true, "/d\trx", kDrxFolderRefused},
-        {"/luts", "Look", false, "/d\trx", std::nullopt},
+        {"", "", false, "", kChooseFolder},           {"", "Look", false, "", kChooseFolder},
+        {"/luts", "", false, "", kEnterName},         {"/luts", " .cube ", false, "", kEnterName},
+        {"/luts", "a:b", false, "", kSeparators},     {"/luts", "a/b", true, "", kSeparators},
+        {"/luts", "Look", true, "", kDrxFolder},      {"/luts", "Look", true, "/drx", std::nullopt},
+        {"/luts", "Look", false, "", std::nullopt},   {" ", "Look", false, "", std::nullopt},
+        {"/luts", "a\\b", false, "", std::nullopt},   {"/luts", "..", false, "", kSeparators},
+        {"/l\nuts", "", true, "", kLutFolderRefused}, {"/luts", "a/b", true, "/d\rrx", kSeparators},
     };
     for (const auto& c : cases) {
         CustomExportForm form;
@@ -72,6 +59,25 @@ TEST(CustomExportForm, RulesApplyInOrder) {
         form.exportDrx = c.drx;
         EXPECT_EQ(form.validationMessage(c.drxFolder), c.message)
             << qPrintable(c.folder + "|" + c.name);
+    }
+}
+
+// The LUT folder by the capture's one rule: kept in the form, and while the capture would refuse
+// it Export waits, in the capture's words. A DRX folder never stops the export: the still is
+// skipped and the LUT written.
+TEST(CustomExportForm, FoldersFollowTheCapturesRule) {
+    for (const QString& name : folderCases::everyKind()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = QStringLiteral("/mnt/") + name;
+        CustomExportForm form;
+        form.outputDirectory = folder;
+        form.filename = QStringLiteral("Look");
+        form.exportDrx = true;
+        const std::optional<CaptureError> refused = folderRefusal(CaptureFolder::lut, folder);
+        EXPECT_EQ(form.validationMessage(QStringLiteral("/drx")),
+                  refused ? std::optional(errorDescription(*refused)) : std::nullopt);
+        form.outputDirectory = QStringLiteral("/luts");
+        EXPECT_EQ(form.validationMessage(folder), std::nullopt);
     }
 }
 

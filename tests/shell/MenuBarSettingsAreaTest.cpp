@@ -2,9 +2,11 @@
 
 #include "ShellFixture.h"
 #include "app/capture/CaptureError.h"
+#include "app/capture/CapturePlan.h"
 #include "app/shell/BoundedStepper.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/windows/widgets/ElidingComboBox.h"
+#include "tests/capture/CaptureFolderCases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,21 +182,25 @@ TEST_F(MenuBarSettingsAreaTest, DestinationRowAndFolderChooser) {
     EXPECT_EQ(f.panels.requests.last().startDirectory, QStringLiteral("/mnt/luts"));
 }
 
-// A folder the capture would refuse (its path holds a line break or another control character)
-// is marked as a missing one is, with the capture's words under it, until another is chosen.
+// A chosen folder is kept whatever it holds; one the capture would refuse is marked as a missing
+// one is, with the capture's words under it, until another is chosen.
 TEST_F(MenuBarSettingsAreaTest, AFolderTheCaptureWouldRefuseIsShownUnderTheDestination) {
     EXPECT_TRUE(area.destinationProblem()->isHidden());
-    f.panels.answer = QStringLiteral("/mnt/nl\nluts");
-    area.chooseFolderButton()->click();
-    EXPECT_FALSE(area.destinationProblem()->isHidden());
-    EXPECT_EQ(area.destinationProblem()->text(),
-              QStringLiteral("The LUT folder's path holds a line break or another control "
-                             "character - choose another folder"));
+    QStringList folders;
+    for (const QString& name : folderCases::everyKind())
+        folders << QStringLiteral("/mnt/") + name;
+    folders << QStringLiteral("/mnt/luts");
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        f.panels.answer = folder;
+        area.chooseFolderButton()->click();
+        EXPECT_EQ(settings.outputDirectory(), folder);
+        const std::optional<CaptureError> refused = folderRefusal(CaptureFolder::lut, folder);
+        EXPECT_EQ(area.destinationProblem()->isHidden(), !refused);
+        EXPECT_EQ(area.destinationProblem()->text(),
+                  refused ? errorDescription(*refused) : QString());
+    }
     EXPECT_EQ(area.destinationProblem()->textFormat(), Qt::PlainText);
-
-    f.panels.answer = QStringLiteral("/mnt/luts");
-    area.chooseFolderButton()->click();
-    EXPECT_TRUE(area.destinationProblem()->isHidden());
 }
 
 TEST_F(MenuBarSettingsAreaTest, PreviewFollowsEveryNamingChange) {

@@ -1,6 +1,7 @@
 #include "app/windows/settings/SettingsView.h"
 
 #include "SettingsWindowFixture.h"
+#include "app/capture/CapturePlan.h"
 #include "app/capture/PresetLimits.h"
 #include "app/windows/settings/AboutTab.h"
 #include "app/windows/settings/GeneralTab.h"
@@ -13,6 +14,7 @@
 #include "app/windows/settings/ShortcutsTab.h"
 #include "app/windows/widgets/ReadOnlyPathField.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
+#include "tests/capture/CaptureFolderCases.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,47 +262,57 @@ TEST_F(SettingsViewTest, BrowsePanelsStoreConfirmedChoicesOnly) {
     }
 }
 
-// A LUT or DRX folder whose path holds a line break or another control character is refused as
-// the capture would refuse it: the window's alert says so in the capture's words, and the setting
-// keeps its folder.
-TEST_F(SettingsViewTest, AFolderWithAControlCharacterIsRefusedWhereItIsChosen) {
+// A chosen LUT or DRX folder is kept whatever it holds; while a capture would refuse it, the line
+// under its row says why in the capture's words, and goes when another folder is chosen. A folder
+// stored before the window opened is shown the same way.
+TEST_F(SettingsViewTest, AFolderTheCaptureWouldRefuseIsKeptWithItsReasonUnderIt) {
     settings->setExportDrx(true);
+    settings->setDrxOutputDirectory(QStringLiteral("/mnt/") + folderCases::withNul());
     SettingsView view(services());
     struct Case {
         const char* button;
+        const char* warning;
+        CaptureFolder folder;
         std::function<QString()> read;
-        QString refusal;
     };
     CaptureSettings& s = *settings;
     const Case cases[] = {
-        {"selectOutputDirectory", [&] { return s.outputDirectory(); },
-         QStringLiteral("The LUT folder's path holds a line break or another control character "
-                        "- choose another folder")},
-        {"selectDrxDirectory", [&] { return s.drxOutputDirectory(); },
-         QStringLiteral("The DRX folder's path holds a line break or another control character "
-                        "- choose another folder")},
+        {"selectOutputDirectory", "outputDirectoryWarning", CaptureFolder::lut,
+         [&] {
+             return s.outputDirectory();
+         }},
+        {"selectDrxDirectory", "drxOutputDirectoryWarning", CaptureFolder::drx,
+         [&] {
+             return s.drxOutputDirectory();
+         }},
     };
-    const QStringList folders = {
-        QStringLiteral("/mnt/nl\nfolder"),  QStringLiteral("/mnt/cr\r"),
-        QStringLiteral("/mnt/tab\tfolder"), QStringLiteral("/mnt/esc\x1b"),
-        QStringLiteral("/mnt/del\x7f"),     QStringLiteral("/mnt/nel\u0085"),
-        QStringLiteral("/mnt/ls\u2028ps"),
-    };
+    EXPECT_TRUE(child<QLabel>(view, "outputDirectoryWarning")->isHidden());
+    EXPECT_FALSE(child<QLabel>(view, "drxOutputDirectoryWarning")->isHidden());
+
+    QStringList folders = {QStringLiteral("/mnt/plain")};
+    for (const QString& name : folderCases::everyKind())
+        folders << QStringLiteral("/mnt/") + name;
+    folders << QStringLiteral("/mnt/plain");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         QPushButton* button = child<QPushButton>(view, c.button);
-        panels.answers.push_back(QStringLiteral("/mnt/kept"));
-        button->click();
+        QLabel* warning = child<QLabel>(view, c.warning);
+        EXPECT_EQ(warning->textFormat(), Qt::PlainText);
         for (const QString& folder : folders) {
             SCOPED_TRACE(folder.toStdString());
-            dialogs.alerts.clear();
             panels.answers.push_back(folder);
             button->click();
-            EXPECT_EQ(c.read(), QStringLiteral("/mnt/kept"));
-            EXPECT_EQ(dialogs.alerts, (std::vector<std::pair<QString, QString>>{
-                                          {QStringLiteral("Cannot Use This Folder"), c.refusal}}));
+            EXPECT_EQ(c.read(), folder);
+            const std::optional<CaptureError> refused = folderRefusal(c.folder, folder);
+            EXPECT_EQ(warning->isHidden(), !refused);
+            EXPECT_EQ(warning->text(), refused ? errorDescription(*refused) : QString());
         }
     }
+    EXPECT_TRUE(dialogs.alerts.empty());
+
+    settings->setOutputDirectory(QStringLiteral("/mnt/edited\rby hand"));
+    EXPECT_EQ(child<QLabel>(view, "outputDirectoryWarning")->text(),
+              errorDescription(CaptureError::outputDirectoryCannotBeSent));
 }
 
 TEST_F(SettingsViewTest, DetectStoresTheFirstPlaceThatExistsOrNothing) {

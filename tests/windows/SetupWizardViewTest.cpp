@@ -1,5 +1,6 @@
 #include "app/windows/setup/SetupWizardView.h"
 
+#include "app/capture/CaptureError.h"
 #include "app/resolve/PrerequisitesState.h"
 #include "app/windows/setup/ResolveSetupStep.h"
 #include "app/windows/setup/WelcomeStep.h"
@@ -195,7 +196,8 @@ TEST_F(SetupWizardViewTest, TheOutputFolderIsChosenOnlyThroughThePanel) {
               QStringLiteral("An output directory is required for capture to work."));
 
     fixture.panels.answers = {std::nullopt, QStringLiteral("/home/u/LUTs"),
-                              QStringLiteral("/home/u/Other"), QStringLiteral("/home/u/nl\nLUTs")};
+                              QStringLiteral("/home/u/Other"), QStringLiteral("/home/u/nl\nLUTs"),
+                              QStringLiteral("/home/u/tab\tLUTs")};
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
     EXPECT_TRUE(fixture.settings->outputDirectory().isEmpty()) << "cancelled";
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
@@ -204,15 +206,18 @@ TEST_F(SetupWizardViewTest, TheOutputFolderIsChosenOnlyThroughThePanel) {
     EXPECT_FALSE(warning->isVisibleTo(wizard.get()));
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
 
-    // A folder the capture would refuse is shown with the capture's own words.
+    // A folder the capture would refuse is kept and shown with the capture's own words.
     visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_EQ(fixture.settings->outputDirectory(), QStringLiteral("/home/u/nl\nLUTs"));
     EXPECT_TRUE(warning->isVisibleTo(wizard.get()));
-    EXPECT_EQ(warningText->text(), QStringLiteral("The LUT folder's path holds a line break or "
-                                                  "another control character - choose another "
-                                                  "folder"));
+    EXPECT_EQ(warningText->text(), errorDescription(CaptureError::outputDirectoryCannotBeSent));
     EXPECT_EQ(warningText->textFormat(), Qt::PlainText);
+    // A tab travels whole: nothing to warn of.
+    visible(wizard.get(), QStringLiteral("Browse..."))->click();
+    EXPECT_EQ(fixture.settings->outputDirectory(), QStringLiteral("/home/u/tab\tLUTs"));
+    EXPECT_FALSE(warning->isVisibleTo(wizard.get()));
 
-    ASSERT_EQ(fixture.panels.requests.size(), 4);
+    ASSERT_EQ(fixture.panels.requests.size(), 5);
     EXPECT_EQ(fixture.panels.requests[0].kind, OpenPanelRequest::Kind::folder);
     EXPECT_EQ(fixture.panels.requests[0].message,
               QStringLiteral("Select output directory for LUT files"));

@@ -2,7 +2,7 @@
 
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/PlatformWords.h"
-#include "app/windows/settings/CaptureFolderPanel.h"
+#include "app/windows/settings/CaptureFolderWarning.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
 #include "app/windows/widgets/OpenPanels.h"
@@ -96,6 +96,9 @@ GeneralTab::GeneralTab(const WindowServices& services, QWidget* parent)
         line->addWidget(browse);
         output->addRow(tr("Output Directory:"), row);
         connect(browse, &QPushButton::clicked, this, &GeneralTab::selectOutputDirectory);
+        auto* warning = new CaptureFolderWarning(settings, CaptureFolder::lut);
+        warning->setObjectName(QStringLiteral("outputDirectoryWarning"));
+        output->addRow(QString(), warning);
     }
     output->addRow(makeCaption(tr("Filename templates are configured in the Presets tab.")));
     bindToggle(
@@ -144,11 +147,13 @@ void GeneralTab::selectResolveApp() {
 }
 
 void GeneralTab::selectOutputDirectory() {
-    if (const std::optional<QString> folder =
-            chooseCaptureFolder(m_services, tr("Select output directory for LUT files"),
-                                m_services.settings.outputDirectory(),
-                                CaptureError::outputDirectoryHoldsControlCharacter, this))
-        m_services.settings.setOutputDirectory(*folder);
+    OpenPanelRequest request;
+    request.kind = OpenPanelRequest::Kind::folder;
+    request.message = tr("Select output directory for LUT files");
+    request.startDirectory = m_services.settings.outputDirectory();
+    if (const auto path = m_services.panels.run(request, this)) {
+        m_services.settings.setOutputDirectory(*path);
+    }
 }
 
 } // namespace zv

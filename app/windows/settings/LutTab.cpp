@@ -1,9 +1,10 @@
 #include "app/windows/settings/LutTab.h"
 
 #include "app/capture/CaptureSettings.h"
-#include "app/windows/settings/CaptureFolderPanel.h"
+#include "app/windows/settings/CaptureFolderWarning.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
+#include "app/windows/widgets/OpenPanels.h"
 #include "app/windows/widgets/ReadOnlyPathField.h"
 
 #include <QCheckBox>
@@ -109,6 +110,9 @@ LutTab::LutTab(const WindowServices& services, QWidget* parent)
     line->addWidget(path, 1);
     line->addWidget(browse);
     drx->addRow(tr("DRX Output:"), row);
+    auto* warning = new CaptureFolderWarning(settings, CaptureFolder::drx);
+    warning->setObjectName(QStringLiteral("drxOutputDirectoryWarning"));
+    drx->addRow(QString(), warning);
     // The row's title is disabled with it, so the whole row reads as off.
     QWidget* rowTitle = drx->labelForField(row);
     auto showRow = [row, rowTitle, &settings] {
@@ -122,11 +126,13 @@ LutTab::LutTab(const WindowServices& services, QWidget* parent)
 }
 
 void LutTab::selectDrxDirectory() {
-    if (const std::optional<QString> folder =
-            chooseCaptureFolder(m_services, tr("Select output directory for DRX files"),
-                                m_services.settings.drxOutputDirectory(),
-                                CaptureError::drxDirectoryHoldsControlCharacter, this))
-        m_services.settings.setDrxOutputDirectory(*folder);
+    OpenPanelRequest request;
+    request.kind = OpenPanelRequest::Kind::folder;
+    request.message = tr("Select output directory for DRX files");
+    request.startDirectory = m_services.settings.drxOutputDirectory();
+    if (const auto path = m_services.panels.run(request, this)) {
+        m_services.settings.setDrxOutputDirectory(*path);
+    }
 }
 
 } // namespace zv

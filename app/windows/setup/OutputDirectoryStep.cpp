@@ -78,15 +78,15 @@ void OutputDirectoryStep::selectOutputDirectoryWizard() {
 
 void OutputDirectoryStep::refresh() {
     const QString folder = m_settings.outputDirectory();
-    // A folder the capture would refuse is shown with the capture's own words.
+    // A folder the capture would refuse is kept and shown with the capture's own words.
+    const std::optional<CaptureError> refused = folderRefusal(CaptureFolder::lut, folder);
     if (folder.isEmpty()) {
         m_warningText->setText(
             QStringLiteral("An output directory is required for capture to work."));
-    } else if (holdsControlCharacter(folder)) {
-        m_warningText->setText(
-            errorDescription(CaptureError::outputDirectoryHoldsControlCharacter));
+    } else if (refused) {
+        m_warningText->setText(errorDescription(*refused));
     }
-    m_warning->setVisible(folder.isEmpty() || holdsControlCharacter(folder));
+    m_warning->setVisible(folder.isEmpty() || refused);
 }
 
 } // namespace zv
