@@ -5,11 +5,9 @@ namespace zv {
 MessageBoxCaptureAlerts::Answer MessageBoxCaptureAlerts::run(const AlertContent& content) {
     // File names and the colour application's labels are shown as they stand; Escape and the
     // close button give the last button, "Cancel".
-    const std::unique_ptr<QMessageBox> box =
-        makeMessageBox({QMessageBox::Warning, QStringLiteral("Zelo Vantis"), content.messageText,
-                        content.informativeText, content.buttons, content.checkboxTitle});
-    m_openBox = box.get();
-    return runMessageBox(*box);
+    return runMessageBox({QMessageBox::Warning, QStringLiteral("Zelo Vantis"), content.messageText,
+                          content.informativeText, content.buttons, content.checkboxTitle},
+                         nullptr, &m_openBox);
 }
 
 void MessageBoxCaptureAlerts::cancelOpenAlert() {

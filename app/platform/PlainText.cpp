@@ -1,7 +1,14 @@
 #include "app/platform/PlainText.h"
 
+#include "app/platform/ShortenedText.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTextDocument>
+#include <QToolTip>
+#include <algorithm>
 
 namespace zv {
 
@@ -13,11 +20,21 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 }
 
 QString plainToolTip(const QString& text) {
+    QString shown = shortenedInMiddle(text, kLongestShownText);
+    // Qt wraps a tip wider than its screen, but only between words: a word (a path without
+    // blanks) gets break opportunities once it is wider than half the narrowest screen.
+    int screenWidth = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const int width = screen->availableGeometry().width();
+        screenWidth = screenWidth == 0 ? width : std::min(screenWidth, width);
+    }
+    if (screenWidth > 0)
+        shown = withLongWordsBreakable(shown, QFontMetrics(QToolTip::font()), screenWidth / 2);
     // A tool tip has no format of its own: Qt guesses, so a text that looks like markup is
     // turned into markup that shows it unchanged.
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    if (!Qt::mightBeRichText(shown))
+        return shown;
+    return Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal);
 }
 
 QString withLiteralAmpersands(const QString& text) {

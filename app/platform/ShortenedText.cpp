@@ -1,6 +1,7 @@
 #include "app/platform/ShortenedText.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 namespace zv {
@@ -30,7 +31,18 @@ QString shortenedInMiddle(const QString& text, qsizetype limit) {
     return text.left(head) + kEllipsis + text.mid(tail);
 }
 
-QString withLongWordsElided(const QString& text, const QFontMetrics& metrics, int width) {
+QString eachLineShortened(const QString& text, qsizetype lineLimit, qsizetype limit) {
+    // A text of a megabyte is cut whole first, so splitting it into lines costs no more than the
+    // limit.
+    const QStringList lines = shortenedInMiddle(text, limit + limit / 2).split(u'\n');
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines)
+        shown.append(shortenedInMiddle(line, lineLimit));
+    return shortenedInMiddle(shown.join(u'\n'), limit);
+}
+
+QString withLongWordsBreakable(const QString& text, const QFontMetrics& metrics, int width) {
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
     QString shown;
     shown.reserve(text.size());
@@ -43,10 +55,22 @@ QString withLongWordsElided(const QString& text, const QFontMetrics& metrics, in
         while (end > from && text[end - 1].isSpace())
             --end;
         const QString word = text.mid(from, end - from);
-        shown += metrics.horizontalAdvance(word) > width
-                     ? metrics.elidedText(word, Qt::ElideMiddle, width)
-                     : word;
-        shown += text.mid(end, to - end);
+        if (metrics.horizontalAdvance(word) <= width) {
+            shown += word;
+        } else {
+            // Between characters as a person sees them: never inside a pair of units or before
+            // a combining mark.
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+            qsizetype start = 0;
+            for (qsizetype next = characters.toNextBoundary(); next > 0;
+                 next = characters.toNextBoundary()) {
+                shown += QStringView(word).mid(start, next - start);
+                if (next < word.size())
+                    shown += kAddedBreak;
+                start = next;
+            }
+        }
+        shown += QStringView(text).mid(end, to - end);
         from = to;
     }
     return shown;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,9 +160,14 @@ CustomExportView::CustomExportView(CaptureSettings& settings, CaptureService& ca
     auto* warning = new QLabel;
     warning->setPixmap(systemSymbolPixmap(QStringLiteral("exclamationmark.triangle.fill"),
                                           QSize(12, 12), symbolColor(SymbolColor::orange)));
-    validation->addWidget(warning);
+    validation->addWidget(warning, 0, Qt::AlignTop);
     m_validationText = plainLabel();
     m_validationText->setFont(small);
+    // The longest message (a folder whose path holds a control character) takes two lines; the
+    // row keeps room for two, so the window's height holds every message.
+    m_validationText->setWordWrap(true);
+    m_validationText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_validationText->setMinimumHeight(2 * QFontMetrics(small).lineSpacing());
     QPalette orange = m_validationText->palette();
     orange.setColor(QPalette::WindowText, symbolColor(SymbolColor::orange));
     m_validationText->setPalette(orange);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zv {
 
@@ -76,8 +77,11 @@ void CustomExportWindowController::show(CaptureSettings* settings, CaptureServic
 void CustomExportWindowController::placeForm(QWidget& window, CustomExportView& view) {
     window.layout()->addWidget(&view);
     window.layout()->setAlignment(&view, Qt::AlignHCenter | Qt::AlignTop);
-    window.setFixedSize(
-        view.sizeHint().expandedTo(view.minimumSize()).boundedTo(view.maximumSize()));
+    // A message that wraps makes the form taller at its width than its size hint says.
+    QSize size = view.sizeHint().expandedTo(view.minimumSize()).boundedTo(view.maximumSize());
+    if (view.hasHeightForWidth())
+        size.setHeight(std::max(size.height(), view.heightForWidth(size.width())));
+    window.setFixedSize(size);
 }
 
 bool CustomExportWindowController::eventFilter(QObject* watched, QEvent* event) {

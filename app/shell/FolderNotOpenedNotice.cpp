@@ -4,17 +4,25 @@
 
 namespace zv {
 
+namespace {
+
+MessageBoxContent folderNotOpenedContent(const QString& folder) {
+    return {QMessageBox::Warning,
+            QStringLiteral("Zelo Vantis"),
+            QStringLiteral("The folder could not be opened."),
+            QStringLiteral("No file manager could show \u201c%1\u201d.").arg(folder),
+            {QStringLiteral("OK")},
+            std::nullopt};
+}
+
+} // namespace
+
 std::unique_ptr<QMessageBox> makeFolderNotOpenedBox(const QString& folder) {
-    return makeMessageBox({QMessageBox::Warning,
-                           QStringLiteral("Zelo Vantis"),
-                           QStringLiteral("The folder could not be opened."),
-                           QStringLiteral("No file manager could show \u201c%1\u201d.").arg(folder),
-                           {QStringLiteral("OK")},
-                           std::nullopt});
+    return makeMessageBox(folderNotOpenedContent(folder));
 }
 
 void showFolderNotOpened(const QString& folder) {
-    runMessageBox(*makeFolderNotOpenedBox(folder));
+    runMessageBox(folderNotOpenedContent(folder));
 }
 
 } // namespace zv

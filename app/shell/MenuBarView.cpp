@@ -10,13 +10,16 @@
 #include "app/windows/widgets/ProminentButton.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zv {
 
@@ -24,6 +27,10 @@ namespace {
 
 constexpr int kPanelWidth = 500;
 constexpr int kPadding = 12;
+// Room kept free on the screen's height: a window's title bar and frame, or the popup's gaps.
+constexpr int kScreenAllowance = 48;
+// A banner shows at least this many lines of its text however small the screen.
+constexpr int kFewestBannerLines = 3;
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -263,6 +270,36 @@ void MenuBarView::refresh() {
     }
 
     m_showLastCapture->setVisible(shown.showLastCaptureText.has_value());
+    keepOnScreen();
+}
+
+void MenuBarView::showEvent(QShowEvent* event) {
+    // The popup may open on another screen than the one it was last laid out for.
+    keepOnScreen();
+    QWidget::showEvent(event);
+}
+
+void MenuBarView::keepOnScreen() {
+    // A banner can hold a failure of a hundred lines: the banners share what the screen's height
+    // leaves beside the rest of the panel, and their texts scroll beyond that, so Capture, Custom
+    // Export and Quit stay on the screen.
+    const QScreen* shownOn = screen();
+    QList<PanelBanner*> banners;
+    for (PanelBanner* banner : {m_pluginBanner, m_captureBanner}) {
+        if (!banner->isHidden())
+            banners.append(banner);
+    }
+    if (!shownOn || banners.isEmpty())
+        return;
+    layout()->invalidate();
+    int texts = 0;
+    for (const PanelBanner* banner : banners)
+        texts += banner->textHeight();
+    const int rest = layout()->totalSizeHint().height() - texts;
+    const int room = shownOn->availableGeometry().height() - kScreenAllowance - rest;
+    const int fewest = kFewestBannerLines * QFontMetrics(panelStyle::captionFont()).lineSpacing();
+    for (PanelBanner* banner : banners)
+        banner->setMaximumTextHeight(std::max(fewest, room / static_cast<int>(banners.size())));
 }
 
 } // namespace zv

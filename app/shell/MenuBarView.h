@@ -73,6 +73,9 @@ public:
     void openCustomExport();
     void checkForUpdates();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     void captureRequested();
     void customExportRequested();
@@ -89,6 +92,7 @@ private:
                                    const QString& shortcutName);
     QWidget* makeBottomRow();
     void refresh();
+    void keepOnScreen();
 
     Services m_services;
     QString m_appVersion;

@@ -9,7 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace zv {
 
@@ -21,11 +24,22 @@ PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     m_text->setFont(panelStyle::captionFont());
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The panel's width decides the text's, never the other way round.
+    // The panel's width decides the text's, never the other way round; a text taller than the
+    // banner may be (a failure's hundred lines) scrolls inside it.
     QSizePolicy followPanel = m_text->sizePolicy();
     followPanel.setHorizontalPolicy(QSizePolicy::Ignored);
     m_text->setSizePolicy(followPanel);
-    m_text->installEventFilter(this);
+    m_textArea = new QScrollArea;
+    m_textArea->setFrameShape(QFrame::NoFrame);
+    m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->setWidgetResizable(true);
+    m_textArea->viewport()->setAutoFillBackground(false);
+    m_textArea->setWidget(m_text);
+    m_text->setAutoFillBackground(false);
+    QSizePolicy fitText = m_textArea->sizePolicy();
+    fitText.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_textArea->setSizePolicy(fitText);
+    m_textArea->viewport()->installEventFilter(this);
     auto* install = new QPushButton(QStringLiteral("Install"));
     install->setAutoDefault(false);
     QFont small = install->font();
@@ -40,7 +54,7 @@ PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     m_install = install;
     m_dismiss = dismiss;
     row->addWidget(m_symbol);
-    row->addWidget(m_text, 1);
+    row->addWidget(m_textArea, 1);
     row->addWidget(m_install);
     row->addWidget(m_dismiss);
     connect(m_install, &QAbstractButton::clicked, this,
@@ -73,19 +87,42 @@ void PanelBanner::setContent(const std::optional<BannerContent>& content) {
     show();
 }
 
+void PanelBanner::setMaximumTextHeight(int height) {
+    m_maximumTextHeight = height;
+    fitText();
+}
+
+int PanelBanner::textHeight() const {
+    return m_textArea->minimumHeight();
+}
+
 bool PanelBanner::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text && event->type() == QEvent::Resize)
+    if (watched == m_textArea->viewport() && event->type() == QEvent::Resize &&
+        m_textArea->viewport()->width() != m_wrappedWidth)
         showText();
     return QWidget::eventFilter(watched, event);
 }
 
 void PanelBanner::showText() {
     const QString text = m_content ? m_content->text : QString();
-    const int width = m_text->contentsRect().width();
-    const QString cut = shortenedInMiddle(text, kLongestShownText);
-    const QString shown = width > 0 ? withLongWordsElided(cut, m_text->fontMetrics(), width) : cut;
-    m_text->setText(shown);
-    m_text->setToolTip(shown == text ? QString() : plainToolTip(text));
+    // Words are made to wrap at the width the text has beside a scroll bar, so the text wraps
+    // the same whether the bar shows or not.
+    m_wrappedWidth = m_textArea->viewport()->width();
+    const int width = m_textArea->width() - m_textArea->verticalScrollBar()->sizeHint().width() -
+                      2 * m_text->margin() - 2 * std::max(0, m_text->indent());
+    const QString cut = eachLineShortened(text, kLongestShownText, kLongestShownLines);
+    m_text->setText(width > 0 ? withLongWordsBreakable(cut, m_text->fontMetrics(), width) : cut);
+    m_text->setToolTip(cut == text ? QString() : plainToolTip(text));
+    fitText();
+}
+
+void PanelBanner::fitText() {
+    const int width = m_textArea->viewport()->width();
+    const int whole = width > 0 ? m_text->heightForWidth(width) : m_text->sizeHint().height();
+    const int shown = std::min(whole, m_maximumTextHeight);
+    m_textArea->setVerticalScrollBarPolicy(whole > shown ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
+    m_textArea->setFixedHeight(shown);
 }
 
 } // namespace zv

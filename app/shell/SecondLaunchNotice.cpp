@@ -6,18 +6,26 @@
 
 namespace zv {
 
+namespace {
+
+MessageBoxContent secondLaunchContent(const QString& reason) {
+    return {QMessageBox::Warning,
+            QStringLiteral("Zelo Vantis"),
+            QStringLiteral("Zelo Vantis did not start."),
+            reason + QLatin1Char('.'),
+            {QStringLiteral("OK")},
+            std::nullopt};
+}
+
+} // namespace
+
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason) {
-    return makeMessageBox({QMessageBox::Warning,
-                           QStringLiteral("Zelo Vantis"),
-                           QStringLiteral("Zelo Vantis did not start."),
-                           reason + QLatin1Char('.'),
-                           {QStringLiteral("OK")},
-                           std::nullopt});
+    return makeMessageBox(secondLaunchContent(reason));
 }
 
 void showSecondLaunchNotice(const QString& reason) {
     // The launch's only window, in front of whatever the user was looking at.
-    runMessageBox(*makeSecondLaunchBox(reason));
+    runMessageBox(secondLaunchContent(reason));
 }
 
 bool launchGoesOn(SingleInstance::Claim claim, const QString& reason,

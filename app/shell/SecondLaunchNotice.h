@@ -14,7 +14,7 @@ class QMessageBox;
 // the desktop's menu sees no terminal.
 namespace zv {
 
-// The box that says why; runMessageBox brings it to the front.
+// The box that says why, as showSecondLaunchNotice shows it.
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason);
 
 // Shows the box and waits until it is closed.

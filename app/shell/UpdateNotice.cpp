@@ -11,6 +11,10 @@ namespace {
 const QString kDownload = QStringLiteral("Download");
 const QString kReleaseNotes = QStringLiteral("Release Notes");
 
+MessageBoxContent boxContent(const UpdateNoticeContent& content) {
+    return {QMessageBox::NoIcon, content.title, content.title, content.text, content.buttons, {}};
+}
+
 } // namespace
 
 UpdateNoticeContent updateNoticeContent(const UpdateCheckResult& result,
@@ -49,14 +53,13 @@ UpdateNoticeContent updateNoticeContent(const UpdateCheckResult& result,
 }
 
 std::unique_ptr<QMessageBox> makeUpdateNoticeBox(const UpdateNoticeContent& content) {
-    return makeMessageBox(
-        {QMessageBox::NoIcon, content.title, content.title, content.text, content.buttons, {}});
+    return makeMessageBox(boxContent(content));
 }
 
 void MessageBoxUpdateNotice::show(const UpdateCheckResult& result, const QVersionNumber& current) {
     const UpdateNoticeContent content = updateNoticeContent(result, current);
     // The answer comes a while after the panel closed, when another program may be in front.
-    const MessageBoxAnswer answer = runMessageBox(*makeUpdateNoticeBox(content));
+    const MessageBoxAnswer answer = runMessageBox(boxContent(content));
     const QString chosen = content.buttons.value(answer.buttonIndex);
     if (chosen == kDownload) {
         QDesktopServices::openUrl(result.newest.download);

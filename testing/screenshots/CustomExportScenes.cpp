@@ -60,10 +60,17 @@ QWidget* drxWithoutFolder(ScreenshotContext& c) {
     return window(c);
 }
 
+QWidget* folderWithALineBreak(ScreenshotContext& c) {
+    c.settings().rememberCustomExportOutputDirectory(QDir::homePath() +
+                                                     QStringLiteral("/LUTs/Reel\n07"));
+    return window(c);
+}
+
 const bool registered = registerScreenshotScenes({
     {QStringLiteral("custom-export-first-use"), firstUse},
     {QStringLiteral("custom-export-filled-in"), filledIn},
     {QStringLiteral("custom-export-drx-without-folder"), drxWithoutFolder},
+    {QStringLiteral("custom-export-folder-with-a-line-break"), folderWithALineBreak},
 });
 
 } // namespace

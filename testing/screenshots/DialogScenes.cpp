@@ -58,6 +58,33 @@ const bool registered = registerScreenshotScenes({
          return alertBox(
              zv::overwriteAlertContent(QStringLiteral("Demo_Log-Rec709_Warm_V017.cube")));
      }},
+    {QStringLiteral("dialog-file-already-exists-long-name"),
+     [](ScreenshotContext&) {
+         return alertBox(zv::overwriteAlertContent(
+             QStringLiteral("Feature_Reel07_Scene042_Take03_FinalGrade_Rec709_Warm_Approved_"
+                            "ForOnline_Review_Version017_Client_V3.cube")));
+     }},
+    {QStringLiteral("dialog-spatial-effects-150-findings"),
+     [](ScreenshotContext&) {
+         QList<zv::PreflightWarning> warnings;
+         for (int i = 1; i <= 150; ++i)
+             warnings.append({QStringLiteral("blocklist"),
+                              QStringLiteral("Gaussian Blur"),
+                              QStringLiteral("Timeline 1, clip 3, node %1").arg(i),
+                              {}});
+         return alertBox(zv::preflightAlertContent(warnings));
+     }},
+    {QStringLiteral("dialog-settings-alert-one-text"),
+     [](ScreenshotContext&) -> QWidget* {
+         return zv::makeMessageBox({QMessageBox::Warning,
+                                    QStringLiteral("Cannot Add Preset"),
+                                    QStringLiteral("The list already holds 100 presets, the most "
+                                                   "it keeps. Remove a preset to add another."),
+                                    {},
+                                    {QStringLiteral("OK")},
+                                    std::nullopt})
+             .release();
+     }},
     {QStringLiteral("dialog-spatial-effects-detected"),
      [](ScreenshotContext&) {
          return alertBox(

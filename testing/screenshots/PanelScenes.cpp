@@ -110,6 +110,14 @@ const bool registered = registerScreenshotScenes({
          const QString path = name.left(255) + QStringLiteral(".cube");
          return panel(c, zv::CaptureState::error(QStringLiteral("Could not write ") + path), true);
      }},
+    {QStringLiteral("panel-error-hundred-lines"),
+     [](ScreenshotContext& c) {
+         // A script's trace as a failure's reason.
+         QStringList trace{QStringLiteral("Traceback (most recent call last):")};
+         for (int i = 1; i <= 100; ++i)
+             trace << QStringLiteral("  File \"/opt/resolve/Modules/step_%1.py\", line %1").arg(i);
+         return panel(c, zv::CaptureState::error(trace.join(u'\n')), true);
+     }},
     {QStringLiteral("panel-plugin-missing"),
      [](ScreenshotContext& c) {
          return panel(c, zv::CaptureState::idle(), false);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,7 +32,16 @@ struct SeenBox {
     bool modal = false;
     bool plainText = true;    // every label shows its text as it stands
     bool accelerator = false; // some button or the checkbox took a key from an "&"
+    // Where the box and each of its buttons and its checkbox are, and the screen they are on.
+    QRect screen;
+    QRect frame;
+    QList<QRect> controls;
 };
+
+// A text as the user reads it: without the invisible break opportunities given to a long name.
+QString read(QString text) {
+    return text.remove(QChar(0x200B));
+}
 
 // A button's text as drawn: "&&" is one "&", a lone "&" marks the accelerator and is not drawn.
 QString drawn(const QString& text) {
@@ -94,9 +104,18 @@ private:
     }
 
     void answer(QMessageBox* box) {
-        m_seen.text = box->text();
-        m_seen.informativeText = box->informativeText();
+        m_seen.text = read(box->text());
+        m_seen.informativeText = read(box->informativeText());
         m_seen.modal = box->isModal();
+        m_seen.screen = box->screen()->availableGeometry();
+        m_seen.frame = box->frameGeometry();
+        QList<QWidget*> controls{box->checkBox()};
+        for (QAbstractButton* button : box->buttons())
+            controls << button;
+        for (const QWidget* control : controls) {
+            if (control && control->isVisible())
+                m_seen.controls << QRect(control->mapToGlobal(QPoint()), control->size());
+        }
         QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
         std::sort(buttons.begin(), buttons.end(), [box](QPushButton* a, QPushButton* b) {
             return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
@@ -140,6 +159,11 @@ private:
     QTimer m_timer;
     bool m_answered = false;
 };
+
+std::string place(const QRect& rect) {
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + "+" +
+           std::to_string(rect.x()) + "+" + std::to_string(rect.y());
+}
 
 const QList<PreflightWarning> kKnown = {
     {QStringLiteral("blocklist"), QStringLiteral("Blur"), QStringLiteral("Clip L1 node 2"), {}}};
@@ -277,6 +301,45 @@ TEST(MessageBoxCaptureAlerts, AHugeLabelIsShownCut) {
     EXPECT_TRUE(seen.informativeText.contains(QStringLiteral("Glow\n")));
     EXPECT_TRUE(seen.informativeText.contains(QChar(0x2026)));
     EXPECT_LT(seen.informativeText.size(), 1000);
+}
+
+// A scene can flag a hundred tools and more, and a name can be as long as a file's. The alert
+// lists every finding with its name whole up to 255 characters, cut once beyond, and stays on a
+// screen 1000 pixels high with its three buttons and its checkbox in reach.
+TEST(MessageBoxCaptureAlerts, EveryFindingIsListedInABoxOnScreen) {
+    QString longTool = QStringLiteral("ResolveFX_");
+    while (longTool.size() < 300)
+        longTool += QStringLiteral("Lens_Blur_Sharpen_");
+    longTool = longTool.left(300);
+    for (const int count : {3, 80, 150}) {
+        SCOPED_TRACE(count);
+        QList<PreflightWarning> warnings;
+        for (int i = 1; i <= count; ++i)
+            warnings.append({QStringLiteral("blocklist"),
+                             QStringLiteral("Gaussian Blur %1").arg(i),
+                             QStringLiteral("Timeline 1, clip 3, node %1").arg(i),
+                             {}});
+        warnings.append({QStringLiteral("heuristic"), longTool, QStringLiteral("node 2"), {}});
+        MessageBoxCaptureAlerts alerts;
+        SeenBox seen;
+        {
+            NextBoxAnswer answer(seen, QStringLiteral("Cancel"));
+            alerts.showPreflightWarning(warnings);
+        }
+        for (int i = 1; i <= count; ++i) {
+            const QString line =
+                QStringLiteral("  \u2022 Gaussian Blur %1 (Timeline 1, clip 3, node %1)\n").arg(i);
+            EXPECT_TRUE(seen.informativeText.contains(line)) << line.toStdString();
+        }
+        EXPECT_TRUE(seen.informativeText.contains(longTool.left(127) + QChar(0x2026) +
+                                                  longTool.right(127) + QStringLiteral(" (")));
+        EXPECT_EQ(seen.informativeText.count(QChar(0x2026)), 1);
+        EXPECT_TRUE(seen.screen.contains(seen.frame))
+            << "box " << place(seen.frame) << " on " << place(seen.screen);
+        EXPECT_EQ(seen.controls.size(), 4);
+        for (const QRect& control : seen.controls)
+            EXPECT_TRUE(seen.screen.contains(control)) << place(control);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 // Every message box is made in one place: whatever it holds, its texts are plain text, it is as
-// wide as its texts need (an icon included), a name or an address is never broken where it fits,
-// and text of any length is cut before it is laid out.
+// wide as its texts need (an icon included), a name or an address is never broken where it fits
+// and never cut where it wraps, text of any length is cut before it is laid out, and a box of any
+// length stays on the screen.
 
 #include "app/platform/MessageBoxContent.h"
 
@@ -10,9 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -23,6 +29,38 @@ QLabel* label(const QMessageBox& box, const char* name) {
 }
 QLabel* informativeLabel(const QMessageBox& box) {
     return label(box, "qt_msgbox_informativelabel");
+}
+
+const QChar kEllipsis(0x2026);
+const QChar kZeroWidthSpace(0x200B);
+
+// The label's text laid out at the label's width on screen, as the label wraps it.
+struct LaidOut {
+    QStringList lines;
+    // The widest line's text, in pixels.
+    qreal widest = 0;
+};
+
+LaidOut laidOut(const QLabel& label) {
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    QTextOption option;
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText(label.text());
+    document.setTextWidth(label.contentsRect().width());
+    document.documentLayout()->documentSize(); // lays the text out
+    LaidOut shown;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            shown.lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+            shown.widest = std::max(shown.widest, line.naturalTextWidth());
+        }
+    }
+    return shown;
 }
 
 // The lines of the label's text as it wraps them at its width shown on screen.
@@ -55,8 +93,29 @@ MessageBoxContent warning(const QString& text, const QString& informative) {
 std::unique_ptr<QMessageBox> shown(const MessageBoxContent& content) {
     std::unique_ptr<QMessageBox> box = makeMessageBox(content);
     box->show();
-    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
     return box;
+}
+
+std::string place(const QRect& rect) {
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + "+" +
+           std::to_string(rect.x()) + "+" + std::to_string(rect.y());
+}
+
+// Each widget's place on the screen, whether it is on the screen, and whether a scroll area of the
+// box hides it.
+void expectInReach(const QMessageBox& box, const QList<QWidget*>& controls) {
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box.frameGeometry()))
+        << "box " << place(box.frameGeometry()) << " on " << place(screen);
+    for (const QWidget* control : controls) {
+        ASSERT_TRUE(control);
+        const QRect onScreen(control->mapToGlobal(QPoint()), control->size());
+        EXPECT_TRUE(control->isVisible() && screen.contains(onScreen))
+            << control->metaObject()->className() << " at " << place(onScreen) << " on "
+            << place(screen);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(control->parentWidget()->parentWidget()), nullptr);
+    }
 }
 
 // The order of a box's setters once decided what a user saw: an informative text set after the
@@ -147,13 +206,184 @@ TEST(MessageBoxContent, TextOfAnyLengthIsCutBeforeItIsLaidOut) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<QMessageBox> box =
             makeMessageBox(warning(QStringLiteral("Spatial Effects Detected"), c.text));
-        const QString shownText = box->informativeText();
+        const QString shownText = box->informativeText().remove(kZeroWidthSpace);
         EXPECT_LT(shownText.size(), 4000);
         EXPECT_TRUE(shownText.startsWith(QStringLiteral("Start")))
             << shownText.left(40).toStdString();
         EXPECT_TRUE(shownText.endsWith(QStringLiteral("End"))) << shownText.right(40).toStdString();
         EXPECT_TRUE(shownText.contains(QChar(0x2026)));
         EXPECT_LE(box->sizeHint().width(), 700);
+    }
+}
+
+// A name within the limit of a name's length is shown whole: it wraps wherever its line must end,
+// however long it is, and no part of it becomes "…". One that comes already cut (the alerts cut a
+// name beyond the limit once) keeps its one "…".
+TEST(MessageBoxContent, ALongNameWrapsWholeInsteadOfBeingCut) {
+    const QString take = QStringLiteral("Feature_Reel07_Scene042_Take03_FinalGrade_Rec709_") +
+                         QStringLiteral("Warm_Approved_ForOnline_Review_Version017_Client");
+    QString tool = QStringLiteral("ResolveFX_Custom_");
+    while (tool.size() < 127)
+        tool += QStringLiteral("Blur_Sharpen_");
+    tool = tool.left(127) + kEllipsis + tool.right(127);
+    const struct {
+        const char* what;
+        QString name;
+        QString text;
+    } cases[] = {
+        {"a file name of 115 characters", take + QStringLiteral("_V3.cube"),
+         u'"' + take + QStringLiteral("_V3.cube\" already exists. Do you want to overwrite it?")},
+        {"a tool name cut once to 255 characters", tool,
+         QStringLiteral("Known spatial effects (will corrupt LUT):\n  \u2022 ") + tool +
+             QStringLiteral(" (Timeline 1, clip 3, node 2)\n\nDisable these tools before capture "
+                            "for predictable results.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.name.size(), 255);
+        const std::unique_ptr<QMessageBox> box =
+            shown(warning(QStringLiteral("File Already Exists"), c.text));
+        const QLabel* text = informativeLabel(*box);
+        ASSERT_TRUE(text);
+        const LaidOut lines = laidOut(*text);
+        EXPECT_LE(lines.widest, text->contentsRect().width())
+            << lines.lines.join(u'|').toStdString();
+        const QString read = lines.lines.join(QString()).remove(kZeroWidthSpace);
+        EXPECT_TRUE(read.contains(c.name)) << lines.lines.join(u'|').toStdString();
+        EXPECT_EQ(read.count(kEllipsis), c.name.count(kEllipsis)) << read.toStdString();
+    }
+}
+
+// A box with one text (the settings window's alerts) wraps it like any other: Qt leaves a box
+// without an informative text unwrapped up to its own width, so a box held narrower cut it.
+TEST(MessageBoxContent, AnAlertWithOneTextShowsItWhole) {
+    const QString messages[] = {
+        QStringLiteral("The list already holds 100 presets, the most it keeps. Remove a preset to "
+                       "add another."),
+        QStringLiteral("The presets could not be imported: the file holds 12 presets, and the "
+                       "list has room for 3 more (it keeps at most 100)."),
+        QStringLiteral("Short."),
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        const std::unique_ptr<QMessageBox> box = shown({QMessageBox::Warning,
+                                                        QStringLiteral("Cannot Add Preset"),
+                                                        message,
+                                                        {},
+                                                        {QStringLiteral("OK")},
+                                                        std::nullopt});
+        const QLabel* text = label(*box, "qt_msgbox_label");
+        ASSERT_TRUE(text);
+        const LaidOut lines = laidOut(*text);
+        EXPECT_LE(lines.widest, text->contentsRect().width())
+            << "box " << box->width() << " px, text " << text->width() << " px";
+        EXPECT_EQ(lines.lines.join(u' '), message);
+        EXPECT_LE(lines.lines.size() * text->fontMetrics().lineSpacing(),
+                  text->contentsRect().height() + 1);
+    }
+}
+
+// A scene can flag a hundred tools and more. Every line is listed, none cut; the list scrolls
+// inside a box that stays on the screen with its buttons and its checkbox in reach, whether the
+// list is the box's informative text or its only one.
+TEST(MessageBoxContent, ATallTextScrollsInsideABoxThatStaysOnScreen) {
+    const struct {
+        int count;
+        bool alone;
+    } cases[] = {{12, false}, {80, false}, {150, false}, {150, true}};
+    for (const auto& [count, alone] : cases) {
+        SCOPED_TRACE(std::to_string(count) + (alone ? " lines alone" : " lines"));
+        QStringList findings;
+        for (int i = 1; i <= count; ++i)
+            findings
+                << QStringLiteral("  \u2022 Gaussian Blur (Timeline 1, clip 3, node %1)").arg(i);
+        const QString list =
+            findings.join(u'\n') + QStringLiteral("\n\nDisable these tools before capture for "
+                                                  "predictable results.");
+        MessageBoxContent content = alone
+                                        ? warning(list, QString())
+                                        : warning(QStringLiteral("Spatial Effects Detected"), list);
+        content.buttons = {QStringLiteral("Auto-Disable & Capture"),
+                           QStringLiteral("Continue Anyway"), QStringLiteral("Cancel")};
+        content.checkboxTitle = QStringLiteral("Don't warn again this session");
+        const std::unique_ptr<QMessageBox> box = shown(content);
+
+        EXPECT_EQ(box->text() + box->informativeText(),
+                  alone ? list : content.text + content.informativeText);
+        QList<QWidget*> controls{box->checkBox()};
+        for (QAbstractButton* button : box->buttons())
+            controls << button;
+        expectInReach(*box, controls);
+        QLabel* text = informativeLabel(*box);
+        ASSERT_TRUE(text);
+        // The last finding can be scrolled to.
+        auto* scroll = box->findChild<QScrollArea*>();
+        if (scroll) {
+            scroll->ensureVisible(0, text->height() - 1);
+            const QPoint last = text->mapTo(scroll->viewport(), QPoint(0, text->height() - 1));
+            EXPECT_TRUE(scroll->viewport()->rect().contains(last));
+        }
+        EXPECT_EQ(scroll != nullptr, count > 12);
+    }
+}
+
+// What an open box was while it waited for its answer.
+struct SeenRun {
+    Qt::WindowModality modality = Qt::NonModal;
+    bool onTop = false;
+    QWidget* window = nullptr;
+};
+
+// Runs the box and, once it is open, notes what it is, ticks its checkbox and clicks its second
+// button.
+MessageBoxAnswer runAndClickSecond(const MessageBoxContent& content, QWidget* parent,
+                                   SeenRun& seen) {
+    QTimer look;
+    look.setInterval(10);
+    look.callOnTimeout([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        look.stop();
+        seen = {box->windowModality(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                box->parentWidget() ? box->parentWidget()->window() : nullptr};
+        if (box->checkBox())
+            box->checkBox()->setChecked(true);
+        box->buttons().at(1)->click();
+    });
+    look.start();
+    return runMessageBox(content, parent);
+}
+
+// A box that belongs to a window (the settings window's alerts) is modal to that window only and
+// never floats above other programs; only a box of the application as a whole (a capture's
+// question, which may come while another program is in front) comes above every window.
+TEST(MessageBoxContent, ABoxWithAParentIsModalToItsWindowOnly) {
+    QWidget settings;
+    settings.setWindowTitle(QStringLiteral("Settings"));
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    MessageBoxContent content = warning(QStringLiteral("Cannot Add Preset"), QString());
+    content.buttons = {QStringLiteral("Overwrite"), QStringLiteral("Cancel")};
+    content.checkboxTitle = QStringLiteral("Don't warn again this session");
+    const struct {
+        const char* what;
+        QWidget* parent;
+        Qt::WindowModality modality;
+        bool onTop;
+    } cases[] = {
+        {"with a parent", &settings, Qt::WindowModal, false},
+        {"without one", nullptr, Qt::ApplicationModal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeenRun seen;
+        const MessageBoxAnswer answer = runAndClickSecond(content, c.parent, seen);
+        EXPECT_EQ(seen.modality, c.modality);
+        EXPECT_EQ(seen.onTop, c.onTop);
+        EXPECT_EQ(seen.window, c.parent);
+        EXPECT_EQ(answer.buttonIndex, 1);
+        EXPECT_TRUE(answer.checked);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -273,7 +274,6 @@ TEST_F(CustomExportWindowTest, ReturnAndEscapeInAnOpenListStayInTheList) {
     EXPECT_EQ(m_controller.window(), nullptr);
 }
 
-// The window opens ready for typing a name: the file-name field has the focus, its text selected.
 // The window is the form's size: its title stands at the form's own margin from the top, and the
 // window keeps its height as a rule's message comes and goes.
 TEST_F(CustomExportWindowTest, TheTitleStandsAtTheTopWhateverTheMessage) {
@@ -287,19 +287,54 @@ TEST_F(CustomExportWindowTest, TheTitleStandsAtTheTopWhateverTheMessage) {
     }
     ASSERT_TRUE(title);
     const QSize withMessage = window->size();
+    const int margin = view().layout()->contentsMargins().top();
     EXPECT_TRUE(shows(kChooseFolder));
-    EXPECT_EQ(title->mapTo(window, QPoint()).y(), 18);
+    EXPECT_EQ(title->mapTo(window, QPoint()).y(), margin);
 
     m_panels.answer = m_dir.filePath("out");
     view().selectOutputDirectory();
     QApplication::processEvents();
     EXPECT_FALSE(shows(kChooseFolder));
     EXPECT_EQ(window->size(), withMessage);
-    EXPECT_EQ(title->mapTo(window, QPoint()).y(), 18);
+    EXPECT_EQ(title->mapTo(window, QPoint()).y(), margin);
     EXPECT_EQ(view().geometry().bottom(), window->height() - 1)
         << "nothing below the buttons' margin";
 }
 
+// Each rule's message is read whole inside the window, the longest (a folder refused for a control
+// character in its path) on two lines.
+TEST_F(CustomExportWindowTest, EveryMessageFitsTheWindow) {
+    const struct {
+        QString folder;
+        QString message;
+    } cases[] = {
+        {QString(), kChooseFolder},
+        {m_dir.filePath(QStringLiteral("Reel\n07")), kLutFolderRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        m_settings.setLastCustomExportDirectory(c.folder);
+        m_controller.show();
+        QWidget* window = m_controller.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QLabel* shown = nullptr;
+        for (QLabel* label : view().findChildren<QLabel*>()) {
+            if (label->text() == c.message && label->isVisibleTo(&view()))
+                shown = label;
+        }
+        ASSERT_TRUE(shown) << "the message is not shown";
+        const int lines = shown->wordWrap() ? shown->heightForWidth(shown->width())
+                                            : shown->fontMetrics().height();
+        EXPECT_LE(lines, shown->height());
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(c.message),
+                  shown->wordWrap() ? 2 * shown->contentsRect().width()
+                                    : shown->contentsRect().width());
+        EXPECT_TRUE(window->rect().contains(QRect(shown->mapTo(window, QPoint()), shown->size())));
+        QTest::mouseClick(button("Cancel"), Qt::LeftButton);
+    }
+}
+
+// The window opens ready for typing a name: the file-name field has the focus, its text selected.
 TEST_F(CustomExportWindowTest, TheWindowOpensWithTheFileNameSelected) {
     m_controller.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller.window()));

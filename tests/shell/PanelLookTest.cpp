@@ -3,6 +3,7 @@
 // desktop's font and one size larger, and a file-name preview made afresh each time it opens.
 #include "ShellFixture.h"
 #include "ToolTipAsShown.h"
+#include "app/platform/ShortenedText.h"
 #include "app/shell/MenuBarSettingsArea.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -143,8 +145,8 @@ TEST_F(PanelLookTest, CaptureMessagesAreShownAsPlainText) {
 }
 
 // A failure can quote a name of hundreds of characters with no place to break a line: the panel
-// keeps its width (its settings column, "Show in Files" and "Quit" on screen), the name is cut
-// in the middle, and the whole message is the banner's tool tip.
+// keeps its width (its settings column, "Show in Files" and "Quit" on screen), and the name is
+// shown whole, wrapped where its lines end; with nothing cut, the banner needs no tool tip.
 TEST_F(PanelLookTest, ALongWordInABannerKeepsThePanelsWidth) {
     QString name = QStringLiteral("Feature_Film_2026");
     while (name.size() < 255)
@@ -162,16 +164,58 @@ TEST_F(PanelLookTest, ALongWordInABannerKeepsThePanelsWidth) {
     EXPECT_EQ(panel->width(), 500);
     QLabel* banner = panel->captureBanner()->textLabel();
     EXPECT_LE(banner->mapTo(panel.get(), QPoint(banner->width(), 0)).x(), panel->width());
-    EXPECT_TRUE(banner->text().startsWith(QStringLiteral("Could not write Feature_Film_")))
-        << banner->text().toStdString();
-    EXPECT_TRUE(banner->text().endsWith(QStringLiteral(".cube"))) << banner->text().toStdString();
-    EXPECT_TRUE(banner->text().contains(QChar(0x2026)));
-    EXPECT_EQ(test::toolTipAsShown(banner->toolTip()), message);
+    EXPECT_EQ(QString(banner->text()).remove(QChar(0x200B)), message);
+    EXPECT_LE(banner->heightForWidth(banner->width()), banner->height());
+    EXPECT_TRUE(banner->toolTip().isEmpty());
 
     f.captureService->setState(CaptureState::error(QStringLiteral("Capture timed out")));
     QApplication::processEvents();
     EXPECT_EQ(banner->text(), QStringLiteral("Capture timed out"));
     EXPECT_TRUE(banner->toolTip().isEmpty());
+}
+
+// A failure's reason can run to a hundred lines (a script's trace) or to a megabyte. The panel
+// stays on the screen whatever its banners hold, with Capture, Custom Export and Quit in reach,
+// the text scrolling inside its banner; what is laid out, the tool tip included, is cut first.
+TEST_F(PanelLookTest, ThePanelStaysOnScreenWhateverTheBannerHolds) {
+    QStringList trace;
+    for (int i = 1; i <= 100; ++i)
+        trace << QStringLiteral("  File \"/opt/resolve/Modules/step_%1.py\", line %1").arg(i);
+    const QString megabyte =
+        QStringLiteral("Start ") + QString(1 << 20, u'x') + QStringLiteral(" End");
+    const struct {
+        const char* what;
+        QString message;
+        bool cut;
+    } cases[] = {
+        {"a hundred lines", trace.join(u'\n'), false},
+        {"a megabyte", megabyte, true},
+        {"a short reason", QStringLiteral("Capture timed out"), false},
+    };
+    auto panel = makePanel();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    const QRect screen = panel->screen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.captureService->setState(CaptureState::error(c.message));
+        QLabel* banner = panel->captureBanner()->textLabel();
+        // The panel takes its new height once its layout has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->height() <= screen.height(); }))
+            << "the panel is " << panel->height() << " px high on a screen of " << screen.height()
+            << " px";
+        for (const QWidget* control : std::initializer_list<const QWidget*>{
+                 panel->captureButton(), panel->customExportButton(), panel->quitButton()}) {
+            const QRect onPanel(control->mapTo(panel.get(), QPoint()), control->size());
+            EXPECT_TRUE(panel->rect().contains(onPanel)) << control->accessibleName().toStdString();
+        }
+        const QString shown = QString(banner->text()).remove(QChar(0x200B));
+        EXPECT_EQ(shown == c.message, !c.cut);
+        EXPECT_LE(shown.size(), kLongestShownLines);
+        EXPECT_LE(test::toolTipAsShown(banner->toolTip()).remove(QChar(0x200B)).size(),
+                  kLongestShownText);
+        EXPECT_EQ(banner->toolTip().isEmpty(), !c.cut);
+    }
 }
 
 } // namespace

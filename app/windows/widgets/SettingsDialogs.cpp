@@ -50,9 +50,9 @@ std::optional<QString> MessageBoxSettingsDialogs::chooseOpenFile(const QString& 
 
 void MessageBoxSettingsDialogs::showAlert(const QString& title, const QString& message,
                                           QWidget* parent) {
-    // The message is shown as it stands: it may quote a file's text.
-    runMessageBox(*makeMessageBox(
-        {QMessageBox::Warning, title, message, {}, {QStringLiteral("OK")}, {}}, parent));
+    // The message is shown as it stands: it may quote a file's text. The alert belongs to the
+    // settings window: modal to it, never above other programs.
+    runMessageBox({QMessageBox::Warning, title, message, {}, {QStringLiteral("OK")}, {}}, parent);
 }
 
 SettingsDialogs& messageBoxSettingsDialogs() {
