@@ -233,7 +233,8 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
                 shortenedInMiddle(restore->previous, kLongestShownVersionName) +
                 QStringLiteral("\" in Resolve's Color page and delete the version \"") +
                 shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-                QStringLiteral("\": it has the HALD node on and the spatial effects off."));
+                QStringLiteral("\": the capture switched the HALD node on and the spatial "
+                               "effects off there."));
     }
     return captureOutcome(result);
 }
