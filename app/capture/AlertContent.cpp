@@ -52,7 +52,8 @@ bool overwriteChosen(int buttonIndex) {
 }
 
 AlertContent cleanupFailureAlertContent(const QString& description) {
-    return {QStringLiteral("Grade Not Restored"), description, {QStringLiteral("OK")}, std::nullopt};
+    return {
+        QStringLiteral("Grade Not Restored"), description, {QStringLiteral("OK")}, std::nullopt};
 }
 
 AlertContent preflightAlertContent(const QList<PreflightWarning>& warnings) {

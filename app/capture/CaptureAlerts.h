@@ -6,8 +6,9 @@
 #include <QList>
 #include <QString>
 
-// The two questions a capture may put to the user, and the one failure they must see at once. An interface so that tests answer them
-// without a display; the application shows them as modal message boxes.
+// The two questions a capture may put to the user, and the one failure they must see at once. An
+// interface so that tests answer them without a display; the application shows them as modal
+// message boxes.
 namespace zv {
 
 struct PreflightAnswer {

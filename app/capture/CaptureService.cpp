@@ -80,10 +80,10 @@ CaptureService::Outcome CaptureService::cleanupFailure(const QString& descriptio
 }
 
 CaptureService::Outcome CaptureService::haldLeftOn(const ResolveError& reason) {
-    return cleanupFailure(QStringLiteral("The HALD node could not be switched off (") +
-                          reason.errorDescription() +
-                          QStringLiteral("). Switch it off in Resolve's Color page before you "
-                                         "render: while it is on, every render shows the pattern."));
+    return cleanupFailure(
+        QStringLiteral("The HALD node could not be switched off (") + reason.errorDescription() +
+        QStringLiteral("). Switch it off in Resolve's Color page before you "
+                       "render: while it is on, every render shows the pattern."));
 }
 
 CaptureService::Outcome

@@ -1,10 +1,9 @@
 #include "app/resolve/ResolveConnector.h"
 
+#include "app/platform/ShortenedText.h"
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
 #include "common/LutOutputPath.h"
-
-#include "app/platform/ShortenedText.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -187,8 +186,8 @@ std::optional<ResolveError> ResolveConnector::enableNode(const QString& label,
     return failureOf(run(program, resolveLibPath));
 }
 
-std::optional<ResolveError>
-ResolveConnector::disableNode(const QString& label, const QString& resolveLibPath, int) {
+std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
+                                                          const QString& resolveLibPath, int) {
     const QString program = ProgramTemplate::named(QStringLiteral("disable_node"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)

@@ -21,7 +21,8 @@ int milliseconds(std::chrono::milliseconds duration) {
 QString withoutDiagnostics(const QString& output) {
     QStringList lines = output.split(QLatin1Char('\n'));
     lines.removeIf([](const QString& line) {
-        return line.startsWith(QLatin1String("DEBUG:")) || line.startsWith(QLatin1String("RESTORE"));
+        return line.startsWith(QLatin1String("DEBUG:")) ||
+               line.startsWith(QLatin1String("RESTORE"));
     });
     return lines.join(QLatin1Char('\n')).trimmed();
 }

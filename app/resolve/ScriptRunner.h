@@ -28,11 +28,11 @@ private:
     std::chrono::milliseconds m_grace;
 };
 
-// The failure for a program that ended with a non-zero status, or that a signal ended (crashSignal):
-// its last "ERROR:" or "VERSION:" line when it printed one, else that it crashed and with which
-// signal, its standard output without "DEBUG:" lines and its standard error, a traceback there told
-// only by its last line (the exception), joined; a load failure of the scripting library when the
-// output names both ImportError and fusionscript.
+// The failure for a program that ended with a non-zero status, or that a signal ended
+// (crashSignal): its last "ERROR:" or "VERSION:" line when it printed one, else that it crashed and
+// with which signal, its standard output without "DEBUG:" lines and its standard error, a traceback
+// there told only by its last line (the exception), joined; a load failure of the scripting library
+// when the output names both ImportError and fusionscript.
 ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
                                std::optional<int> crashSignal = std::nullopt);
 

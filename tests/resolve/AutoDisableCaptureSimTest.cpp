@@ -223,11 +223,12 @@ TEST(AutoDisableCaptureSim, KilledAtTheTimeLimitTheClipIsStillPutBack) {
 // names both versions, so the user can put them right before rendering.
 TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
     QString refusingDelete = QString::fromUtf8(kScene);
-    refusingDelete.insert(1, QStringLiteral(R"("failing": ["TimelineItem.DeleteVersionByName"], )"));
+    refusingDelete.insert(1,
+                          QStringLiteral(R"("failing": ["TimelineItem.DeleteVersionByName"], )"));
     SimBridge bridge(refusingDelete.toUtf8().constData());
     PlugInThread plugin(bridge.requestPath(), true);
-    const auto failure =
-        bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), bridge.lib());
+    const auto failure = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
     plugin.finish();
 
     ASSERT_TRUE(failure);

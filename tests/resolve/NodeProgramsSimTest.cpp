@@ -1,7 +1,6 @@
 // The connect, enable, disable and refresh programs against the stand-in.
 
 #include "BridgeTestSupport.h"
-
 #include "app/resolve/PythonStringLiteral.h"
 
 #include <QDir>
@@ -185,8 +184,8 @@ TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
     const auto stayedOn = refusing.connector.disableNode(QStringLiteral("HALD"), refusing.lib(), 1);
     ASSERT_TRUE(stayedOn);
     EXPECT_EQ(stayedOn->kind(), Kind::scriptError);
-    EXPECT_TRUE(stayedOn->errorDescription().startsWith(
-        QStringLiteral("Resolve did not switch off ")))
+    EXPECT_TRUE(
+        stayedOn->errorDescription().startsWith(QStringLiteral("Resolve did not switch off ")))
         << stayedOn->errorDescription().toStdString();
 
     SimBridge plain(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,

@@ -45,7 +45,8 @@ TEST(ScriptRunner, MapsOutputAndStatus) {
          Kind::scriptError, "No project open"},
         {"a crash names its signal", "import os, signal; os.kill(os.getpid(), signal.SIGSEGV)",
          Kind::scriptError, "Script crashed with signal 11 (SIGSEGV)"},
-        {"a crash after output", "import os, signal; print('partial', flush=True); "
+        {"a crash after output",
+         "import os, signal; print('partial', flush=True); "
          "os.kill(os.getpid(), signal.SIGABRT)",
          Kind::scriptError, "Script crashed with signal 6 (SIGABRT)\npartial"},
         {"error line", "import sys; print('ERROR:No project open'); sys.exit(1)", Kind::scriptError,
