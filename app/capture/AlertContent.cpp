@@ -51,6 +51,11 @@ bool overwriteChosen(int buttonIndex) {
     return buttonIndex == 0;
 }
 
+AlertContent cleanupFailureAlertContent(const QString& description) {
+    return {
+        QStringLiteral("Grade Not Restored"), description, {QStringLiteral("OK")}, std::nullopt};
+}
+
 AlertContent preflightAlertContent(const QList<PreflightWarning>& warnings) {
     QString text = toolSection(QStringLiteral("Known spatial effects (will corrupt LUT):"),
                                withTier(warnings, u"blocklist"));

@@ -32,6 +32,10 @@ AlertContent overwriteAlertContent(const QString& filename);
 // Only the first button ("Overwrite") overwrites; any other answer, or none (-1), cancels.
 bool overwriteChosen(int buttonIndex);
 
+// A capture that could not put the grade back: what is left and what to do (the capture's failure
+// text), with one button.
+AlertContent cleanupFailureAlertContent(const QString& description);
+
 // The preflight scan's findings, grouped by tier. "Auto-Disable & Capture" is offered only when no
 // finding comes from the label check, which cannot tell which node to switch off.
 AlertContent preflightAlertContent(const QList<PreflightWarning>& warnings);

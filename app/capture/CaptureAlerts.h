@@ -6,8 +6,9 @@
 #include <QList>
 #include <QString>
 
-// The two questions a capture may put to the user. An interface so that tests answer them
-// without a display; the application shows them as modal message boxes.
+// The two questions a capture may put to the user, and the one failure they must see at once. An
+// interface so that tests answer them without a display; the application shows them as modal
+// message boxes.
 namespace zv {
 
 struct PreflightAnswer {
@@ -26,6 +27,10 @@ public:
     virtual bool showOverwriteConfirmation(const QString& filename) = 0;
     // warnings is the scan's non-empty list.
     virtual PreflightAnswer showPreflightWarning(const QList<PreflightWarning>& warnings) = 0;
+    // Tells that a capture left the grade changed (the HALD node on, the clip on a temporary
+    // version) and what to put right; returns once it was read. Stand-ins that answer at once may
+    // leave it out: the capture's state and notification say the same.
+    virtual void showCleanupFailure(const QString& description) { (void)description; }
     // Answers the alert that is open, if any, as "Cancel" would, and returns at once; its show
     // call then returns that answer. For when no one may be there to answer: the application is
     // ending (a logout, a signal). Alerts that answer at once have none open; alerts that wait

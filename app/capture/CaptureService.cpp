@@ -44,10 +44,14 @@ void CaptureService::capture(CaptureSettings& settings,
     m_running = true;
     setState(CaptureState::capturing());
     const Outcome outcome = run(settings, exportOverride);
+    m_lastCleanupFailed = outcome.cleanupFailed;
     setState(outcome.state);
     m_running = false;
     if (!outcome.notificationTitle.isEmpty())
         showNotification(outcome.notificationTitle, outcome.state.message());
+    // Not only a notification, which may pass unseen: until put right, every render is wrong.
+    if (outcome.cleanupFailed && !m_applicationEnding)
+        m_alerts.showCleanupFailure(outcome.state.message());
 }
 
 void CaptureService::showNotification(const QString& title, const QString& body) {
@@ -55,20 +59,31 @@ void CaptureService::showNotification(const QString& title, const QString& body)
 }
 
 void CaptureService::cancelAlerts() {
-    m_alertsCancelled = true;
+    m_applicationEnding = true;
     m_alerts.cancelOpenAlert();
 }
 
 bool CaptureService::askOverwrite(const QString& filename) {
-    return !m_alertsCancelled && m_alerts.showOverwriteConfirmation(filename);
+    return !m_applicationEnding && m_alerts.showOverwriteConfirmation(filename);
 }
 
 PreflightAnswer CaptureService::askPreflight(const QList<PreflightWarning>& warnings) {
-    return m_alertsCancelled ? PreflightAnswer{} : m_alerts.showPreflightWarning(warnings);
+    return m_applicationEnding ? PreflightAnswer{} : m_alerts.showPreflightWarning(warnings);
 }
 
 CaptureService::Outcome CaptureService::failure(const QString& description) {
     return {CaptureState::error(description), QStringLiteral("Capture Failed")};
+}
+
+CaptureService::Outcome CaptureService::cleanupFailure(const QString& description) {
+    return {CaptureState::error(description), QStringLiteral("Grade Not Restored"), true};
+}
+
+CaptureService::Outcome CaptureService::haldLeftOn(const ResolveError& reason) {
+    return cleanupFailure(
+        QStringLiteral("The HALD node could not be switched off (") + reason.errorDescription() +
+        QStringLiteral("). Switch it off in Resolve's Color page before you "
+                       "render: while it is on, every render shows the pattern."));
 }
 
 CaptureService::Outcome
@@ -153,8 +168,10 @@ CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& br
         })) {
         m_triggerFiles.deleteTriggerFile();
         // Stopped at its time limit, the program may have switched the node on already.
-        if (failed->kind() == ResolveError::Kind::timeout)
-            switchHaldOff(bridge);
+        if (failed->kind() == ResolveError::Kind::timeout) {
+            if (const auto left = switchHaldOff(bridge))
+                return haldLeftOn(*left);
+        }
         return failure(failed->errorDescription());
     }
 
@@ -165,10 +182,13 @@ CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& br
         // a LUT Generator that found the request then would capture a frame without the pattern
         // and publish a wrong LUT over the output file.
         m_triggerFiles.deleteTriggerFile();
-        switchHaldOff(bridge);
+        if (const auto left = switchHaldOff(bridge))
+            return haldLeftOn(*left);
         return failure(errorDescription(CaptureError::timeout));
     }
-    switchHaldOff(bridge);
+    // The LUT may be written, but the grade with the pattern on comes first: it is in every render.
+    if (const auto left = switchHaldOff(bridge))
+        return haldLeftOn(*left);
     return std::nullopt;
 }
 
@@ -186,14 +206,26 @@ CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& br
     // The program puts everything back itself, also when stopped at the bridge's time limit;
     // should it have been killed before it could, nothing of this capture may stay behind.
     m_triggerFiles.deleteTriggerFile();
-    if (failed->kind() == ResolveError::Kind::timeout)
-        switchHaldOff(bridge);
+    if (failed->kind() == ResolveError::Kind::cleanupFailed)
+        return cleanupFailure(failed->errorDescription());
+    if (failed->kind() == ResolveError::Kind::timeout) {
+        if (const auto left = switchHaldOff(bridge))
+            return haldLeftOn(*left);
+    }
     return failure(failed->errorDescription());
 }
 
-void CaptureService::switchHaldOff(const Bridge& bridge) {
-    runOffThread(
-        [&] { m_connector.disableNode(bridge.haldLabel, bridge.libPath, bridge.graphType); });
+std::optional<ResolveError> CaptureService::switchHaldOff(const Bridge& bridge) {
+    const auto attempt = [&] {
+        return runOffThread([&] {
+            return m_connector.disableNode(bridge.haldLabel, bridge.libPath, bridge.graphType);
+        });
+    };
+    // Once more when the program failed or was killed: the node must not stay on for a passing
+    // fault.
+    if (attempt())
+        return attempt();
+    return std::nullopt;
 }
 
 CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan,

@@ -4,6 +4,7 @@
 #include "app/capture/CaptureExportOverride.h"
 #include "app/capture/CaptureState.h"
 #include "app/capture/TriggerFileManager.h"
+#include "app/resolve/ResolveError.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,9 @@ struct CapturePlan;
 // The plug-in's response file carries warnings and failure reasons alike, so a consumed request
 // counts as a capture only when the .cube file was published during it; otherwise the capture
 // fails with the plug-in's reason. A response left from an earlier capture is removed before a
-// new request goes out. Every way out leaves the HALD node off and no request behind.
+// new request goes out. Every way out leaves the HALD node off and no request behind: a clean-up
+// that failed is tried once more, and one that still fails ends the capture in an error that
+// says what to put right, shown in a notification and an alert.
 class CaptureService : public QObject {
     Q_OBJECT
 
@@ -61,6 +64,9 @@ public:
     // until the application quits.
     bool suppressPreflightWarning() const { return m_suppressPreflightWarning; }
     void setSuppressPreflightWarning(bool suppress) { m_suppressPreflightWarning = suppress; }
+    // Whether the last capture ended leaving the grade changed (the HALD node on, the clip on a
+    // temporary version): its error state says what to put right.
+    bool lastCleanupFailed() const { return m_lastCleanupFailed; }
 
     // Runs a capture with these settings; a custom export's choices replace the destination and
     // LUT options for this capture only. Returns when the capture has ended and its notification
@@ -74,7 +80,8 @@ public:
 
     // For an application that is ending: the open alert, and every one a capture would show from
     // now on, is answered "Cancel", since no one may be there to answer. A capture asking then
-    // ends as a cancelled one does; one past its questions goes on to its end.
+    // ends as a cancelled one does; one past its questions goes on to its end. A clean-up failure
+    // is then told by the notification alone.
     void cancelAlerts();
 
 signals:
@@ -86,6 +93,7 @@ private:
     struct Outcome {
         CaptureState state;
         QString notificationTitle; // empty: no notification (cancelled)
+        bool cleanupFailed = false;
     };
     // What every bridge call of one capture is given.
     struct Bridge {
@@ -99,13 +107,16 @@ private:
     // Each gets the request consumed, or ends the capture with what they return.
     std::optional<Outcome> captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge);
     std::optional<Outcome> captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge);
-    void switchHaldOff(const Bridge& bridge);
+    // The failure when the node is still on after a second attempt.
+    std::optional<ResolveError> switchHaldOff(const Bridge& bridge);
     // The alerts, or "Cancel" without asking once cancelAlerts() was called.
     bool askOverwrite(const QString& filename);
     PreflightAnswer askPreflight(const QList<PreflightWarning>& warnings);
     Outcome finishWrittenLut(const CapturePlan& plan, CaptureSettings& settings,
                              const QString& libPath);
     static Outcome failure(const QString& description);
+    static Outcome cleanupFailure(const QString& description);
+    static Outcome haldLeftOn(const ResolveError& reason);
 
     ResolveConnector& m_connector;
     const TriggerFileManager m_triggerFiles;
@@ -117,7 +128,9 @@ private:
     std::optional<QString> m_lastCapturedFile;
     bool m_suppressPreflightWarning = false;
     bool m_running = false;
-    bool m_alertsCancelled = false;
+    bool m_lastCleanupFailed = false;
+    // Set by cancelAlerts(): the application is ending, and no one may be there to answer.
+    bool m_applicationEnding = false;
 };
 
 } // namespace zv

@@ -26,4 +26,8 @@ MessageBoxCaptureAlerts::showPreflightWarning(const QList<PreflightWarning>& war
     return {preflightChoiceForButton(warnings, answer.buttonIndex), answer.checked};
 }
 
+void MessageBoxCaptureAlerts::showCleanupFailure(const QString& description) {
+    run(cleanupFailureAlertContent(description));
+}
+
 } // namespace zv

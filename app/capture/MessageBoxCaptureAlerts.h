@@ -15,6 +15,7 @@ class MessageBoxCaptureAlerts : public CaptureAlerts {
 public:
     bool showOverwriteConfirmation(const QString& filename) override;
     PreflightAnswer showPreflightWarning(const QList<PreflightWarning>& warnings) override;
+    void showCleanupFailure(const QString& description) override;
     void cancelOpenAlert() override;
 
     // How one alert was closed: the button's index in content.buttons (-1 for none) and whether

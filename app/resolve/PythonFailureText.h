@@ -9,4 +9,12 @@ namespace zv {
 // the user. Other text stays as it is.
 QString withoutTraceback(const QString& errorOutput);
 
+// The one line of an interpreter's standard error that says what went wrong: a traceback's last
+// line, else the first line that is not empty (a fatal error at start-up names itself first).
+QString failureLine(const QString& errorOutput);
+
+// How a process that a signal ended is described, after its name: "crashed with signal 11
+// (SIGSEGV)".
+QString crashDescription(int signal);
+
 } // namespace zv

@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace zv {
 
 namespace {
@@ -86,6 +90,12 @@ void startPythonProgram(QProcess& process, const QString& interpreter, const QSt
         {QStringLiteral("-I"), QStringLiteral("-c"), QString::fromLatin1(bootstrap)});
     process.setProcessEnvironment(withoutPythonVariables(environment, moduleFolders));
     process.setWorkingDirectory(pythonWorkingFolder());
+#ifdef Q_OS_UNIX
+    // A session of its own: Ctrl-C, a closed terminal or a logout's SIGTERM sent to our process
+    // group or session must not end a program half-way (one switching the HALD node off, one
+    // putting the clip back on its own version); we end it ourselves, at its time limit.
+    process.setChildProcessModifier([] { ::setsid(); });
+#endif
     process.start();
     if (process.state() == QProcess::NotRunning)
         return;

@@ -26,6 +26,10 @@ namespace zv {
 // when that cannot be used). The program's first lines then put those folders (the scripting
 // modules, for the bridge's programs) at the end of the module path, after the standard library,
 // and make its standard output and error UTF-8 in any locale.
+//
+// The interpreter runs in a session (and process group) of its own, so that the signals a terminal
+// or a logout sends to the whole group or session reach only us, and a program that puts the
+// colour application back as it was is never cut short by the signal that asked us to end.
 void startPythonProgram(
     QProcess& process, const QString& interpreter, const QString& program,
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

@@ -1,10 +1,13 @@
 #include "app/resolve/ResolveConnector.h"
 
+#include "app/platform/ShortenedText.h"
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
 #include "common/LutOutputPath.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QUuid>
@@ -13,23 +16,82 @@ namespace zv {
 
 namespace {
 
-// The text after `prefix` when the output begins with it.
-std::optional<QString> after(const QString& output, QLatin1String prefix) {
-    if (!output.startsWith(prefix))
+// The text after `prefix` when the line begins with it.
+std::optional<QString> after(const QString& line, QLatin1String prefix) {
+    if (!line.startsWith(prefix))
         return std::nullopt;
-    return output.mid(prefix.size());
+    return line.mid(prefix.size());
+}
+
+// The program's outcome: the last of its lines that is one ("OK", "OK:…", "ERROR:…",
+// "VERSION:…"); empty when it printed none. Other lines, such as a scripting library's greeting
+// as it loads, are never an outcome and never hide one.
+QString outcomeLine(const QString& output) {
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (*line == QLatin1String("OK") || line->startsWith(QLatin1String("OK:")) ||
+            line->startsWith(QLatin1String("ERROR:")) ||
+            line->startsWith(QLatin1String("VERSION:")))
+            return *line;
+    }
+    return {};
 }
 
 // The run's failure, or the program's own "ERROR:" outcome.
 std::optional<ResolveError> failureOf(const ResolveResult<QString>& result) {
     if (!result.ok())
         return result.error();
-    if (const auto text = after(result.value(), QLatin1String("ERROR:")))
+    if (const auto text = after(outcomeLine(result.value()), QLatin1String("ERROR:")))
         return ResolveError::scriptError(*text);
     return std::nullopt;
 }
 
+// The most characters of a version's name a message shows.
+constexpr qsizetype kLongestShownVersionName = 255;
+
+// What puts the clip back after an auto-disable capture, as its program said before it changed
+// anything.
+struct VersionRestore {
+    QString previous;
+    QString temporary;
+    int type = 0;
+};
+
+// The program's "RESTORE:" line, when it printed one and did not also say "RESTORED".
+std::optional<VersionRestore> restoreStillNeeded(const QString& printed) {
+    std::optional<VersionRestore> restore;
+    for (const QString& line : printed.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("RESTORED"))
+            return std::nullopt;
+        const auto text = after(line, QLatin1String("RESTORE:"));
+        if (!text)
+            continue;
+        const QJsonObject object = QJsonDocument::fromJson(text->toUtf8()).object();
+        const QJsonValue previous = object.value(QLatin1String("version"));
+        const QJsonValue temporary = object.value(QLatin1String("temporary"));
+        const QJsonValue type = object.value(QLatin1String("type"));
+        if (previous.isString() && temporary.isString() && type.isDouble())
+            restore = VersionRestore{previous.toString(), temporary.toString(), type.toInt()};
+    }
+    return restore;
+}
+
 } // namespace
+
+// The auto-disable capture's outcome: its last outcome line decides; the clean-up's lines after it
+// are not one.
+std::optional<ResolveError> captureOutcome(const ResolveResult<QString>& result) {
+    if (!result.ok())
+        return result.error();
+    const QStringList lines = result.value().split(QLatin1Char('\n'));
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (const auto text = after(*line, QLatin1String("ERROR:")))
+            return ResolveError::scriptError(*text);
+        if (line->startsWith(QLatin1String("OK:CAPTURED")))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 ResolveConnector::ResolveConnector(PlatformPaths paths, BridgeLimits limits)
     : m_paths(std::move(paths)), m_limits(limits) {}
@@ -79,7 +141,8 @@ void ResolveConnector::findInterpreter(const QString&) {
 
 ResolveResult<QString> ResolveConnector::runPythonScript(const QString& program,
                                                          const QString& resolveLibPath,
-                                                         std::chrono::milliseconds timeout) const {
+                                                         std::chrono::milliseconds timeout,
+                                                         QString* printed) const {
     const std::optional<QString> python = pythonPath();
     if (!python) {
         std::lock_guard lock(m_pythonPathMutex);
@@ -91,7 +154,8 @@ ResolveResult<QString> ResolveConnector::runPythonScript(const QString& program,
     environment.insert(QStringLiteral("RESOLVE_SCRIPT_API"), m_paths.scriptApiPath);
     environment.insert(QStringLiteral("RESOLVE_SCRIPT_LIB"), resolveLibPath);
     environment.insert(QStringLiteral("PYTHONPATH"), m_paths.scriptModulesPath);
-    return ScriptRunner(environment, m_limits.terminateGrace).run(*python, program, timeout);
+    return ScriptRunner(environment, m_limits.terminateGrace)
+        .run(*python, program, timeout, printed);
 }
 
 std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibPath,
@@ -103,7 +167,7 @@ std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibP
                                 .render();
     const auto result = run(program, resolveLibPath);
     if (result.ok()) {
-        if (const auto version = after(result.value(), QLatin1String("VERSION:")))
+        if (const auto version = after(outcomeLine(result.value()), QLatin1String("VERSION:")))
             return ResolveError::unsupportedVersion(*version);
     }
     if (auto failure = failureOf(result))
@@ -122,12 +186,13 @@ std::optional<ResolveError> ResolveConnector::enableNode(const QString& label,
     return failureOf(run(program, resolveLibPath));
 }
 
-void ResolveConnector::disableNode(const QString& label, const QString& resolveLibPath, int) {
+std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
+                                                          const QString& resolveLibPath, int) {
     const QString program = ProgramTemplate::named(QStringLiteral("disable_node"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    run(program, resolveLibPath);
+    return failureOf(run(program, resolveLibPath));
 }
 
 ResolveResult<QList<PreflightWarning>>
@@ -150,18 +215,27 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
                                 .set(QStringLiteral("requestPath"), requestPath)
                                 .set(QStringLiteral("requestText"), requestText)
                                 .render();
-    const auto result = run(program, resolveLibPath);
-    if (!result.ok())
-        return result.error();
-    // The last outcome line decides; the clean-up's DEBUG line after it is not one.
-    const QStringList lines = result.value().split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (const auto text = after(*line, QLatin1String("ERROR:")))
-            return ResolveError::scriptError(*text);
-        if (line->startsWith(QLatin1String("OK:CAPTURED")))
-            return std::nullopt;
+    QString printed;
+    const auto result = run(program, resolveLibPath, &printed);
+    if (const std::optional<VersionRestore> restore = restoreStillNeeded(printed)) {
+        const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
+                                           .set(QStringLiteral("resolveLibPath"), resolveLibPath)
+                                           .set(QStringLiteral("previousName"), restore->previous)
+                                           .set(QStringLiteral("tempName"), restore->temporary)
+                                           .set(QStringLiteral("versionType"), restore->type)
+                                           .render();
+        if (const auto failed = failureOf(run(restoreProgram, resolveLibPath)))
+            return ResolveError::cleanupFailed(
+                QStringLiteral("Resolve could not be put back as it was before the capture (") +
+                failed->errorDescription() +
+                QStringLiteral("). Before you render, load the clip's version \"") +
+                shortenedInMiddle(restore->previous, kLongestShownVersionName) +
+                QStringLiteral("\" in Resolve's Color page and delete the version \"") +
+                shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+                QStringLiteral("\": the capture switched the HALD node on and the spatial "
+                               "effects off there."));
     }
-    return std::nullopt;
+    return captureOutcome(result);
 }
 
 void ResolveConnector::refreshLutList(const QString& resolveLibPath) {
@@ -192,7 +266,7 @@ ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString&
     const auto result = run(program, resolveLibPath);
     if (auto failure = failureOf(result))
         return *failure;
-    return after(result.value(), QLatin1String("OK:"));
+    return after(outcomeLine(result.value()), QLatin1String("OK:"));
 }
 
 } // namespace zv

@@ -63,8 +63,10 @@ public:
     std::optional<ResolveError> enableNode(const QString& label, const QString& resolveLibPath,
                                            int graphType);
 
-    // Switches the same node off. Never fails: this is a tidy-up, so every failure is dropped.
-    void disableNode(const QString& label, const QString& resolveLibPath, int graphType);
+    // Switches the same node off. A missing Resolve, project, clip or node is no failure (nothing
+    // is left on); a node that stays on, or a program that could not run to its end, is.
+    std::optional<ResolveError> disableNode(const QString& label, const QString& resolveLibPath,
+                                            int graphType);
 
     // The suspected spatial effects in the clip's node graphs, in the program's order. graphType
     // (1 clip, 2 group pre-clip, 3 group post-clip, 4 timeline) picks the graph below Resolve 20.
@@ -95,9 +97,11 @@ signals:
 
 private:
     ResolveResult<QString> runPythonScript(const QString& program, const QString& resolveLibPath,
-                                           std::chrono::milliseconds timeout) const;
-    ResolveResult<QString> run(const QString& program, const QString& resolveLibPath) const {
-        return runPythonScript(program, resolveLibPath, m_limits.scriptTimeout);
+                                           std::chrono::milliseconds timeout,
+                                           QString* printed = nullptr) const;
+    ResolveResult<QString> run(const QString& program, const QString& resolveLibPath,
+                               QString* printed = nullptr) const {
+        return runPythonScript(program, resolveLibPath, m_limits.scriptTimeout, printed);
     }
 
     const PlatformPaths m_paths;

@@ -8,6 +8,7 @@ QString ResolveError::errorDescription() const {
     switch (m_kind) {
     case Kind::scriptError:
     case Kind::launchFailed:
+    case Kind::cleanupFailed:
         return m_payload;
     case Kind::fusionscriptLoadFailed:
         return QStringLiteral("Cannot load Resolve scripting library (fusionscript.so). Ensure "

@@ -17,6 +17,9 @@ public:
         // Not one of the bridge's own failures: the interpreter could not be started at all. The
         // payload is the platform's message, shown unchanged.
         launchFailed,
+        // Not one of the bridge's own failures either: a program changed the grade and neither it
+        // nor a second attempt could put it back. The payload says what is left and what to do.
+        cleanupFailed,
     };
 
     static ResolveError scriptError(QString text) { return {Kind::scriptError, std::move(text)}; }
@@ -33,6 +36,9 @@ public:
     static ResolveError timeout() { return {Kind::timeout, {}}; }
     static ResolveError launchFailed(QString platformMessage) {
         return {Kind::launchFailed, std::move(platformMessage)};
+    }
+    static ResolveError cleanupFailed(QString whatIsLeft) {
+        return {Kind::cleanupFailed, std::move(whatIsLeft)};
     }
 
     Kind kind() const { return m_kind; }

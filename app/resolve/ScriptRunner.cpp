@@ -16,17 +16,14 @@ int milliseconds(std::chrono::milliseconds duration) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, duration.count()));
 }
 
-// Invalid UTF-8 counts as no output at all.
-QString trimmedUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    return decoder.hasError() ? QString() : text.trimmed();
-}
-
-// The output without its "DEBUG:" lines, which are never part of an outcome.
+// The output without its "DEBUG:" lines and the auto-disable capture's "RESTORE:" and "RESTORED"
+// lines, which are never part of an outcome.
 QString withoutDiagnostics(const QString& output) {
     QStringList lines = output.split(QLatin1Char('\n'));
-    lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("DEBUG:")); });
+    lines.removeIf([](const QString& line) {
+        return line.startsWith(QLatin1String("DEBUG:")) ||
+               line.startsWith(QLatin1String("RESTORE"));
+    });
     return lines.join(QLatin1Char('\n')).trimmed();
 }
 
@@ -35,8 +32,14 @@ QString withoutDiagnostics(const QString& output) {
 ScriptRunner::ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace)
     : m_environment(std::move(environment)), m_grace(grace) {}
 
+QString decodedOutput(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
+}
+
 ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QString& program,
-                                         std::chrono::milliseconds timeout) const {
+                                         std::chrono::milliseconds timeout,
+                                         QString* printed) const {
     QProcess process;
     startPythonProgram(process, interpreter, program, m_environment);
     if (!process.waitForStarted(-1))
@@ -50,17 +53,25 @@ ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QStri
             process.kill();
             process.waitForFinished(-1);
         }
+        if (printed)
+            *printed = decodedOutput(process.readAllStandardOutput());
         return ResolveError::timeout();
     }
 
-    const QString output = trimmedUtf8(process.readAllStandardOutput());
-    const QString errorOutput = trimmedUtf8(process.readAllStandardError());
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+    const QString output = decodedOutput(process.readAllStandardOutput()).trimmed();
+    const QString errorOutput = decodedOutput(process.readAllStandardError()).trimmed();
+    if (printed)
+        *printed = output;
+    if (process.exitStatus() == QProcess::CrashExit)
+        // Qt gives the signal that ended the child as its exit code.
+        return failureFromOutput(output, errorOutput, process.exitCode(), process.exitCode());
+    if (process.exitCode() == 0)
         return output;
     return failureFromOutput(output, errorOutput, process.exitCode());
 }
 
-ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode) {
+ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
+                               std::optional<int> crashSignal) {
     const QStringList lines = output.split(QLatin1Char('\n'));
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         if (line->startsWith(QLatin1String("ERROR:")))
@@ -72,6 +83,8 @@ ResolveError failureFromOutput(const QString& output, const QString& errorOutput
     const QString told = withoutDiagnostics(output);
     const QString failure = withoutTraceback(errorOutput);
     QStringList parts;
+    if (crashSignal)
+        parts.append(QStringLiteral("Script ") + crashDescription(*crashSignal));
     for (const QString& part : {told, failure}) {
         if (!part.isEmpty())
             parts.append(part);
@@ -105,11 +118,11 @@ QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds
     }
     if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
         return {};
-    const QString said = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+    const QString said = failureLine(QString::fromLocal8Bit(probe.readAllStandardError()));
     if (!said.isEmpty())
-        return said.section(QLatin1Char('\n'), 0, 0).trimmed();
+        return said;
     if (probe.exitStatus() == QProcess::CrashExit)
-        return QStringLiteral("crashed");
+        return crashDescription(probe.exitCode());
     return QStringLiteral("ended with exit status %1").arg(probe.exitCode());
 }
 

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace zv {
 
@@ -17,23 +18,31 @@ public:
     // before it is killed.
     ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace);
 
+    // printed, when given, receives the whole standard output, also of a program that failed or
+    // was stopped at its limit: what it said before it ended may be needed to undo its work.
     ResolveResult<QString> run(const QString& interpreter, const QString& program,
-                               std::chrono::milliseconds timeout) const;
+                               std::chrono::milliseconds timeout, QString* printed = nullptr) const;
 
 private:
     QProcessEnvironment m_environment;
     std::chrono::milliseconds m_grace;
 };
 
-// The failure for a program that ended with a non-zero status (or crashed): its last "ERROR:" or
-// "VERSION:" line when it printed one, else its standard output without "DEBUG:" lines and its
-// standard error, a traceback there told only by its last line (the exception), joined; a load
-// failure of the scripting library when the output names both ImportError and fusionscript.
-ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode);
+// The failure for a program that ended with a non-zero status, or that a signal ended
+// (crashSignal): its last "ERROR:" or "VERSION:" line when it printed one, else that it crashed and
+// with which signal, its standard output without "DEBUG:" lines and its standard error, a traceback
+// there told only by its last line (the exception), joined; a load failure of the scripting library
+// when the output names both ImportError and fusionscript.
+ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
+                               std::optional<int> crashSignal = std::nullopt);
 
-// Why the interpreter cannot run a tiny program with status 0 within limit, in one line (what
-// it said first on its standard error, such as a fatal error at start-up, else how it ended);
-// empty when it can.
+// A program's output as text: UTF-8, a byte that is not UTF-8 read as a replacement character, so
+// that a stray byte (a library's greeting in another encoding) never hides the lines around it.
+QString decodedOutput(const QByteArray& bytes);
+
+// Why the interpreter cannot run a tiny program with status 0 within limit, in one line (the line
+// of its standard error that says what went wrong, such as a fatal error at start-up or a
+// traceback's exception, else how it ended); empty when it can.
 QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds limit);
 
 inline bool interpreterWorks(const QString& interpreter, std::chrono::milliseconds limit) {

@@ -261,6 +261,18 @@ QJsonObject ResolveSimHarness::state() const {
     return result ? result->toObject() : QJsonObject{};
 }
 
+bool ResolveSimHarness::holdNextCall(const QString& method, const QJsonArray& args) const {
+    return request(QJsonObject{{"op", "holdNext"}, {"method", method}, {"args", args}}).has_value();
+}
+
+bool ResolveSimHarness::waitUntilHeld() const {
+    return request(QJsonObject{{"op", "whenHeld"}}).has_value();
+}
+
+bool ResolveSimHarness::releaseHeld() const {
+    return request(QJsonObject{{"op", "release"}}).has_value();
+}
+
 int ResolveSimHarness::render() const {
     const auto result = request(QJsonObject{{"op", "render"}});
     return result ? result->toInt(-1) : -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -52,6 +53,13 @@ public:
     int render() const;
     // One pixel (R, G, B, A) of the current clip as last rendered, x and y as the OFX host counts.
     std::optional<std::array<float, 4>> pixel(int x, int y) const;
+
+    // Holds the next call of `method` with these arguments: it takes effect, but the program
+    // that made it waits for its answer until releaseHeld(). waitUntilHeld() returns once such a
+    // call came (false when the stand-in did not answer).
+    bool holdNextCall(const QString& method, const QJsonArray& args) const;
+    bool waitUntilHeld() const;
+    bool releaseHeld() const;
 
     // Stops the stand-in now (the destructor does it otherwise): scriptapp then answers None.
     void stop();

@@ -111,6 +111,7 @@ const std::vector<ScriptingApi::Method>& ScriptingApi::methods() {
         {Type::TimelineItem, "AddVersion", 2, 2, false, &S::addVersion},
         {Type::TimelineItem, "LoadVersionByName", 2, 2, false, &S::loadVersionByName},
         {Type::TimelineItem, "DeleteVersionByName", 2, 2, false, &S::deleteVersionByName},
+        {Type::TimelineItem, "GetVersionNameList", 1, 1, none, &S::getVersionNameList},
         {Type::ColorGroup, "GetPreClipNodeGraph", 0, 0, none, &S::getPreClipNodeGraph},
         {Type::ColorGroup, "GetPostClipNodeGraph", 0, 0, none, &S::getPostClipNodeGraph},
         {Type::Graph, "GetNumNodes", 0, 0, none, &S::getNumNodes},
@@ -551,6 +552,16 @@ QJsonValue ScriptingApi::loadVersionByName(const Key& key, Args& args) {
     pictureChanged_ = index != c.currentVersion;
     c.currentVersion = index;
     return true;
+}
+
+QJsonValue ScriptingApi::getVersionNameList(const Key& key, Args& args) {
+    const Clip& c = clip(key);
+    const int type = args.integer(0);
+    QJsonArray names;
+    for (const GradeVersion& v : c.versions)
+        if (v.type == type)
+            names.append(v.name);
+    return names;
 }
 
 // The current version cannot be deleted: the clip would be left without a grade.

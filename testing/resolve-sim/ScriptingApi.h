@@ -132,6 +132,7 @@ private:
     QJsonValue addVersion(const Key&, Args&);
     QJsonValue loadVersionByName(const Key&, Args&);
     QJsonValue deleteVersionByName(const Key&, Args&);
+    QJsonValue getVersionNameList(const Key&, Args&);
     QJsonValue getPreClipNodeGraph(const Key&, Args&);
     QJsonValue getPostClipNodeGraph(const Key&, Args&);
     QJsonValue getNumNodes(const Key&, Args&);

@@ -2,7 +2,10 @@
 
 #include "testing/resolve-sim/ResolveSim.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
+#include <utility>
 
 namespace zv::sim {
 
@@ -51,11 +54,55 @@ void SimServer::accept() {
             while (socket->canReadLine()) {
                 QByteArray line = socket->readLine();
                 line.chop(1);
-                socket->write(sim_.handle(line) + '\n');
+                const QJsonObject request = QJsonDocument::fromJson(line).object();
+                if (holdRequest(socket, request))
+                    continue;
+                const QByteArray reply = sim_.handle(line);
+                if (holdNext_ && request.value("op").toString() == QLatin1String("call") &&
+                    request.value("method").toString() == holdNext_->method &&
+                    request.value("args").toArray() == holdNext_->args) {
+                    holdNext_.reset();
+                    held_.append({QPointer<QLocalSocket>(socket), reply});
+                    for (const QPointer<QLocalSocket>& waiter : std::exchange(heldWaiters_, {}))
+                        if (waiter)
+                            answerTrue(waiter);
+                    continue;
+                }
+                socket->write(reply + '\n');
             }
             socket->flush();
         });
     }
+}
+
+bool SimServer::holdRequest(QLocalSocket* socket, const QJsonObject& request) {
+    const QString op = request.value("op").toString();
+    if (op == QLatin1String("holdNext")) {
+        holdNext_ = HeldCall{request.value("method").toString(), request.value("args").toArray()};
+        answerTrue(socket);
+    } else if (op == QLatin1String("whenHeld")) {
+        if (held_.isEmpty())
+            heldWaiters_.append(QPointer<QLocalSocket>(socket));
+        else
+            answerTrue(socket);
+    } else if (op == QLatin1String("release")) {
+        for (const auto& [caller, reply] : std::exchange(held_, {})) {
+            if (caller) {
+                caller->write(reply + '\n');
+                caller->flush();
+            }
+        }
+        answerTrue(socket);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SimServer::answerTrue(QLocalSocket* socket) {
+    socket->write(QJsonDocument(QJsonObject{{"result", true}}).toJson(QJsonDocument::Compact) +
+                  '\n');
+    socket->flush();
 }
 
 } // namespace zv::sim

@@ -46,7 +46,12 @@ public:
         return answer;
     }
 
+    void showCleanupFailure(const QString& description) override {
+        cleanupFailures.append(description);
+    }
+
     QList<QString> overwriteQuestions;
+    QList<QString> cleanupFailures;
     // One entry per preflight alert shown.
     QList<QList<PreflightWarning>> preflightWarnings;
 

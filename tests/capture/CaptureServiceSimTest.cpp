@@ -540,6 +540,40 @@ TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
 
 // The capture runs on a temporary version with the blur off: the LUT is the grade alone, and the
 // clip is left on its own version with its nodes as they were.
+// A HALD node that stays on is tried once more, then told as a failure the user must act on: the
+// state, a notification and an alert say so; an application that is ending shows no alert, whose
+// answer no one may give, but still notifies.
+TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "application ending" : "running");
+        QJsonObject refusing = scene(kBlurScene);
+        refusing.insert("failing", QJsonArray{"NodeGraph.SetNodeEnabled"});
+        // Nothing switches on, so the plug-in never consumes the request.
+        SimCapture run(refusing, 1s);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.settings->setPreflightScanEnabled(false);
+        if (ending)
+            run.service.cancelAlerts();
+        run.service.capture(*run.settings);
+
+        const CaptureState state = run.service.state();
+        EXPECT_EQ(state.kind(), CaptureState::Kind::error);
+        EXPECT_TRUE(state.message().startsWith(
+            QStringLiteral("The HALD node could not be switched off (Resolve did not switch off ")))
+            << state.message().toStdString();
+        EXPECT_TRUE(state.message().endsWith(
+            QStringLiteral("Switch it off in Resolve's Color page before you render: while it is "
+                           "on, every render shows the pattern.")));
+        EXPECT_TRUE(run.service.lastCleanupFailed());
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("Grade Not Restored"), state.message()}}));
+        EXPECT_EQ(run.alerts.cleanupFailures,
+                  ending ? QList<QString>() : QList<QString>({state.message()}));
+        EXPECT_EQ(run.switches(), QStringList({"[1,true]", "[1,false]", "[1,false]"}));
+        EXPECT_FALSE(QFile::exists(run.request()));
+    }
+}
+
 TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
     SimCapture run(scene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();

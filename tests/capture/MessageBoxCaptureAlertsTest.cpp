@@ -259,6 +259,28 @@ TEST(MessageBoxCaptureAlerts, OutsideTextIsShownAsPlainText) {
     EXPECT_TRUE(preflight.plainText);
 }
 
+// A grade left changed is told in a box of its own, the names in it as they stand, with one
+// button that closes it.
+TEST(MessageBoxCaptureAlerts, CleanupFailureIsShownUntilRead) {
+    MessageBoxCaptureAlerts alerts;
+    const QString description =
+        QStringLiteral("Resolve could not be put back as it was before the capture (Resolve did "
+                       "not delete the version <b>__tmp</b>).");
+    for (const QString& click : {QStringLiteral("OK"), QString()}) {
+        SeenBox seen;
+        {
+            NextBoxAnswer answer(seen, click);
+            alerts.showCleanupFailure(description);
+        }
+        EXPECT_EQ(seen.text, QStringLiteral("Grade Not Restored"));
+        EXPECT_EQ(seen.informativeText, description);
+        EXPECT_EQ(seen.buttons, QStringList({QStringLiteral("OK")}));
+        EXPECT_EQ(seen.checkbox, std::nullopt);
+        EXPECT_TRUE(seen.modal);
+        EXPECT_TRUE(seen.plainText);
+    }
+}
+
 // An application that is ending answers the open alert "Cancel", whatever was ticked.
 TEST(MessageBoxCaptureAlerts, CancelOpenAlertAnswersCancel) {
     MessageBoxCaptureAlerts alerts;

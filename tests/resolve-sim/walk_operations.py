@@ -115,6 +115,9 @@ def main():
           {"versionName": version_scene["name"], "versionType": 0})
     check("AddVersion('Tmp', 0)", clip.AddVersion("Tmp", 0), True)
     check("AddVersion('Tmp', 0) again", clip.AddVersion("Tmp", 0), False)
+    check("GetVersionNameList(0)", clip.GetVersionNameList(0),
+          [version["name"] for version in clip_scene["versions"]] + ["Tmp"])
+    check("GetVersionNameList(1)", clip.GetVersionNameList(1), [])
     other = clip_scene["versions"][1]
     check("LoadVersionByName(other)", clip.LoadVersionByName(other["name"], 0), True)
     check("label after load", layer1.GetNodeLabel(1), other["layers"][0][0]["label"])

@@ -194,6 +194,61 @@ TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
     }
 }
 
+// Killed in the middle of its wait (no grace for a clean-up of its own), the program leaves the
+// clip on the temporary version; the bridge puts it back with what the program said first.
+TEST(AutoDisableCaptureSim, KilledAtTheTimeLimitTheClipIsStillPutBack) {
+    for (auto limit = std::chrono::milliseconds(3500);; limit *= 2) {
+        SCOPED_TRACE(limit.count());
+        SimBridge bridge(kScene, BridgeLimits{limit, 0ms, 30s});
+        QTemporaryDir root;
+        const QString library = writeClockStopper(root.path(), bridge);
+        PlugInThread plugin(bridge.requestPath(), false);
+        const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
+                                                                     bridge.requestPath(), library);
+        plugin.finish();
+        if (!plugin.sawRequest() && limit < 30s)
+            continue;
+
+        ASSERT_TRUE(plugin.sawRequest()) << "stopped before writing the request every time";
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), Kind::timeout);
+        const QJsonObject clip = bridge.clip();
+        EXPECT_EQ(clip.value("currentVersion").toString(), QStringLiteral("Version 1"));
+        EXPECT_EQ(clip.value("versions").toArray().size(), 1);
+        return;
+    }
+}
+
+// When neither the program nor the second attempt can put the clip back, the failure says so and
+// names both versions, so the user can put them right before rendering.
+TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
+    QString refusingDelete = QString::fromUtf8(kScene);
+    refusingDelete.insert(1,
+                          QStringLiteral(R"("failing": ["TimelineItem.DeleteVersionByName"], )"));
+    SimBridge bridge(refusingDelete.toUtf8().constData());
+    PlugInThread plugin(bridge.requestPath(), true);
+    const auto failure = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
+    plugin.finish();
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Kind::cleanupFailed);
+    const QString temporary =
+        bridge.clip().value("versions").toArray().last().toObject().value("name").toString();
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+    EXPECT_EQ(failure->errorDescription(),
+              QStringLiteral("Resolve could not be put back as it was before the capture (Resolve "
+                             "did not delete the version ") +
+                  temporary +
+                  QStringLiteral("). Before you render, load the clip's version \"Version 1\" in "
+                                 "Resolve's Color page and delete the version \"") +
+                  temporary +
+                  QStringLiteral("\": the capture switched the HALD node on and the spatial "
+                                 "effects off there."));
+    // The program's clean-up and the second attempt each tried.
+    EXPECT_EQ(bridge.calls(QStringLiteral("TimelineItem.DeleteVersionByName")).size(), 2);
+}
+
 TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     SimBridge single(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace zv::test {
 
@@ -38,21 +44,65 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
     return path;
 }
 
+namespace {
+
+std::array<int, 2> closeOnExecPipe() {
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        qFatal("no pipe for the plug-in's stand-in: %s", std::strerror(errno));
+    return ends;
+}
+
+} // namespace
+
 PlugInThread::PlugInThread(QString requestPath, bool consume)
-    : m_thread([this, path = std::move(requestPath), consume] {
-          while (!m_done) {
-              QFile request(path);
-              if (request.size() > 0) {
-                  m_seen = true;
-                  if (consume && request.open(QIODevice::ReadOnly)) {
-                      m_received = request.readAll();
-                      request.remove();
-                  }
-                  return;
-              }
-              std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          }
-      }) {}
+    : m_wake(closeOnExecPipe()),
+      m_thread([this, path = std::move(requestPath), consume] { watch(path, consume); }) {}
+
+PlugInThread::~PlugInThread() {
+    finish();
+    ::close(m_wake[0]);
+    ::close(m_wake[1]);
+}
+
+void PlugInThread::finish() {
+    if (!m_thread.joinable())
+        return;
+    const char wake = 'x';
+    if (::write(m_wake[1], &wake, 1) != 1)
+        qFatal("cannot wake the plug-in's stand-in: %s", std::strerror(errno));
+    m_thread.join();
+}
+
+void PlugInThread::watch(const QString& requestPath, bool consume) {
+    // Every way a request appears: written in place, or renamed over the name when published.
+    const int watcher = ::inotify_init1(IN_CLOEXEC);
+    if (watcher < 0 ||
+        ::inotify_add_watch(watcher, QFile::encodeName(QFileInfo(requestPath).absolutePath()),
+                            IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+        qFatal("cannot watch for the request: %s", std::strerror(errno));
+    for (;;) {
+        // Looked at after the watch is set, so a request written before is found as well.
+        QFile request(requestPath);
+        if (request.size() > 0) {
+            m_seen = true;
+            if (consume && request.open(QIODevice::ReadOnly)) {
+                m_received = request.readAll();
+                request.remove();
+            }
+            break;
+        }
+        pollfd ready[2] = {{watcher, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (ready[1].revents != 0)
+            break;
+        char events[4096];
+        if (ready[0].revents != 0 && ::read(watcher, events, sizeof events) < 0 && errno != EINTR)
+            break;
+    }
+    ::close(watcher);
+}
 
 QString writeFakeLibrary(const QString& root, const QByteArray& body) {
     return writeFile(root, QStringLiteral("fake/fusionscript.py"), body);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -42,25 +43,27 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
 QString writeFakeLibrary(const QString& root, const QByteArray& body);
 
 // Plays the plug-in's part on a thread of its own: notes the request once it has been written
-// and, when asked to, consumes it (reads and removes it).
+// and, when asked to, consumes it (reads and removes it). It watches the request's folder, so it
+// sees a request as soon as one is there without looking again and again.
 class PlugInThread {
 public:
     PlugInThread(QString requestPath, bool consume);
-    ~PlugInThread() { finish(); }
+    ~PlugInThread();
+    PlugInThread(const PlugInThread&) = delete;
+    PlugInThread& operator=(const PlugInThread&) = delete;
 
     // Stops looking; afterwards what was seen and read may be asked.
-    void finish() {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    void finish();
     bool sawRequest() const { return m_seen; }
     QByteArray received() const { return m_received; }
 
 private:
-    std::atomic<bool> m_done{false};
+    void watch(const QString& requestPath, bool consume);
+
     std::atomic<bool> m_seen{false};
     QByteArray m_received;
+    // finish() writes into [1]; the thread's wait ends when [0] can be read.
+    std::array<int, 2> m_wake{-1, -1};
     std::thread m_thread; // last: it starts once the rest is ready
 };
 

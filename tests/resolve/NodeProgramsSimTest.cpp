@@ -1,7 +1,10 @@
 // The connect, enable, disable and refresh programs against the stand-in.
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/PythonStringLiteral.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,71 @@ TEST(NodeProgramsSim, RefreshAsksResolveToRereadItsLuts) {
     SimBridge bridge(R"({"version": "20.2.0", "project": {}})");
     bridge.connector.refreshLutList(bridge.lib());
     EXPECT_EQ(bridge.sim.state().value("lutListRefreshCount").toInt(), 1);
+}
+
+// Switching the node off is checked: a node the stand-in leaves on is a failure, while a missing
+// node, project or Resolve leaves nothing on and is none.
+TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
+    SimBridge refusing(R"({"failing": ["NodeGraph.SetNodeEnabled"], "version": "19.2.0",
+        "project": {"timeline": {"currentItem": 0,
+                                 "clips": [{"layers": [[{"label": "HALD"}]]}]}}})");
+    const auto stayedOn = refusing.connector.disableNode(QStringLiteral("HALD"), refusing.lib(), 1);
+    ASSERT_TRUE(stayedOn);
+    EXPECT_EQ(stayedOn->kind(), Kind::scriptError);
+    EXPECT_TRUE(
+        stayedOn->errorDescription().startsWith(QStringLiteral("Resolve did not switch off ")))
+        << stayedOn->errorDescription().toStdString();
+
+    SimBridge plain(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Grade"}]]}]}}})");
+    EXPECT_EQ(describe(plain.connector.disableNode(QStringLiteral("HALD"), plain.lib(), 1)),
+              QStringLiteral("(success)"));
+    plain.sim.stop();
+    EXPECT_EQ(describe(plain.connector.disableNode(QStringLiteral("HALD"), plain.lib(), 1)),
+              QStringLiteral("(success)"));
+}
+
+// The stand-in's scripting library behind one that greets in Latin-1 as it loads, a byte that is
+// not UTF-8 on the programs' standard output before any line of theirs.
+QString writeLatin1Greeter(const QString& root, const SimBridge& bridge) {
+    const QByteArray body = "import importlib.util, sys\n"
+                            "sys.stdout.flush()\n"
+                            "sys.stdout.buffer.write(b'caf\\xe9\\n')\n"
+                            "sys.stdout.buffer.flush()\n"
+                            "REAL = " +
+                            pythonStringLiteral(bridge.lib()).toUtf8() + R"(
+_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
+_real = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_real)
+scriptapp = _real.scriptapp
+)";
+    return test::writeFakeLibrary(root, body);
+}
+
+// Every whole outcome line counts, whatever else a program's output holds.
+TEST(NodeProgramsSim, AByteThatIsNotUtf8HidesNoOutcome) {
+    SimBridge closed(R"({"version": "19.2.0", "project": null})");
+    EXPECT_EQ(describe(closed.connector.connect(writeLatin1Greeter(closed.sim.folder(), closed))),
+              QStringLiteral("No project open"));
+
+    SimBridge bridge(R"({"version": "20.2.0", "project": {
+        "gallery": {"albums": [{"name": "Stills 1", "stills": []}], "currentAlbum": 0},
+        "timeline": {"currentItem": 0, "clips": [{"source": {"width": 64, "height": 36},
+            "layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
+                        {"label": "Soft", "tools": ["Blur"]},
+                        {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})");
+    const QString greeter = writeLatin1Greeter(bridge.sim.folder(), bridge);
+    const auto scan = bridge.connector.preflightScan(greeter, 1);
+    ASSERT_TRUE(scan.ok()) << scan.error().errorDescription().toStdString();
+    ASSERT_EQ(scan.value().size(), 1);
+    EXPECT_EQ(scan.value()[0].toolName, QStringLiteral("Blur"));
+
+    const QString folder = bridge.sim.folder() + QStringLiteral("/drx");
+    QDir().mkpath(folder);
+    const auto drx = bridge.connector.exportDrx(folder, QStringLiteral("Look"), greeter);
+    ASSERT_TRUE(drx.ok()) << drx.error().errorDescription().toStdString();
+    EXPECT_EQ(drx.value(), folder + QStringLiteral("/Look.drx"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Look.drx")));
 }
 
 } // namespace

@@ -85,6 +85,14 @@ TEST_F(ResolveConnectorTest, AnInterpreterThatIsThereButBrokenSaysWhy) {
         "#!/bin/sh\necho 'Fatal Python error: Failed to import encodings module' >&2\n"
         "echo 'Python runtime state: core initialized' >&2\nexit 1\n",
         true);
+    // A broken start-up module: Python prints a traceback whose first line says nothing.
+    const QString raising = test::writeFile(
+        root(), QStringLiteral("raising/python3"),
+        "#!/bin/sh\nprintf 'Traceback (most recent call last):\\n  File \"site.py\", line 73\\n"
+        "    import os\\nModuleNotFoundError: No module named os\\n' >&2\nexit 1\n",
+        true);
+    const QString crashing = test::writeFile(root(), QStringLiteral("crashing/python3"),
+                                             "#!/bin/sh\nkill -SEGV $$\n", true);
     const QString silent = writeCandidate(root(), QStringLiteral("silent"), false);
     const QString lib = root() + QStringLiteral("/fusionscript.so");
     const struct {
@@ -93,6 +101,8 @@ TEST_F(ResolveConnectorTest, AnInterpreterThatIsThereButBrokenSaysWhy) {
     } cases[] = {
         {{root() + QStringLiteral("/missing"), broken, silent},
          broken + QStringLiteral(": Fatal Python error: Failed to import encodings module")},
+        {{raising}, raising + QStringLiteral(": ModuleNotFoundError: No module named os")},
+        {{crashing}, crashing + QStringLiteral(": crashed with signal 11 (SIGSEGV)")},
         {{silent}, silent + QStringLiteral(": ended with exit status 1")},
         {{root() + QStringLiteral("/missing")}, QString()},
     };
