@@ -2,8 +2,6 @@
 
 #include "app/platform/MessageBoxContent.h"
 
-#include <cstdio>
-
 namespace zv {
 
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason) {
@@ -13,29 +11,6 @@ std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason) {
                            reason + QLatin1Char('.'),
                            {QStringLiteral("OK")},
                            std::nullopt});
-}
-
-void showSecondLaunchNotice(const QString& reason) {
-    // The launch's only window, in front of whatever the user was looking at.
-    runMessageBox(*makeSecondLaunchBox(reason));
-}
-
-bool launchGoesOn(SingleInstance::Claim claim, const QString& reason,
-                  const std::function<void(const QString&)>& tellUser) {
-    if (!reason.isEmpty())
-        std::fprintf(stderr, "ZeloVantis: %s\n", qPrintable(reason));
-    switch (claim) {
-    case SingleInstance::Claim::first:
-    case SingleInstance::Claim::unguarded:
-        return true;
-    case SingleInstance::Claim::handedOver:
-        // The running copy shows its panel: the user sees the answer there.
-        return false;
-    case SingleInstance::Claim::unanswered:
-        tellUser(reason);
-        return false;
-    }
-    return false;
 }
 
 } // namespace zv
