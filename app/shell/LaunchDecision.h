@@ -17,8 +17,6 @@ struct LaunchDecision {
     // For a launch that does not go on: 0 when the running copy shows itself, EXIT_FAILURE when
     // nothing did.
     int exitStatus = 0;
-
-    bool operator==(const LaunchDecision&) const = default;
 };
 
 // reason: the claim's error().
