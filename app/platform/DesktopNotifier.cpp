@@ -72,22 +72,21 @@ void DesktopNotifier::notify(const QString& title, const QString& body) {
     auto* asked = new QDBusPendingCallWatcher(m_bus.asyncCall(ask));
     ++m_inFlight->count;
     // The notifier may be gone when an answer comes; the bus and the fallback are read now.
-    QObject::connect(asked, &QDBusPendingCallWatcher::finished, asked,
-                     [bus = m_bus, fallback = m_fallback, inFlight = m_inFlight, title,
-                      body](QDBusPendingCallWatcher* self) {
-                         self->deleteLater();
-                         const QDBusPendingReply<QStringList> capabilities = *self;
-                         if (capabilities.isError()) {
-                             if (fallback)
-                                 fallback->notify(title, body);
-                             inFlight->done();
-                             return;
-                         }
-                         const bool markup =
-                             capabilities.value().contains(QStringLiteral("body-markup"));
-                         send(bus, fallback, inFlight, title,
-                              markup ? body.toHtmlEscaped() : body, body);
-                     });
+    QObject::connect(
+        asked, &QDBusPendingCallWatcher::finished, asked,
+        [bus = m_bus, fallback = m_fallback, inFlight = m_inFlight, title,
+         body](QDBusPendingCallWatcher* self) {
+            self->deleteLater();
+            const QDBusPendingReply<QStringList> capabilities = *self;
+            if (capabilities.isError()) {
+                if (fallback)
+                    fallback->notify(title, body);
+                inFlight->done();
+                return;
+            }
+            const bool markup = capabilities.value().contains(QStringLiteral("body-markup"));
+            send(bus, fallback, inFlight, title, markup ? body.toHtmlEscaped() : body, body);
+        });
 }
 
 void DesktopNotifier::whenHandedOver(std::function<void()> then) {

@@ -26,8 +26,8 @@ bool askerStillWaits(const QLocalSocket& socket) {
     if (socket.state() != QLocalSocket::ConnectedState)
         return false;
     char byte = 0;
-    const ssize_t peeked = ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1,
-                                  MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t peeked =
+        ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
 }
 
