@@ -104,8 +104,12 @@ constexpr std::string_view kCaptureLockFileName = "zelovantis_capture.lock";
 
 } // namespace
 
+TriggerFileManager::FilePath TriggerFileManager::captureLockPath() const {
+    return pathOf(kCaptureLockFileName);
+}
+
 std::variant<CaptureLock, QString> TriggerFileManager::lockCapture() const {
-    const FilePath lockFile = pathOf(kCaptureLockFileName);
+    const FilePath lockFile = captureLockPath();
     if (!lockFile.ok())
         return lockFile.error;
     return CaptureLock::take(lockFile.path);

@@ -57,6 +57,8 @@ public:
     // Takes the capture lock beside the request at once, or says why not (CaptureLock::take), or
     // that the folder cannot be used.
     std::variant<CaptureLock, QString> lockCapture() const;
+    // Where that lock lives, for one who looks whether a capture holds it without taking it.
+    FilePath captureLockPath() const;
 
     // Where the request lives, for a program that writes the same text there itself.
     FilePath requestFilePath() const;

@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <functional>
+#include <memory>
 
 // Desktop notifications through the freedesktop notification service on the session bus. When
 // the desktop has none (no session bus, no service, or the service refuses the message), the
@@ -25,14 +27,24 @@ public:
     // loop.
     void notify(const QString& title, const QString& body) override;
 
+    // Calls then on this thread's event loop once every message given so far has been handed to
+    // the service (or to the fallback); at the next turn of the loop when none is on its way. An
+    // application that is ending waits for it, or its last message would go with it.
+    void whenHandedOver(std::function<void()> then);
+
     // The name the desktop shows as the sender.
     static constexpr const char* kApplicationName = "Zelo Vantis";
+
+    // The messages on their way to the service; shared with the answers, which may come when
+    // this notifier is gone.
+    struct InFlight;
 
 private:
     void fallBack(const QString& title, const QString& body);
 
     QDBusConnection m_bus;
     Notifier* m_fallback;
+    std::shared_ptr<InFlight> m_inFlight;
 };
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "app/platform/TerminationSignals.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <cerrno>
 #include <sys/socket.h>
@@ -9,10 +10,12 @@ namespace zv {
 
 namespace {
 
-// The socket pair's ends: the handler writes into the first, the notifier reads the second.
-// Atomic, because the handler may run on any thread while the object is made or goes.
+// The socket pair's ends: the handler writes into the first, the notifier reads the second. Made
+// once, never closed. Atomic, because the handler may run on any thread.
 std::atomic<int> g_writeEnd{-1};
 int g_readEnd = -1;
+// Whether an object catches the signals now.
+bool g_taken = false;
 
 void onSignal(int) {
     // Only what is async-signal-safe: one write, errno kept for the code it interrupted. The
@@ -27,30 +30,36 @@ bool inheritedAsIgnored(const struct sigaction& action) {
     return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
+// Whether a byte waited; reads every one.
+bool drain() {
+    char bytes[16];
+    bool any = false;
+    while (::read(g_readEnd, bytes, sizeof bytes) > 0)
+        any = true;
+    return any;
+}
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
-    if (g_readEnd != -1) {
+    if (g_taken) {
         m_error = QStringLiteral("the termination signals are caught already");
         return;
     }
-    int ends[2] = {-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) {
-        m_error = QStringLiteral("SIGTERM, SIGINT and SIGHUP end the program at once: %1")
-                      .arg(qt_error_string(errno));
-        return;
+    if (g_readEnd == -1) {
+        int ends[2] = {-1, -1};
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) {
+            m_error = QStringLiteral("SIGTERM, SIGINT and SIGHUP end the program at once: %1")
+                          .arg(qt_error_string(errno));
+            return;
+        }
+        g_readEnd = ends[1];
+        g_writeEnd.store(ends[0]);
     }
-    g_readEnd = ends[1];
-    g_writeEnd.store(ends[0]);
-    m_notifier = std::make_unique<QSocketNotifier>(g_readEnd, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
-        char bytes[16];
-        bool any = false;
-        while (::read(g_readEnd, bytes, sizeof bytes) > 0)
-            any = true;
-        if (any)
-            emit received();
-    });
+    g_taken = true;
+    m_owner = true;
+    // What an earlier object left unread was that object's.
+    drain();
 
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -62,19 +71,29 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
             continue;
         m_caught[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
     }
+    if (QCoreApplication::instance())
+        listen();
+}
+
+void TerminationSignals::listen() {
+    if (!m_owner || m_notifier)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(g_readEnd, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
+        if (drain())
+            emit received();
+    });
 }
 
 TerminationSignals::~TerminationSignals() {
-    if (!m_notifier)
+    if (!m_owner)
         return;
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
         if (m_caught[i])
             ::sigaction(kSignals[i], &m_previous[i], nullptr);
     }
     m_notifier.reset();
-    ::close(g_writeEnd.exchange(-1));
-    ::close(g_readEnd);
-    g_readEnd = -1;
+    g_taken = false;
 }
 
 } // namespace zv

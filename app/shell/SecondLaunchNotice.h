@@ -1,28 +1,21 @@
 #pragma once
 
-#include "app/shell/SingleInstance.h"
-
+#include <QPointer>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QMessageBox;
 
-// What a launch does once it has claimed the one running copy (or could not): whether it goes on
-// to start the application, having said why not. Every reason goes to standard error; a launch
-// that ends without handing over also says it in a message box, since a user who started it from
-// the desktop's menu sees no terminal.
+// The message box of a launch that ends unheard: a running copy holds the lock but does not
+// answer (see decideLaunch()).
 namespace zv {
 
 // The box that says why, as showSecondLaunchNotice shows it.
 std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason);
 
-// Shows the box and waits until it is closed.
-void showSecondLaunchNotice(const QString& reason);
-
-// reason: the claim's error(). tellUser shows the message box (the real one in the application,
-// a recorder in tests).
-bool launchGoesOn(SingleInstance::Claim claim, const QString& reason,
-                  const std::function<void(const QString&)>& tellUser = showSecondLaunchNotice);
+// Shows the box, the launch's only window, in front of whatever the user was looking at, and
+// waits until it is closed. While it is open, *open (when given) points at it, so that a signal
+// can close it.
+void showSecondLaunchNotice(const QString& reason, QPointer<QMessageBox>* open = nullptr);
 
 } // namespace zv

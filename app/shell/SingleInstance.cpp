@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace zv {
 
@@ -17,6 +19,17 @@ constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 constexpr int kRetryMs = 100;
 constexpr int kConnectMs = 1000;
+
+// Whether the launch that asked still waits for the answer. Its request has been read; what is
+// left in the connection is its end, once it has gone.
+bool askerStillWaits(const QLocalSocket& socket) {
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return false;
+    char byte = 0;
+    const ssize_t peeked =
+        ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
 
 } // namespace
 
@@ -54,7 +67,7 @@ SingleInstance::Claim SingleInstance::claim() {
         if (handOver(deadline))
             return Claim::handedOver;
         if (deadline.hasExpired()) {
-            m_error = QStringLiteral("ZeloVantis is already running but does not answer");
+            m_error = QStringLiteral("Zelo Vantis is already running but does not answer");
             return Claim::unanswered;
         }
         QThread::msleep(kRetryMs);
@@ -77,8 +90,10 @@ void SingleInstance::listen() {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine())
                     return;
-                // The answer goes out once the request has been acted on.
-                if (socket->readLine(64) == kShowRequest) {
+                // The answer goes out once the request has been acted on. A launch that gave up
+                // waiting (this copy hung for a while) has closed its end: its request is stale,
+                // and a panel coming up minutes later would answer no one.
+                if (socket->readLine(64) == kShowRequest && askerStillWaits(*socket)) {
                     emit activationRequested();
                     socket->write(kShownAnswer);
                 }

@@ -13,7 +13,7 @@ class QLocalServer;
 // the user can write and listens beside it; a later launch finds the lock held, asks the running
 // copy to show itself and ends, so there is never a second tray icon nor two captures over one
 // request file. A copy that died leaves a lock naming a process that no longer runs, which the
-// next launch takes over.
+// next launch takes over; one that hung answers, once it wakes, only the launches still waiting.
 namespace zv {
 
 class SingleInstance : public QObject {

@@ -20,17 +20,30 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <QTimer>
+#include <chrono>
 
 namespace zv {
 
 namespace {
 
+// How long an ending application waits for its last messages to reach the notification service
+// (which answers within moments when it runs at all).
+constexpr std::chrono::seconds kLastMessagesLimit{5};
+
 // The one way the application tells the user something outside its windows. Where the desktop
 // has no notification service, the tray icon's balloon says it; the shell hands TrayNotifier its
 // icon.
-Notifier& desktopNotifier() {
+DesktopNotifier& desktopNotifier() {
     static DesktopNotifier notifier(QDBusConnection::sessionBus(), &TrayNotifier::shared());
     return notifier;
+}
+
+// Ends the event loop once the messages given so far (a capture's outcome above all) have been
+// handed to the desktop: ending at once would drop them on their way.
+void terminateAfterLastMessages() {
+    desktopNotifier().whenHandedOver([] { QCoreApplication::quit(); });
+    QTimer::singleShot(kLastMessagesLimit, qApp, [] { QCoreApplication::quit(); });
 }
 
 } // namespace
@@ -58,7 +71,8 @@ ZeloVantisApp::ZeloVantisApp() : m_parts(std::make_unique<Parts>()) {
                            SystemFileRevealer::shared(),
                            [] {
                                CustomExportWindowController::shared().show();
-                           }};
+                           },
+                           terminateAfterLastMessages};
     m_parts->shell = std::make_unique<AppShell>(
         services, QCoreApplication::applicationVersion(), QDir::homePath(),
         QSystemTrayIcon::isSystemTrayAvailable() ? TrayPanel::Mode::tray : TrayPanel::Mode::window);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -126,6 +127,35 @@ TEST_F(PrivateBus, FallsBackWhenTheDesktopHasNoNotificationService) {
     alone.notify(QStringLiteral("LUT Captured"), QStringLiteral("Look.cube"));
     QCoreApplication::processEvents();
     EXPECT_EQ(tray.shown.size(), 2);
+}
+
+// An application that ends waits for this: once it is called, every message given before has
+// reached the service, or the fallback where the service is missing.
+TEST_F(PrivateBus, SaysWhenEveryMessageHasBeenHandedOver) {
+    NotificationService service;
+    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.Notifications"),
+                      QStringLiteral("/org/freedesktop/Notifications"), &service));
+    RecordingNotifier tray;
+    DesktopNotifier notifier(connect(QStringLiteral("client")), &tray);
+    const auto handedOverWith = [&](const std::function<qsizetype()>& handedOver) {
+        const qsizetype before = handedOver();
+        notifier.notify(QStringLiteral("LUT Captured"), QStringLiteral("Look.cube"));
+        notifier.notify(QStringLiteral("Capture Failed"), QStringLiteral("No LUT"));
+        qsizetype whenCalled = -1;
+        notifier.whenHandedOver([&] { whenCalled = handedOver(); });
+        EXPECT_TRUE(waitFor([&] { return whenCalled != -1; }));
+        EXPECT_EQ(whenCalled, before + 2);
+    };
+    handedOverWith([&] { return service.calls.size(); });
+    ASSERT_TRUE(connect(QStringLiteral("desktop"))
+                    .unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+    handedOverWith([&] { return tray.shown.size(); });
+
+    // With nothing on its way, at the next turn of the event loop.
+    bool called = false;
+    notifier.whenHandedOver([&] { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(waitFor([&] { return called; }));
 }
 
 #include "DesktopNotifierTest.moc"

@@ -1,10 +1,14 @@
 // The termination signals as the application and the stand-in for the colour application catch
 // them: each raised in this process comes as one event on the event loop; a signal the process
-// was started with as ignored stays ignored; and the actions found at the start come back.
+// was started with as ignored stays ignored; the actions found at the start come back; and the
+// descriptors a handler writes into stay the process's own.
 
 #include "app/platform/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QSignalSpy>
 #include <array>
 #include <csignal>
@@ -96,6 +100,38 @@ TEST(TerminationSignals, AnInheritedIgnoreStaysAndEveryActionComesBack) {
     }
     ASSERT_EQ(::raise(SIGINT), 0);
     EXPECT_EQ(g_ownHandlerCalls, 1) << "the program's own handler is back";
+}
+
+// Every open descriptor of this process and what it is.
+QMap<QString, QString> openDescriptors() {
+    QMap<QString, QString> open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        open.insert(fd, QFileInfo(fds.filePath(fd)).symLinkTarget());
+    // The listing's own descriptor, gone by now.
+    open.removeIf([](const auto& entry) { return entry.value().isEmpty(); });
+    return open;
+}
+
+// A handler on another thread may have loaded the write end as the object goes; were the end
+// closed, the next pipe the program made (one to a child) could get its number and the byte. So
+// the ends stay open, and the next object takes the same ones.
+TEST(TerminationSignals, TheDescriptorsAHandlerWritesIntoAreKeptForTheProcess) {
+    const KeptActions kept;
+    QMap<QString, QString> whileCaught;
+    {
+        TerminationSignals termination;
+        ASSERT_TRUE(termination.error().isEmpty()) << termination.error().toStdString();
+        whileCaught = openDescriptors();
+    }
+    EXPECT_EQ(openDescriptors(), whileCaught) << "nothing is closed as the object goes";
+
+    TerminationSignals again;
+    ASSERT_TRUE(again.error().isEmpty()) << again.error().toStdString();
+    EXPECT_EQ(openDescriptors(), whileCaught) << "the next object opens nothing new";
+    QSignalSpy received(&again, &TerminationSignals::received);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(received.wait(60000));
 }
 
 } // namespace

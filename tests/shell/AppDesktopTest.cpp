@@ -6,7 +6,6 @@
 // indicator as the X server shows it, and what the program leaves in its settings and output
 // folders.
 
-#include "app/capture/CaptureLock.h"
 #include "app/capture/TriggerFileManager.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/desktop/DesktopApp.h"
@@ -30,8 +29,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
-#include <variant>
 
 using zv::sim::ResolveSimHarness;
 using zv::test::DesktopApp;
@@ -88,15 +88,31 @@ int capturesSeen(const ResolveSimHarness& sim) {
 }
 
 // Whether a capture of the program is under way: from its start to its end it holds the capture
-// lock in its temporary folder, which the program shares with the stand-in.
+// lock in its temporary folder, which the program shares with the stand-in. Looked up in the
+// system's table of locks, never taken here: a capture starting at that instant would find it
+// held and fail.
 bool captureUnderWay(const ResolveSimHarness& sim) {
     zv::test::ScopedEnvironment environment;
     environment.set("TMPDIR", QFile::encodeName(sim.tempFolder()).toStdString());
-    const std::variant<zv::CaptureLock, QString> locked = zv::TriggerFileManager().lockCapture();
-    const QString* refused = std::get_if<QString>(&locked);
-    EXPECT_TRUE(!refused || *refused == zv::CaptureLock::anotherCaptureRunning())
-        << refused->toStdString();
-    return refused != nullptr;
+    const zv::TriggerFileManager::FilePath lock = zv::TriggerFileManager().captureLockPath();
+    EXPECT_TRUE(lock.ok()) << lock.error.toStdString();
+    struct stat st {};
+    if (!lock.ok() || ::stat(QFile::encodeName(lock.path).constData(), &st) != 0)
+        return false; // no capture has made it yet
+    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131077 0 EOF": the file as device and inode.
+    const QByteArray file = QStringLiteral("%1:%2:%3")
+                                .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(st.st_ino)
+                                .toLatin1();
+    QFile locks(QStringLiteral("/proc/locks"));
+    EXPECT_TRUE(locks.open(QIODevice::ReadOnly)) << locks.errorString().toStdString();
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields[1] == "FLOCK" && fields[5] == file)
+            return true;
+    }
+    return false;
 }
 
 // Keys held down until they are let go, or until the object goes: a step that fails meanwhile
@@ -421,7 +437,7 @@ TEST(ZeloVantisOnTheDesktop, AHeldShortcutStartsNothingWhileItIsDown) {
 
 // A logout (SIGTERM), Ctrl-C in a terminal (SIGINT) or a closed terminal (SIGHUP) ends the
 // application as "Quit" does: a capture under way finishes first (its LUT counted, the HALD node
-// switched off), and the program ends with status 0.
+// switched off, its outcome told), and the program ends with status 0.
 TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
     ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
@@ -429,6 +445,10 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     App app;
     ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
 
+    const auto captured = [] {
+        return TestDesktop::notificationSummaries().count(QStringLiteral("LUT Captured"));
+    };
+    const qsizetype capturedBefore = captured();
     // The capture is under way once the stand-in has switched the HALD node on; it is held there
     // for the moment the signal takes, so the LUT cannot be done yet.
     ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
@@ -444,6 +464,10 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     EXPECT_EQ(app.process().exitCode(), 0);
     EXPECT_EQ(app.stored(QStringLiteral("versionNumber")).toInt(), 2)
         << "the capture under way was counted; "
+        << TestDesktop::notifications().join(" | ").toStdString();
+    // Handed to the desktop before the program ended, so it is there now.
+    EXPECT_EQ(captured(), capturedBefore + 1)
+        << "the outcome is told before the end; "
         << TestDesktop::notifications().join(" | ").toStdString();
     EXPECT_EQ(QDir(app.outputFolder()).entryList({QStringLiteral("*.cube")}),
               QStringList{QStringLiteral("V001.cube")});

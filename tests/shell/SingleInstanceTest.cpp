@@ -20,23 +20,31 @@ namespace {
 using Claim = SingleInstance::Claim;
 
 // The running copy, with an event loop of its own (a later launch blocks this thread while it
-// waits for the answer), until destroyed.
+// waits for the answer), until destroyed. A hung copy takes no events until wake().
 class RunningCopy {
 public:
-    explicit RunningCopy(const QString& folder) {
+    explicit RunningCopy(const QString& folder, bool hung = false) {
+        if (!hung)
+            m_awake.release();
         m_thread.reset(QThread::create([this, folder] {
             SingleInstance instance(folder);
             m_claim = instance.claim();
             QObject::connect(&instance, &SingleInstance::activationRequested, [this] { ++shown; });
             m_claimed.release();
+            m_awake.acquire();
             QEventLoop().exec();
         }));
         m_thread->start();
         m_claimed.acquire();
     }
     ~RunningCopy() {
+        wake();
         m_thread->quit();
         m_thread->wait();
+    }
+    void wake() {
+        if (!m_woken.exchange(true))
+            m_awake.release();
     }
     Claim claim() const { return m_claim; }
 
@@ -45,6 +53,8 @@ public:
 private:
     std::unique_ptr<QThread> m_thread;
     QSemaphore m_claimed;
+    QSemaphore m_awake;
+    std::atomic<bool> m_woken = false;
     Claim m_claim = Claim::unguarded;
 };
 
@@ -89,7 +99,7 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotAnswerIsLeftAlone) {
 
     SingleInstance later(folder.path(), std::chrono::milliseconds(0));
     EXPECT_EQ(later.claim(), Claim::unanswered);
-    EXPECT_FALSE(later.error().isEmpty());
+    EXPECT_EQ(later.error().toStdString(), "Zelo Vantis is already running but does not answer");
 
     // A copy that hangs but still listens takes the request into its socket and never answers:
     // that is no hand-over, or it would swallow every later launch.
@@ -99,6 +109,24 @@ TEST(SingleInstance, ACopyThatHoldsTheLockButDoesNotAnswerIsLeftAlone) {
     SingleInstance unanswered(folder.path(), std::chrono::milliseconds(300));
     EXPECT_EQ(unanswered.claim(), Claim::unanswered);
     EXPECT_FALSE(unanswered.error().isEmpty());
+}
+
+// A copy that hung while a later launch waited wakes with that launch's request in its socket;
+// the launch has ended unanswered meanwhile, so no panel comes up for it now.
+TEST(SingleInstance, ACopyThatWakesActsOnlyOnRequestsStillWaiting) {
+    QTemporaryDir folder;
+    RunningCopy running(folder.path(), /*hung=*/true);
+    ASSERT_EQ(running.claim(), Claim::first);
+    {
+        SingleInstance gaveUp(folder.path(), std::chrono::milliseconds(300));
+        EXPECT_EQ(gaveUp.claim(), Claim::unanswered);
+    }
+    running.wake();
+    // Connections are taken in their order: once this one is answered, the stale one has been
+    // looked at.
+    SingleInstance later(folder.path());
+    EXPECT_EQ(later.claim(), Claim::handedOver) << later.error().toStdString();
+    EXPECT_EQ(running.shown, 1) << "only the launch that still waits is answered";
 }
 
 TEST(SingleInstance, WithoutAUsableFolderTheCopyRunsUnguarded) {
