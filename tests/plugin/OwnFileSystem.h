@@ -24,6 +24,17 @@ inline bool writeWhole(const char* path, const std::string& text) {
     return written;
 }
 
+// Makes the calling process one that may mount file systems no other process sees: the root of a
+// user namespace of its own, or, where it may not have one (a sanitizer's thread runs beside it),
+// the superuser in a mount namespace of its own.
+inline bool enterOwnMounts(uid_t uid, gid_t gid) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0)
+        return writeWhole("/proc/self/setgroups", "deny") &&
+               writeWhole("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+               writeWhole("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    return uid == 0 && ::unshare(CLONE_NEWNS) == 0;
+}
+
 } // namespace detail
 
 // Runs body in a child process in which a file system of its own (a tmpfs, mounted with options,
@@ -43,12 +54,9 @@ inline std::optional<std::string> inOwnFileSystem(const std::filesystem::path& f
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(answer[0]);
-        // Root of a user namespace of its own: allowed to mount there what it likes.
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-            !detail::writeWhole("/proc/self/setgroups", "deny") ||
-            !detail::writeWhole("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !detail::writeWhole("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (!detail::enterOwnMounts(uid, gid))
+            ::_exit(kNoOwnMounts);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("zv-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
             ::_exit(kNoOwnMounts);
         const std::string said = body();
