@@ -39,7 +39,8 @@ template <class Call> int uninterrupted(const Call& call) {
 }
 
 bool usedUp(const std::error_code& failure) {
-    return failure == std::errc::no_space_on_device || failure.value() == EDQUOT;
+    return failure == std::errc::no_space_on_device ||
+           failure == std::error_code(EDQUOT, std::system_category());
 }
 
 std::string temporaryName(std::uint64_t n) {
