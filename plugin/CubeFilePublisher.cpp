@@ -1,13 +1,11 @@
 #include "plugin/CubeFilePublisher.h"
 
 #include "plugin/CubeWriteError.h"
-#include "plugin/CubeWriterInternal.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,25 +28,19 @@ constexpr std::size_t kMostPieces = 16;
 constexpr std::string_view kTemporaryPrefix = ".zelovantis-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-constexpr const char* kOpenFiles = "/proc/self/fd/";
-constexpr const char* kNoOpenFiles = "/zelovantis-hidden-proc/self/fd/";
-std::atomic<const char*> openFiles{kOpenFiles};
-
-// Closing a written file goes through this: ::close, or for tests one that reports closeFailure.
-std::atomic<int (*)(int)> closeFile{&::close};
-std::atomic<int> closeFailure{0};
-std::atomic<int> newFileCheckFailure{0};
-thread_local FileLocks fileLocks = FileLocks::seen;
-
-int closeFailing(int fd) {
-    ::close(fd);
-    errno = closeFailure.load(std::memory_order_relaxed);
-    return -1;
+// Calls call again while a signal interrupts it: on network file systems a signal interrupts
+// calls that a local one always finishes.
+template <class Call> int uninterrupted(const Call& call) {
+    int result = 0;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
 }
 
-// The name under which the system shows fd, through which an unnamed file is given a name.
-std::string openFileLink(int fd) {
-    return openFiles.load(std::memory_order_relaxed) + std::to_string(fd);
+bool usedUp(const std::error_code& failure) {
+    return failure == std::errc::no_space_on_device ||
+           failure == std::error_code(EDQUOT, std::system_category());
 }
 
 std::string temporaryName(std::uint64_t n) {
@@ -86,22 +78,9 @@ std::string takeTemporaryName(const fs::path& folder,
     return {};
 }
 
-// Takes a lock over the whole file without waiting: a write lock marks a writer's file as in
-// use, a read lock is the sweep's. The lock belongs to the open file, not to the process, so
-// threads of one process see each other's as other processes do. 0, or the error.
-int lockWhole(int fd, short kind) {
-    switch (fileLocks) {
-    case FileLocks::unseen:
-        return 0;
-    case FileLocks::failing:
-        return ENOLCK;
-    case FileLocks::seen:
-        break;
-    }
-    struct flock lock {};
-    lock.l_type = kind;
-    lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+// Takes a lock over the whole file without waiting (see CubeFileCalls::lock): 0, or the error.
+int lockWhole(const CubeFileCalls& calls, int fd, short kind) {
+    return uninterrupted([&] { return calls.lock(fd, kind); }) == 0 ? 0 : errno;
 }
 
 bool heldByAnother(int lockError) {
@@ -112,21 +91,24 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// How long before now (a stamp of the same clock) changed lies; zero when it does not.
+// How far changed lies from now (a stamp of the same clock), before or after it. A file dated
+// after now is no more being written than one dated as long before: every write dates it now.
 std::chrono::nanoseconds unchangedFor(const timespec& changed, const timespec& now) {
     const auto since = [](const timespec& t) {
         return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
     };
-    return std::max(since(now) - since(changed), std::chrono::nanoseconds::zero());
+    const std::chrono::nanoseconds between = since(now) - since(changed);
+    return between < std::chrono::nanoseconds::zero() ? -between : between;
 }
 
 // Creates folder and the missing folders above it; made gets those this call created, kept
 // outermost first. (Existing folders are no error.)
-std::error_code makeFolders(const fs::path& folder, std::vector<fs::path>& made) {
+std::error_code makeFolders(const CubeFileCalls& calls, const fs::path& folder,
+                            std::vector<fs::path>& made) {
     std::vector<fs::path> missing;
     for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
         struct stat info {};
-        if (::stat(at.c_str(), &info) == 0) {
+        if (uninterrupted([&] { return ::stat(at.c_str(), &info); }) == 0) {
             if (!S_ISDIR(info.st_mode))
                 return std::make_error_code(std::errc::not_a_directory);
             break;
@@ -138,7 +120,7 @@ std::error_code makeFolders(const fs::path& folder, std::vector<fs::path>& made)
             break;
     }
     for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
-        if (::mkdir(at->c_str(), 0777) == 0) {
+        if (uninterrupted([&] { return calls.makeFolder(at->c_str(), 0777); }) == 0) {
             // Made once more after another write removed it: still one folder to remove.
             if (std::find(made.begin(), made.end(), *at) == made.end())
                 made.push_back(*at);
@@ -162,7 +144,11 @@ std::error_code makeFolders(const fs::path& folder, std::vector<fs::path>& made)
 // written (its mtime, which every write sets) up to the moment ours was made (its ctime, which
 // the file system sets and nobody can). On a network file system both come from the server, so a
 // client clock that is off by minutes changes nothing.
-void removeAbandoned(const fs::path& folder, const struct stat& ours) {
+//
+// Where the file system refuses every lock (marksRefused: it refused this write's own), a refused
+// lock tells nothing: files go by kStaleAge as where marks fail.
+void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const struct stat& ours,
+                     bool marksRefused) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
@@ -186,10 +172,11 @@ void removeAbandoned(const fs::path& folder, const struct stat& ours) {
             !sameFile(opened, ours) &&
             unchangedFor(opened.st_mtim, ours.st_ctim) >= CubeFilePublisher::kUnchangedAge) {
             // Held while we look.
-            const int locked = lockWhole(file, F_RDLCK);
-            const bool abandoned = locked == 0 || (!heldByAnother(locked) &&
-                                                   unchangedFor(opened.st_mtim, ours.st_ctim) >=
-                                                       CubeFilePublisher::kStaleAge);
+            const int locked = lockWhole(calls, file, F_RDLCK);
+            const bool held = heldByAnother(locked) && !marksRefused;
+            const bool abandoned =
+                locked == 0 || (!held && unchangedFor(opened.st_mtim, ours.st_ctim) >=
+                                             CubeFilePublisher::kStaleAge);
             // Still the file looked at: its writer may have renamed it since, and another taken
             // the name.
             struct stat named {};
@@ -212,22 +199,7 @@ std::atomic<std::uint64_t>& temporaryCubeSequence() {
     return sequence;
 }
 
-void hideOpenFilesForTesting(bool hidden) {
-    openFiles.store(hidden ? kNoOpenFiles : kOpenFiles, std::memory_order_relaxed);
-}
-
-void failClosingForTesting(int errorNumber) {
-    closeFailure.store(errorNumber, std::memory_order_relaxed);
-    closeFile.store(errorNumber != 0 ? &closeFailing : &::close, std::memory_order_relaxed);
-}
-
-void failCheckingNewFilesForTesting(int errorNumber) {
-    newFileCheckFailure.store(errorNumber, std::memory_order_relaxed);
-}
-
-void takeFileLocksForTesting(FileLocks locks) {
-    fileLocks = locks;
-}
+CubeFilePublisher::CubeFilePublisher(const CubeFileCalls& calls) : calls_(calls) {}
 
 CubeFilePublisher::~CubeFilePublisher() {
     // The name goes while the file is still marked, so that it is never another writer's.
@@ -250,28 +222,46 @@ bool CubeFilePublisher::fail(int errorNumber) {
 bool CubeFilePublisher::create(const fs::path& target, std::uint64_t expectedBytes) {
     target_ = target;
     folder_ = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!makeFoldersAndOpen())
+    // Leftovers may be what took the file system's last free file or block: once they are gone,
+    // the file is made once more.
+    if (!makeFoldersAndOpen() &&
+        !(usedUp(failure_) && removeAbandonedWithoutFile() && makeFoldersAndOpen()))
         return false;
     // Leftovers of writes killed before they published go before the disk space is taken: they
     // may be what keeps this write from finding room. A folder made just now has none. The new
     // file's stamp is the file system's clock that their age is measured with.
     struct stat ours {};
     if (madeFolders_.empty() && ::fstat(fd_, &ours) == 0)
-        removeAbandoned(folder_, ours);
+        removeAbandoned(calls_, folder_, ours, marksRefused_);
     // A file filled into allocated space is published without the allocation that a rename
     // over the old file would otherwise force (ext4), which costs about as much as writing the
     // text.
     if (expectedBytes > 0 && expectedBytes <= static_cast<std::uint64_t>(INT64_MAX) &&
-        ::fallocate(fd_, 0, 0, static_cast<off_t>(expectedBytes)) == 0)
+        uninterrupted([&] { return ::fallocate(fd_, 0, 0, static_cast<off_t>(expectedBytes)); }) ==
+            0)
         reserved_ = expectedBytes;
     return true;
+}
+
+bool CubeFilePublisher::removeAbandonedWithoutFile() {
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    // The folder's times, set to now, are the file system's clock, which the file of ours would
+    // have given.
+    struct stat now {};
+    const bool stamped = ::futimens(dir, nullptr) == 0 && ::fstat(dir, &now) == 0;
+    ::close(dir);
+    if (stamped)
+        removeAbandoned(calls_, folder_, now, marksRefused_);
+    return stamped;
 }
 
 bool CubeFilePublisher::makeFoldersAndOpen() {
     for (int attempt = 1;; ++attempt) {
         failure_.clear();
         if (target_.has_parent_path())
-            failure_ = makeFolders(folder_, madeFolders_);
+            failure_ = makeFolders(calls_, folder_, madeFolders_);
         if (!failure_ && openIn(folder_))
             return true;
         // Another write that made the folders gave up and removed them meanwhile.
@@ -280,14 +270,20 @@ bool CubeFilePublisher::makeFoldersAndOpen() {
     }
 }
 
+std::string CubeFilePublisher::openFileLink(int fd) const {
+    return calls_.openFiles + std::to_string(fd);
+}
+
 bool CubeFilePublisher::openIn(const fs::path& folder) {
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = uninterrupted(
+        [&] { return calls_.open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
     if (fd_ >= 0) {
         struct stat link {};
         if (::lstat(openFileLink(fd_).c_str(), &link) == 0) {
             unnamed_ = true;
-            // Marked for the moment it is named to be renamed over an old file.
-            lockWhole(fd_, F_WRLCK);
+            // Marked for the moment it is named to be renamed over an old file. Nobody else can
+            // reach the file yet: a refusal is the file system's for every lock.
+            marksRefused_ = heldByAnother(lockWhole(calls_, fd_, F_WRLCK));
             return true;
         }
         // The system hides the open files, through which it would be named: a named file.
@@ -296,32 +292,36 @@ bool CubeFilePublisher::openIn(const fs::path& folder) {
     }
     // No unnamed files here (an older kernel or another file system): a named one.
     tempPath_ = takeTemporaryName(folder, [&](const std::string& candidate) {
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = uninterrupted([&] {
+            return calls_.open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
         if (fd < 0)
             return errno;
         // Once marked, a file still under its name stays ours: a sweep leaves a marked file
-        // alone, and looks at marks only of files unchanged for a minute. Should a sweep hold
-        // this one all the same (the file system's clock went back), or have removed it already,
-        // the name is left to it. (Where marks are not seen or fail, the sweep goes by age.)
-        if (heldByAnother(lockWhole(fd, F_WRLCK))) {
-            ::close(fd);
-            return EEXIST;
-        }
+        // alone, and looks at marks only of files unchanged for a minute. A file made a moment
+        // ago has no other holder, so a refused mark is the file system refusing every lock
+        // (some network file systems do): the file goes unmarked, as where marking fails, and
+        // this write's sweep goes by age. (Should a sweep hold it all the same, the file system's
+        // clock having gone back, and remove it, publishing finds it gone.)
+        marksRefused_ = heldByAnother(lockWhole(calls_, fd, F_WRLCK));
         struct stat opened {};
         struct stat named {};
-        int checked =
-            ::fstat(fd, &opened) == 0 && ::lstat(candidate.c_str(), &named) == 0 ? 0 : errno;
-        if (const int failing = newFileCheckFailure.load(std::memory_order_relaxed); failing != 0)
-            checked = failing;
-        if (checked == ENOENT || (checked == 0 && !sameFile(opened, named))) {
+        const int checked = uninterrupted([&] {
+                                return calls_.lookAtNewFile(fd, candidate.c_str(), opened, named);
+                            }) == 0
+                                ? 0
+                                : errno;
+        if (checked == 0 && !sameFile(opened, named)) {
+            // Ours was removed and the name taken again: it is another writer's now.
             ::close(fd);
             return EEXIST;
         }
         if (checked != 0) {
-            // Still ours as far as anyone can tell: the name goes while the file is marked.
+            // Still ours as far as anyone can tell (a look that found no file may be wrong, as a
+            // network file system's cache can be): the name goes while the file is marked.
             ::unlink(candidate.c_str());
             ::close(fd);
-            return checked;
+            return checked == ENOENT ? EEXIST : checked;
         }
         fd_ = fd;
         return 0;
@@ -368,7 +368,8 @@ bool CubeFilePublisher::publish(const std::function<bool()>& commitCheck) {
     if (fd_ < 0)
         return fail(EBADF);
     // Space reserved beyond the text is given back.
-    if (reserved_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0)
+    if (reserved_ > written_ &&
+        uninterrupted([&] { return ::ftruncate(fd_, static_cast<off_t>(written_)); }) != 0)
         return fail(errno);
     // Some file systems (NFS) report write errors only when the file is closed. The second
     // handle keeps the file, and its mark, until it has its name; closing it reports nothing
@@ -376,20 +377,20 @@ bool CubeFilePublisher::publish(const std::function<bool()>& commitCheck) {
     const int kept = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (kept < 0)
         return fail(errno);
-    const int closed = closeFile.load(std::memory_order_relaxed)(fd_) == 0 ? 0 : errno;
+    int closed = calls_.close(fd_) == 0 ? 0 : errno;
     fd_ = kept;
+    // Interrupted, closing has let the handle go all the same (it is never closed twice) but may
+    // not have said what the file system had to report: the kept handle asks for it.
+    if (closed == EINTR)
+        closed = uninterrupted([&] { return ::fsync(fd_); }) == 0 ? 0 : errno;
     if (closed != 0)
         return fail(closed);
     if (commitCheck && !commitCheck()) {
         failure_ = CubeWriteError::commitRefused;
         return false;
     }
-    if (unnamed_) {
-        if (!linkUnnamed())
-            return false;
-    } else if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        return fail(errno);
-    }
+    if (unnamed_ ? !linkUnnamed() : !renameToTarget())
+        return false;
     tempPath_.clear();
     published_ = true;
     ::close(fd_);
@@ -397,12 +398,23 @@ bool CubeFilePublisher::publish(const std::function<bool()>& commitCheck) {
     return true;
 }
 
+bool CubeFilePublisher::renameToTarget() {
+    if (uninterrupted([&] { return calls_.rename(tempPath_.c_str(), target_.c_str()); }) == 0)
+        return true;
+    if (errno != ENOENT)
+        return fail(errno);
+    // The file is gone from its name, and the name is no longer ours to remove.
+    tempPath_.clear();
+    failure_ = CubeWriteError::unfinishedFileRemoved;
+    return false;
+}
+
 bool CubeFilePublisher::linkUnnamed() {
     // Without an old file the new one takes the target's name in one step and never has
     // another.
     const std::string self = openFileLink(fd_);
     for (int attempt = 1;; ++attempt) {
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (uninterrupted([&] { return calls_.link(self.c_str(), target_.c_str()); }) == 0)
             return true;
         if (errno == EEXIST)
             break;
@@ -410,18 +422,18 @@ bool CubeFilePublisher::linkUnnamed() {
             return fail(errno);
         // Nothing of ours was in the folder: another write that made it gave up and removed it,
         // and may be removing the folders above it as they are made again.
-        failure_ = makeFolders(folder_, madeFolders_);
+        failure_ = makeFolders(calls_, folder_, madeFolders_);
         if (failure_ && failure_ != std::errc::no_such_file_or_directory)
             return false;
     }
     tempPath_ = takeTemporaryName(folder_, [&](const std::string& candidate) {
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0
+        return uninterrupted([&] { return calls_.link(self.c_str(), candidate.c_str()); }) == 0
                    ? 0
                    : errno;
     });
     if (tempPath_.empty())
         return fail(errno);
-    return std::rename(tempPath_.c_str(), target_.c_str()) == 0 ? true : fail(errno);
+    return renameToTarget();
 }
 
 } // namespace zv

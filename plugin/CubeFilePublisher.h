@@ -1,5 +1,8 @@
 #pragma once
 
+#include "plugin/CubeFileCalls.h"
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,9 +18,14 @@
 // temporary file, the commit check and the rename.
 namespace zv {
 
+// Numbers the temporary files: started from the monotonic clock on first use, so that names
+// rarely collide with a previous run's leftovers; each attempt takes the next number.
+std::atomic<std::uint64_t>& temporaryCubeSequence();
+
 class CubeFilePublisher {
 public:
-    CubeFilePublisher() = default;
+    // Works through calls, which must outlive it.
+    explicit CubeFilePublisher(const CubeFileCalls& calls = CubeFileCalls::system());
     CubeFilePublisher(const CubeFilePublisher&) = delete;
     CubeFilePublisher& operator=(const CubeFilePublisher&) = delete;
     // Unless the file was published: removes it, and the folders create made; errors are ignored.
@@ -27,7 +35,8 @@ public:
     // another write removed them meanwhile), opens the file, removes the temporary files of ours
     // there that no live writer holds (killed writes left them) and allocates about
     // expectedBytes of disk space for it where the file system can (what the text does not use
-    // is given back when it is published).
+    // is given back when it is published). When the file system is full, the leftovers are
+    // removed first and the file made once more.
     //
     // The file is unnamed where the file system allows it and the system shows the process's
     // open files (/proc), so that a process killed while writing leaves nothing behind. Elsewhere
@@ -48,8 +57,10 @@ public:
     // process killed in between leaves that name behind for the shortest time the system allows.
     bool publish(const std::function<bool()>& commitCheck);
 
-    // Why the call that returned false failed: the error of the system call that failed, or
-    // CubeWriteError::commitRefused when the commit check said no.
+    // Why the call that returned false failed: the error of the system call that failed,
+    // CubeWriteError::commitRefused when the commit check said no, or
+    // CubeWriteError::unfinishedFileRemoved when the named file was gone when it was to be given
+    // target's name (its folder was removed, or a sweep took it for a leftover).
     const std::error_code& failure() const { return failure_; }
 
     // A temporary file of ours that no writer marks is taken for a leftover once it has not
@@ -63,16 +74,21 @@ public:
 
 private:
     bool makeFoldersAndOpen();
+    bool removeAbandonedWithoutFile();
     bool openIn(const std::filesystem::path& folder);
+    std::string openFileLink(int fd) const;
+    bool renameToTarget();
     bool linkUnnamed();
     bool fail(int errorNumber);
 
+    const CubeFileCalls& calls_;
     std::filesystem::path target_;
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> madeFolders_; // outermost first
     std::string tempPath_;                           // empty while the file has no name of ours
     int fd_ = -1;
     bool unnamed_ = false;
+    bool marksRefused_ = false; // the file system refused this write's own mark
     bool published_ = false;
     std::uint64_t written_ = 0;
     std::uint64_t reserved_ = 0;

@@ -17,6 +17,10 @@ public:
             return "the LUT's size, table or decimal precision cannot be written as a .cube file";
         case CubeWriteError::commitRefused:
             return "the write was called off before the file was published";
+        case CubeWriteError::unfinishedFileRemoved:
+            return "the file being written was removed before it was published: its folder was "
+                   "removed, or a write from another computer took it for a leftover after it "
+                   "had waited over a minute";
         }
         return "unknown cube writer error " + std::to_string(value);
     }

@@ -2,6 +2,7 @@
 
 #include "common/CubePrecision.h"
 #include "plugin/CubeEntryLines.h"
+#include "plugin/CubeFileCalls.h"
 #include "plugin/CubeFilePublisher.h"
 #include "plugin/CubeWriteError.h"
 #include "plugin/LargestMagnitude.h"
@@ -246,6 +247,41 @@ bool tableHasSize(int size, const std::vector<float>& lut) {
     return lut.size() == count;
 }
 
+// Writes the file once: the entries formatted and streamed into the publisher's file, which is
+// published; failure says why not.
+bool writeOnce(const std::string& path, const std::string& head, const std::vector<float>& lut,
+               int precision, const std::function<bool()>& commitCheck, const CubeFileCalls& calls,
+               std::error_code& failure) {
+    // Disk space for the usual text: three numbers "d.ddd" per line.
+    const auto lineBytes = static_cast<std::uint64_t>(3 * (precision + 2) + 3);
+    const std::uint64_t expected = head.size() + lut.size() / 3 * lineBytes;
+    CubeFilePublisher file(calls);
+    // The file is made when the first slice is ready, while the workers format the next ones; a
+    // table refused in its first slice makes no folder and no file.
+    bool created = false;
+    std::error_code refusal;
+    const bool formatted = formatEntries(
+        lut, precision,
+        [&](std::span<const std::string_view> texts) {
+            if (!created) {
+                created = file.create(std::filesystem::path(path), expected);
+                if (!created || !file.append(head))
+                    return false;
+            }
+            return file.append(texts);
+        },
+        refusal);
+    if (!formatted) {
+        failure = file.failure() ? file.failure() : refusal;
+        return false;
+    }
+    if (!file.publish(commitCheck)) {
+        failure = file.failure();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CubeWriter::write(const std::string& path, const std::string& title,
@@ -259,6 +295,14 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
                        const std::string& description, int size, const std::vector<float>& lut,
                        int precision, const std::function<bool()>& commitCheck,
                        std::error_code& failure) {
+    return write(path, title, description, size, lut, precision, commitCheck, failure,
+                 CubeFileCalls::system());
+}
+
+bool CubeWriter::write(const std::string& path, const std::string& title,
+                       const std::string& description, int size, const std::vector<float>& lut,
+                       int precision, const std::function<bool()>& commitCheck,
+                       std::error_code& failure, const CubeFileCalls& calls) {
     failure = CubeWriteError::tableRefused;
     if (!isCubePrecision(precision) || size < 2 || path.empty() || !tableHasSize(size, lut))
         return false;
@@ -268,33 +312,11 @@ bool CubeWriter::write(const std::string& path, const std::string& title,
             failure.assign(errno, std::system_category());
             return false;
         }
-        // Disk space for the usual text: three numbers "d.ddd" per line.
-        const auto lineBytes = static_cast<std::uint64_t>(3 * (precision + 2) + 3);
-        const std::uint64_t expected = head.size() + lut.size() / 3 * lineBytes;
-        CubeFilePublisher file;
-        // The file is made when the first slice is ready, while the workers format the next
-        // ones; a table refused in its first slice makes no folder and no file.
-        bool created = false;
-        std::error_code refusal;
-        const bool formatted = formatEntries(
-            lut, precision,
-            [&](std::span<const std::string_view> texts) {
-                if (!created) {
-                    created = file.create(std::filesystem::path(path), expected);
-                    if (!created || !file.append(head))
-                        return false;
-                }
-                return file.append(texts);
-            },
-            refusal);
-        if (!formatted) {
-            failure = file.failure() ? file.failure() : refusal;
+        // Once more when the file was removed before it had its name: the text is still here.
+        if (!writeOnce(path, head, lut, precision, commitCheck, calls, failure) &&
+            (failure != CubeWriteError::unfinishedFileRemoved ||
+             !writeOnce(path, head, lut, precision, commitCheck, calls, failure)))
             return false;
-        }
-        if (!file.publish(commitCheck)) {
-            failure = file.failure();
-            return false;
-        }
         failure.clear();
         return true;
     } catch (const std::bad_alloc&) {

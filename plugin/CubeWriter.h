@@ -7,6 +7,8 @@
 
 namespace zv {
 
+struct CubeFileCalls;
+
 // Writes a LUT table (see LutTable.h) as a .cube file. The text is formatted in slices (on worker
 // threads for large tables) and streamed in order into a temporary file (CubeFilePublisher, which
 // holds everything about where the file comes from), which is closed, offered to commitCheck, and
@@ -26,10 +28,20 @@ public:
     // The same, telling in failure why it returned false: a CubeWriteError when the writer
     // refused (a value not finite, a table or precision refused, commitCheck said no), else the
     // error of the system call that failed. Cleared on success.
+    //
+    // A file removed before it had its name (its folder was removed, or a write from another
+    // machine took it for a leftover while this one waited) is written once more;
+    // CubeWriteError::unfinishedFileRemoved when that one goes the same way.
     static bool write(const std::string& path, const std::string& title,
                       const std::string& description, int size, const std::vector<float>& lut,
                       int precision, const std::function<bool()>& commitCheck,
                       std::error_code& failure);
+
+    // The same, through calls (CubeFileCalls.h) instead of the system's own.
+    static bool write(const std::string& path, const std::string& title,
+                      const std::string& description, int size, const std::vector<float>& lut,
+                      int precision, const std::function<bool()>& commitCheck,
+                      std::error_code& failure, const CubeFileCalls& calls);
 };
 
 } // namespace zv

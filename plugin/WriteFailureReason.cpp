@@ -2,6 +2,7 @@
 
 #include "plugin/CubeWriteError.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -31,7 +32,10 @@ std::string writeFailureReason(const std::string& path, const std::error_code& f
     }
     if (!folder.empty() && fs::is_directory(folder, ec) &&
         ::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "no permission to write in " + folder.string();
+        if (errno == EROFS)
+            return folder.string() + " is on a read-only file system";
+        if (errno == EACCES || errno == EPERM)
+            return "no permission to write in " + folder.string();
     }
     return failure ? failure.message() : std::string();
 }

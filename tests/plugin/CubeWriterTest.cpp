@@ -1,11 +1,12 @@
 #include "plugin/CubeWriter.h"
 
 #include "EntryLineWays.h"
+#include "FileCallStandIns.h"
 #include "IdentityTable.h"
+#include "OwnFileSystem.h"
 #include "ScratchFolder.h"
 #include "plugin/CubeFilePublisher.h"
 #include "plugin/CubeWriteError.h"
-#include "plugin/CubeWriterInternal.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +16,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <latch>
 #include <locale>
@@ -27,6 +30,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 // glibc keeps the search path of a locale loaded through LOCPATH for good; that is not ours to
 // free, so the leak checker of sanitizer builds is told to look away.
@@ -37,6 +41,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace zv {
 namespace {
 
+using test::FileLocks;
 using test::identityTable;
 
 namespace fs = std::filesystem;
@@ -94,17 +99,27 @@ class CubeWriterRoad : public ::testing::TestWithParam<Road> {
 protected:
     void SetUp() override {
         if (GetParam() == Road::named)
-            hideOpenFilesForTesting(true);
+            calls = test::hidingOpenFiles();
         else if (!hasUnnamedFiles(scratch.path()))
             GTEST_SKIP() << "this file system has no unnamed files";
     }
-    void TearDown() override {
-        hideOpenFilesForTesting(false);
-        failClosingForTesting(0);
-        failCheckingNewFilesForTesting(0);
-        takeFileLocksForTesting(FileLocks::seen);
+    // The file calls of this road, with changes.
+    CubeFileCalls road(CubeFileCalls changed) const {
+        changed.openFiles = calls.openFiles;
+        return changed;
+    }
+    // CubeWriter::write of an untitled table through calls.
+    bool write(const std::string& path, int size, const std::vector<float>& table, int precision,
+               const std::function<bool()>& check, std::error_code& failure) const {
+        return CubeWriter::write(path, "", "", size, table, precision, check, failure, calls);
+    }
+    bool write(const std::string& path, int size, const std::vector<float>& table, int precision,
+               const std::function<bool()>& check = {}) const {
+        std::error_code failure;
+        return write(path, size, table, precision, check, failure);
     }
     ScratchFolder scratch;
+    CubeFileCalls calls;
 };
 
 std::string roadName(const ::testing::TestParamInfo<Road>& info) {
@@ -305,8 +320,7 @@ TEST_P(CubeWriterRoad, FullDiskHalfWayKeepsTheOldFile) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     for (const int size : {25, 64}) { // one thread, several threads
         std::error_code failure;
-        EXPECT_FALSE(CubeWriter::write(target, "", "", size, identityTable(size), 16, {}, failure))
-            << size;
+        EXPECT_FALSE(write(target, size, identityTable(size), 16, {}, failure)) << size;
         EXPECT_EQ(failure, std::errc::file_too_large) << size;
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -319,11 +333,11 @@ TEST_P(CubeWriterRoad, FullDiskHalfWayKeepsTheOldFile) {
 // published and the commit check is not asked.
 TEST_P(CubeWriterRoad, ClosingThatFailsPublishesNothing) {
     const std::string target = scratch.file("lut.cube");
-    failClosingForTesting(EIO);
+    calls = road(test::closingFails(EIO));
     bool asked = false;
     std::error_code failure;
-    EXPECT_FALSE(CubeWriter::write(
-        target, "", "", 2, identityTable(2), 1, [&] { return asked = true; }, failure));
+    EXPECT_FALSE(write(
+        target, 2, identityTable(2), 1, [&] { return asked = true; }, failure));
     EXPECT_EQ(failure, std::errc::io_error);
     EXPECT_FALSE(asked);
     EXPECT_TRUE(namesIn(scratch.path()).empty());
@@ -360,16 +374,15 @@ TEST_P(CubeWriterRoad, FailuresLeaveNothingAndSayWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code failure;
-        EXPECT_FALSE(CubeWriter::write(
-            c.path, "", "", size, c.table, 4, [&] { return c.commit; }, failure));
+        EXPECT_FALSE(write(
+            c.path, size, c.table, 4, [&] { return c.commit; }, failure));
         EXPECT_EQ(failure, c.reason.default_error_condition()) << failure.message();
         EXPECT_EQ(namesIn(scratch.path()),
                   (std::vector<std::string>{"a-file", "taken.cube", "was-there"}));
         EXPECT_TRUE(namesIn(scratch.path() / "was-there").empty());
     }
     std::error_code failure = std::make_error_code(std::errc::io_error);
-    EXPECT_TRUE(CubeWriter::write(scratch.file("new/lut.cube"), "", "", 2, identityTable(2), 4, {},
-                                  failure));
+    EXPECT_TRUE(write(scratch.file("new/lut.cube"), 2, identityTable(2), 4, {}, failure));
     EXPECT_FALSE(failure);
 }
 
@@ -516,20 +529,20 @@ TEST_P(CubeWriterRoad, CommitCheckSeesTheCompleteFileAndCanCancel) {
             return answer;
         };
     };
-    EXPECT_FALSE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(false)));
+    EXPECT_FALSE(write(target, 2, identityTable(2), 1, check(false)));
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
     EXPECT_NE(seen.find("1.0 1.0 1.0\n"), std::string::npos);
 
     seen.clear();
-    EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, check(true)));
+    EXPECT_TRUE(write(target, 2, identityTable(2), 1, check(true)));
     EXPECT_EQ(readFile(target), seen);
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 
     // The same when there is no old file to replace.
     fs::remove(target);
     seen.clear();
-    EXPECT_TRUE(CubeWriter::write(target, "", "", 2, identityTable(2), 1, [&] {
+    EXPECT_TRUE(write(target, 2, identityTable(2), 1, [&] {
         const std::vector<std::string> names = namesIn(scratch.path());
         EXPECT_EQ(names.size(), unnamed ? 0u : 1u);
         return true;
@@ -560,10 +573,11 @@ void makeOlder(const fs::path& path, std::chrono::seconds by) {
 }
 
 // Temporary files of ours go at the next write into the folder once they have not changed for a
-// minute and no writer marks them; where marks fail (ENOLCK), once they have not changed for an
-// hour. Where another machine's marks cannot be seen (its lock taken but shown to it alone), a
-// minute of no change is what tells its live file from a killed write's. Files a writer holds,
-// and everything not ours, stay.
+// minute and no writer marks them; where marks fail (ENOLCK) or every lock is refused, once they
+// have not changed for an hour. Where another machine's marks cannot be seen (its lock taken but
+// shown to it alone), a minute of no change is what tells its live file from a killed write's.
+// Files dated in the future are as far from being written now as files that old. Files a writer
+// holds, and everything not ours, stay.
 TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
     using std::chrono::minutes;
     using std::chrono::seconds;
@@ -573,18 +587,24 @@ TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
         std::string name;
         seconds age;
         bool held;
-        // Removed where marks are seen, unseen, failing.
-        std::array<bool, 3> removed;
+        // Removed where marks are seen, unseen, failing, refused.
+        std::array<bool, 4> removed;
     };
     const std::vector<Planted> files = {
-        {".zelovantis-1.tmp", stale, false, {true, true, true}},
-        {".zelovantis-18446744073709551615.tmp", minutes(60 * 24 * 365), false, {true, true, true}},
-        {".zelovantis-2.tmp", unchanged, false, {true, true, false}},
-        {".zelovantis-3.tmp", seconds(0), false, {false, false, false}},
-        {".zelovantis-4.tmp", seconds(40), false, {false, false, false}},
-        {".zelovantis-12.tmp", seconds(0), true, {false, false, false}},
-        {".zelovantis-13.tmp", unchanged, true, {false, true, false}},
-        {".zelovantis-14.tmp", stale, true, {false, true, true}},
+        {".zelovantis-1.tmp", stale, false, {true, true, true, true}},
+        {".zelovantis-18446744073709551615.tmp",
+         minutes(60 * 24 * 365),
+         false,
+         {true, true, true, true}},
+        {".zelovantis-2.tmp", unchanged, false, {true, true, false, false}},
+        {".zelovantis-3.tmp", seconds(0), false, {false, false, false, false}},
+        {".zelovantis-4.tmp", seconds(40), false, {false, false, false, false}},
+        {".zelovantis-12.tmp", seconds(0), true, {false, false, false, false}},
+        {".zelovantis-13.tmp", unchanged, true, {false, true, false, false}},
+        {".zelovantis-14.tmp", stale, true, {false, true, true, true}},
+        {".zelovantis-15.tmp", -stale, false, {true, true, true, true}},
+        {".zelovantis-16.tmp", -unchanged, false, {true, true, false, false}},
+        {".zelovantis-17.tmp", -seconds(40), false, {false, false, false, false}},
         {".zelovantis-4.tmp.part", stale, false, {}},
         {".zelovantis-.tmp", stale, false, {}},
         {".zelovantis-5x.tmp", stale, false, {}},
@@ -593,7 +613,8 @@ TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
         {".zelovantis-8.TMP", stale, false, {}},
         {"old.cube", stale, false, {}},
     };
-    for (const FileLocks locks : {FileLocks::seen, FileLocks::unseen, FileLocks::failing}) {
+    for (const FileLocks locks :
+         {FileLocks::seen, FileLocks::unseen, FileLocks::failing, FileLocks::refused}) {
         const auto way = static_cast<std::size_t>(locks);
         SCOPED_TRACE("marks " + std::to_string(way));
         ScratchFolder scratch;
@@ -625,11 +646,12 @@ TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
         }
         std::sort(kept.begin(), kept.end());
 
-        takeFileLocksForTesting(locks);
-        const bool written =
-            CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2), 2, {});
-        takeFileLocksForTesting(FileLocks::seen);
-        ASSERT_TRUE(written);
+        // On the named road, which file systems that refuse locks take.
+        std::error_code failure;
+        ASSERT_TRUE(CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2),
+                                      2, {}, failure,
+                                      test::hidingOpenFiles(test::withLocks(locks))))
+            << failure.message();
         EXPECT_EQ(namesIn(folder), kept);
         for (const Planted& file : files) {
             if (!file.removed[way]) {
@@ -647,7 +669,7 @@ TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
 TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     const pid_t child = ::fork();
     if (child == 0) {
-        CubeFilePublisher file;
+        CubeFilePublisher file(calls);
         if (file.create(scratch.path() / "lut.cube") && file.append("half a table"))
             ::raise(SIGKILL);
         ::_exit(1);
@@ -660,7 +682,7 @@ TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     // Not an hour: a minute without change.
     for (const std::string& name : left)
         makeOlder(scratch.path() / name, CubeFilePublisher::kUnchangedAge);
-    ASSERT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
+    ASSERT_TRUE(write(scratch.file("lut.cube"), 2, identityTable(2), 2, {}));
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
@@ -676,9 +698,10 @@ TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {
         held.push_back(holdAsWriter(scratch.path() / taken.back()));
         ASSERT_GE(held.back(), 0);
     }
-    hideOpenFilesForTesting(true); // a named file, whatever the file system
-    EXPECT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {}));
-    hideOpenFilesForTesting(false);
+    std::error_code failure;
+    // A named file, whatever the file system.
+    EXPECT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {},
+                                  failure, test::hidingOpenFiles()));
     for (const auto& name : taken)
         EXPECT_EQ(readFile(scratch.path() / name), "someone else's");
     EXPECT_EQ(namesIn(scratch.path()).size(), 4u);
@@ -697,7 +720,7 @@ TEST_P(CubeWriterRoad, ConcurrentWritersNeverRemoveEachOthersFiles) {
             const std::string target = scratch.file("lut" + std::to_string(w % 4) + ".cube");
             for (int i = 0; i < kWrites; ++i) {
                 std::error_code failure;
-                if (!CubeWriter::write(target, "", "", 9, identityTable(9), 8, {}, failure))
+                if (!write(target, 9, identityTable(9), 8, {}, failure))
                     ADD_FAILURE() << "writer " << w << ": " << failure.message();
             }
         });
@@ -714,9 +737,9 @@ TEST_P(CubeWriterRoad, ReplacingIsAtomicForReaders) {
     std::vector<float> other = identityTable(9);
     for (float& v : other)
         v = 1.0f - v;
-    ASSERT_TRUE(CubeWriter::write(target, "", "", 9, identityTable(9), 8, {}));
+    ASSERT_TRUE(write(target, 9, identityTable(9), 8, {}));
     const std::vector<std::string> first = entryLines(*readFile(target));
-    ASSERT_TRUE(CubeWriter::write(target, "", "", 9, other, 8, {}));
+    ASSERT_TRUE(write(target, 9, other, 8, {}));
     const std::vector<std::string> second = entryLines(*readFile(target));
 
     std::atomic<bool> done{false};
@@ -733,7 +756,7 @@ TEST_P(CubeWriterRoad, ReplacingIsAtomicForReaders) {
         }
     });
     for (int i = 0; i < 200; ++i)
-        ASSERT_TRUE(CubeWriter::write(target, "", "", 9, i % 2 ? other : identityTable(9), 8, {}));
+        ASSERT_TRUE(write(target, 9, i % 2 ? other : identityTable(9), 8, {}));
     done = true;
     reader.join();
     EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
@@ -751,7 +774,6 @@ TEST(CubeWriter, WritersThatCannotSeeEachOthersMarksKeepTheirFiles) {
         {"marks seen by their own machine only", {FileLocks::unseen, FileLocks::unseen}},
         {"marks failing on one machine", {FileLocks::failing, FileLocks::seen}},
     };
-    hideOpenFilesForTesting(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder scratch;
@@ -760,12 +782,12 @@ TEST(CubeWriter, WritersThatCannotSeeEachOthersMarksKeepTheirFiles) {
         std::vector<std::thread> machines;
         for (std::size_t m = 0; m < c.locks.size(); ++m) {
             machines.emplace_back([&, m] {
-                takeFileLocksForTesting(c.locks[m]);
+                const CubeFileCalls calls = test::hidingOpenFiles(test::withLocks(c.locks[m]));
                 const std::string target = scratch.file("lut" + std::to_string(m) + ".cube");
                 for (int i = 0; i < kWrites; ++i) {
                     std::error_code failure;
-                    if (!CubeWriter::write(target, "", "", 17, identityTable(17), 10, {},
-                                           failure) &&
+                    if (!CubeWriter::write(target, "", "", 17, identityTable(17), 10, {}, failure,
+                                           calls) &&
                         failed++ == 0)
                         ADD_FAILURE() << "machine " << m << ": " << failure.message();
                 }
@@ -776,13 +798,13 @@ TEST(CubeWriter, WritersThatCannotSeeEachOthersMarksKeepTheirFiles) {
         EXPECT_EQ(failed.load(), 0) << "of " << 2 * kWrites << " writes";
         EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"lut0.cube", "lut1.cube"}));
     }
-    hideOpenFilesForTesting(false);
 }
 
-// Eight writes into one folder that none of them found, half of them called off by their commit
-// check: a write that gives up removes the folders it made, even while another is about to put
-// its file there. That one makes them again and publishes.
-TEST_P(CubeWriterRoad, WritesIntoNewFoldersOthersGiveUpOnAllPublish) {
+// A soak, not the guard (AFolderRemovedByAWriteThatGaveUpIsMadeAgain below is, step by step): it
+// meets the race only in some runs. Eight writes into one folder that none of them found, half
+// of them called off by their commit check: a write that gives up removes the folders it made,
+// even while another is about to put its file there. That one makes them again and publishes.
+TEST_P(CubeWriterRoad, SoakWritesIntoNewFoldersOthersGiveUpOnAllPublish) {
     constexpr int kWriters = 8;
     constexpr int kRounds = 60;
     const auto folderOf = [&](int round) {
@@ -799,9 +821,8 @@ TEST_P(CubeWriterRoad, WritesIntoNewFoldersOthersGiveUpOnAllPublish) {
             for (int round = 0; round < kRounds; ++round) {
                 std::error_code failure;
                 start.arrive_and_wait();
-                const bool written =
-                    CubeWriter::write((folderOf(round) / name).string(), "", "", 2,
-                                      identityTable(2), 4, [&] { return commits; }, failure);
+                const bool written = write((folderOf(round) / name).string(), 2, identityTable(2),
+                                           4, [&] { return commits; }, failure);
                 if (written != commits && failed++ == 0)
                     ADD_FAILURE() << "round " << round << ", writer " << w << ": "
                                   << failure.message();
@@ -825,42 +846,236 @@ TEST_P(CubeWriterRoad, AFolderRemovedByAWriteThatGaveUpIsMadeAgain) {
     std::latch go(1);
     std::latch gaveUp(1);
     std::thread givingUp([&] {
-        EXPECT_FALSE(CubeWriter::write((folder / "refused.cube").string(), "", "", 2,
-                                       identityTable(2), 4, [&] {
-                                           checking.count_down();
-                                           go.wait();
-                                           return false;
-                                       }));
+        EXPECT_FALSE(write((folder / "refused.cube").string(), 2, identityTable(2), 4, [&] {
+            checking.count_down();
+            go.wait();
+            return false;
+        }));
         gaveUp.count_down();
     });
     checking.wait();
     std::error_code failure;
-    EXPECT_TRUE(CubeWriter::write((folder / "lut.cube").string(), "", "", 2, identityTable(2), 4,
-                                  [&] {
-                                      go.count_down();
-                                      gaveUp.wait();
-                                      return true;
-                                  },
-                                  failure))
+    EXPECT_TRUE(write((folder / "lut.cube").string(), 2, identityTable(2), 4,
+                      [&] {
+                          go.count_down();
+                          gaveUp.wait();
+                          return true;
+                      },
+                      failure))
         << failure.message();
     givingUp.join();
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"lut.cube"});
 }
 
+// A file gone from its folder when it is to be given its name: a write from another machine,
+// whose marks this one cannot see, took it for a leftover after it had waited over a minute, or
+// its folder was removed. It is written once more; when that one goes the same way, the writer
+// says what happened. (An unnamed file is beyond a sweep, and its folders are made again.)
+TEST_P(CubeWriterRoad, AFileRemovedBeforeItIsPublishedIsWrittenAgain) {
+    const struct {
+        const char* name;
+        bool sweep; // else the folder is removed
+        int removals;
+    } cases[] = {
+        {"swept by another machine's write", true, 1},
+        {"swept on each of two writes", true, 2},
+        {"its folder removed", false, 1},
+        {"its folder removed on each of two writes", false, 2},
+    };
+    calls = road(test::withLocks(FileLocks::unseen));
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = scratch.path() / ("new-" + std::to_string(index++));
+        const fs::path target = folder / "lut.cube";
+        int removals = 0;
+        const auto removeOurFile = [&] {
+            if (removals++ == c.removals)
+                return true;
+            if (!c.sweep) {
+                fs::remove_all(folder);
+                return true;
+            }
+            // This write has waited over a minute; the other machine's sweep comes.
+            for (const std::string& name : namesIn(folder))
+                makeOlder(folder / name,
+                          CubeFilePublisher::kUnchangedAge + std::chrono::minutes(1));
+            std::error_code failure;
+            EXPECT_TRUE(CubeWriter::write((folder / "other.cube").string(), "", "", 2,
+                                          identityTable(2), 4, {}, failure, calls))
+                << failure.message();
+            return true;
+        };
+        const bool published = GetParam() == Road::unnamed || c.removals == 1;
+        std::error_code failure;
+        EXPECT_EQ(write(target.string(), 2, identityTable(2), 4, removeOurFile, failure),
+                  published);
+        if (published) {
+            EXPECT_FALSE(failure) << failure.message();
+            EXPECT_NE(readFile(target).value_or("").find("1.0000 1.0000 1.0000\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(failure, CubeWriteError::unfinishedFileRemoved) << failure.message();
+        }
+        std::vector<std::string> names;
+        if (published)
+            names.push_back("lut.cube");
+        if (c.sweep)
+            names.push_back("other.cube");
+        EXPECT_EQ(fs::exists(folder) ? namesIn(folder) : std::vector<std::string>{}, names);
+    }
+}
+
+// Leftovers that took the last free files (inodes) of their file system go before the write
+// gives up: it removes them and makes its file once more.
+TEST_P(CubeWriterRoad, LeftoversThatFillTheFileSystemAreRemovedFirst) {
+    const fs::path mounted = scratch.path() / "mounted";
+    fs::create_directory(mounted);
+    const auto said = test::inOwnFileSystem(mounted, "nr_inodes=16,size=1m", [&]() -> std::string {
+        const auto when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
+                                                               CubeFilePublisher::kStaleAge -
+                                                               std::chrono::minutes(10));
+        const timespec old[2] = {{when, 0}, {when, 0}};
+        int planted = 0;
+        for (;; ++planted) {
+            const std::string leftover =
+                (mounted / (".zelovantis-" + std::to_string(planted) + ".tmp")).string();
+            const int fd = ::open(leftover.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == ENOSPC)
+                break;
+            if (fd < 0 || ::futimens(fd, old) != 0)
+                return "cannot leave " + leftover + ": " + std::strerror(errno);
+            ::close(fd);
+        }
+        if (planted == 0)
+            return "no leftover left";
+        std::error_code failure;
+        if (!write((mounted / "lut.cube").string(), 2, identityTable(2), 4, {}, failure))
+            return "not written: " + failure.message();
+        std::string left;
+        for (const std::string& name : namesIn(mounted))
+            left += name + " ";
+        return left == "lut.cube " ? "" : "left: " + left;
+    });
+    if (!said)
+        GTEST_SKIP() << "no file system of a test's own here (user namespaces)";
+    EXPECT_EQ(*said, "");
+}
+
+// The first call of a kind interrupted by a signal (network file systems let signals interrupt
+// calls that local ones finish), as the system answers: nothing done, or for closing, the file
+// let go without a word from the file system.
+CubeFileCalls interruptedOnce(const std::string& call, CubeFileCalls calls) {
+    const auto once = [](auto& real) {
+        real = [real, interrupted = false](auto... arguments) mutable {
+            if (std::exchange(interrupted, true))
+                return real(arguments...);
+            errno = EINTR;
+            return -1;
+        };
+    };
+    if (call == "open")
+        once(calls.open);
+    else if (call == "makeFolder")
+        once(calls.makeFolder);
+    else if (call == "lock")
+        once(calls.lock);
+    else if (call == "lookAtNewFile")
+        once(calls.lookAtNewFile);
+    else if (call == "rename")
+        once(calls.rename);
+    else if (call == "link")
+        once(calls.link);
+    else if (call == "close")
+        calls.close = [interrupted = false](int fd) mutable {
+            const int closed = ::close(fd);
+            if (std::exchange(interrupted, true))
+                return closed;
+            errno = EINTR;
+            return -1;
+        };
+    else
+        ADD_FAILURE() << "no call " << call;
+    return calls;
+}
+
+// An interrupted call is made again: the write goes on, into a new folder and over an old file.
+TEST_P(CubeWriterRoad, InterruptedCallsAreMadeAgain) {
+    for (const char* call :
+         {"open", "makeFolder", "lock", "lookAtNewFile", "close", "rename", "link"}) {
+        SCOPED_TRACE(call);
+        const fs::path folder = scratch.path() / call;
+        for (const char* over : {"into a new folder", "over the old file"}) {
+            SCOPED_TRACE(over);
+            const CubeFileCalls interrupted = road(interruptedOnce(call, {}));
+            std::error_code failure;
+            EXPECT_TRUE(CubeWriter::write((folder / "lut.cube").string(), "", "", 2,
+                                          identityTable(2), 4, {}, failure, interrupted))
+                << failure.message();
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{"lut.cube"});
+        }
+    }
+}
+
+// A file system that refuses every lock, as if another held it: the writer's files go unmarked,
+// as where marking fails, and every write publishes and leaves nothing else behind.
+TEST(CubeWriter, AFileSystemThatRefusesEveryLockStillPublishes) {
+    for (const int refusal : {EACCES, EAGAIN}) {
+        SCOPED_TRACE(refusal);
+        ScratchFolder scratch;
+        CubeFileCalls calls = test::hidingOpenFiles();
+        calls.lock = [refusal](int, short) {
+            errno = refusal;
+            return -1;
+        };
+        for (int i = 0; i < 3; ++i) {
+            std::error_code failure;
+            EXPECT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 4,
+                                          {}, failure, calls))
+                << failure.message();
+        }
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+    }
+}
+
 // A named temporary file that cannot be looked at right after it was made (fstat or lstat
-// failing) is not left behind: the write fails with that error and leaves nothing.
+// failing) is not left behind: the write fails with that error and leaves nothing. A look that
+// finds no file under the name (as a network file system's stale cache may answer while the file
+// is there) takes the next name, and leaves no empty file either.
 TEST(CubeWriter, ANewFileThatCannotBeCheckedIsNotLeft) {
-    ScratchFolder scratch;
-    hideOpenFilesForTesting(true);
-    failCheckingNewFilesForTesting(EIO);
-    std::error_code failure;
-    const bool written =
-        CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 4, {}, failure);
-    failCheckingNewFilesForTesting(0);
-    hideOpenFilesForTesting(false);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(failure, std::errc::io_error) << failure.message();
-    EXPECT_TRUE(namesIn(scratch.path()).empty());
+    const struct {
+        const char* name;
+        int error;
+        bool written;
+    } cases[] = {
+        {"the look fails", EIO, false},
+        {"the look finds no file", ENOENT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        CubeFileCalls calls = test::hidingOpenFiles();
+        calls.lookAtNewFile = [error = c.error, looked = false](int fd, const char* path,
+                                                                struct stat& opened,
+                                                                struct stat& named) mutable {
+            if (std::exchange(looked, true))
+                return CubeFileCalls::system().lookAtNewFile(fd, path, opened, named);
+            errno = error;
+            return -1;
+        };
+        std::error_code failure;
+        EXPECT_EQ(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 4, {},
+                                    failure, calls),
+                  c.written);
+        if (c.written) {
+            EXPECT_FALSE(failure) << failure.message();
+            EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+        } else {
+            EXPECT_EQ(failure, std::error_code(c.error, std::system_category()))
+                << failure.message();
+            EXPECT_TRUE(namesIn(scratch.path()).empty());
+        }
+    }
 }
 
 ZV_FOR_EACH_ENTRY_LINE_WAY(CubeWriterText);

@@ -1,10 +1,11 @@
 #include "plugin/WriteFailureReason.h"
 
+#include "FileCallStandIns.h"
 #include "IdentityTable.h"
+#include "OwnFileSystem.h"
 #include "ScratchFolder.h"
 #include "plugin/CubeWriteError.h"
 #include "plugin/CubeWriter.h"
-#include "plugin/CubeWriterInternal.h"
 
 #include <cerrno>
 #include <cmath>
@@ -47,6 +48,43 @@ TEST(WriteFailureReason, NamesWhatStandsInTheWay) {
     }
 }
 
+// A folder on a read-only file system is said to be on one, not to refuse this user: a change of
+// permissions does not help there.
+TEST(WriteFailureReason, SaysAFolderIsOnAReadOnlyFileSystem) {
+    test::ScratchFolder scratch;
+    const std::filesystem::path mounted = scratch.path() / "mounted";
+    std::filesystem::create_directory(mounted);
+    const auto said = test::inOwnFileSystem(mounted, "size=1m", [&]() -> std::string {
+        std::error_code made;
+        std::filesystem::create_directory(mounted / "sub", made);
+        if (made || !test::remountReadOnly(mounted))
+            return "cannot make the read-only file system";
+        const struct {
+            std::string path;
+            std::string reason;
+        } cases[] = {
+            {(mounted / "x.cube").string(), mounted.string() + " is on a read-only file system"},
+            {(mounted / "new/deeper/x.cube").string(),
+             mounted.string() + " is on a read-only file system"},
+            {(mounted / "sub/x.cube").string(),
+             (mounted / "sub").string() + " is on a read-only file system"},
+        };
+        std::string wrong;
+        for (const auto& c : cases) {
+            std::error_code failure;
+            if (CubeWriter::write(c.path, "", "", 2, test::identityTable(2), 4, {}, failure))
+                wrong += c.path + " was written\n";
+            else if (const std::string reason = writeFailureReason(c.path, failure);
+                     reason != c.reason)
+                wrong += c.path + ": \"" + reason + "\" (" + failure.message() + ")\n";
+        }
+        return wrong;
+    });
+    if (!said)
+        GTEST_SKIP() << "no file system of a test's own here (user namespaces)";
+    EXPECT_EQ(*said, "");
+}
+
 // The writer's refusals and the system's errors, as the writer gives them, each in its own words:
 // a file system that refuses a name with EINVAL (as vfat and exFAT refuse ":" and "?") is not a
 // table of values that are not finite.
@@ -67,10 +105,10 @@ TEST(WriteFailureReason, TellsTheWritersRefusalsFromTheSystemsErrors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        failClosingForTesting(c.closing);
+        const CubeFileCalls calls =
+            c.closing != 0 ? test::closingFails(c.closing) : CubeFileCalls();
         std::error_code failure;
-        EXPECT_FALSE(CubeWriter::write(target, "", "", 3, c.table, 4, {}, failure));
-        failClosingForTesting(0);
+        EXPECT_FALSE(CubeWriter::write(target, "", "", 3, c.table, 4, {}, failure, calls));
         EXPECT_EQ(writeFailureReason(target, failure), c.reason);
     }
     EXPECT_EQ(writeFailureReason(target, CubeWriteError::tableRefused),

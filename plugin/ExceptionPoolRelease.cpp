@@ -1,4 +1,4 @@
-// Built into the plug-in bundle only with -DZV_SANITIZE=ON (see the top CMakeLists.txt).
+// Built into the plug-in bundle only with -DZV_SANITIZE=ON (see CMakeLists.txt beside it).
 //
 // The bundle carries its own copy of the C++ runtime (-static-libstdc++), and that copy sets up its
 // emergency pool for exceptions (72,704 bytes with gcc 12) when the bundle is loaded and never
