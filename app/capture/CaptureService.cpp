@@ -50,8 +50,9 @@ void CaptureService::capture(CaptureSettings& settings,
     if (!outcome.notificationTitle.isEmpty())
         showNotification(outcome.notificationTitle, outcome.state.message());
     // Not only a notification, which may pass unseen: until put right, every render is wrong.
-    if (outcome.cleanupFailed && !m_applicationEnding)
+    if (outcome.cleanupFailed)
         m_alerts.showCleanupFailure(outcome.state.message());
+    emit captureEnded();
 }
 
 void CaptureService::showNotification(const QString& title, const QString& body) {

@@ -81,11 +81,15 @@ public:
     // For an application that is ending: the open alert, and every one a capture would show from
     // now on, is answered "Cancel", since no one may be there to answer. A capture asking then
     // ends as a cancelled one does; one past its questions goes on to its end. A clean-up failure
-    // is then told by the notification alone.
+    // is still told by its alert as well as the notification: the grade stays wrong until the
+    // user puts it right.
     void cancelAlerts();
 
 signals:
     void stateChanged(const zv::CaptureState& state);
+    // A capture has ended and its outcome has been told (notification and alert), so an
+    // application waiting to end may go now.
+    void captureEnded();
     void lastCapturedFileChanged();
 
 private:

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdlib>
 
 namespace zv {
 
@@ -141,19 +142,18 @@ void AppShell::quit() {
         return;
     m_quitting = true;
     panel().showQuitPending();
-    // Ending the event loops now would end the capture's wait as well, with the HALD node on.
-    connect(&m_services.captureService, &CaptureService::stateChanged, this,
-            [this](const CaptureState& state) {
-                if (state.kind() != CaptureState::Kind::capturing)
-                    QMetaObject::invokeMethod(this, &AppShell::terminate, Qt::QueuedConnection);
-            });
+    // Ending the event loops now would end the capture's wait as well, with the HALD node on;
+    // ending when its state changes would drop its outcome before it is told.
+    connect(&m_services.captureService, &CaptureService::captureEnded, this,
+            [this] { QMetaObject::invokeMethod(this, &AppShell::terminate, Qt::QueuedConnection); });
 }
 
 void AppShell::terminate() {
+    const int status = m_services.captureService.lastCleanupFailed() ? EXIT_FAILURE : EXIT_SUCCESS;
     if (m_services.terminate)
-        m_services.terminate();
+        m_services.terminate(status);
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(status);
 }
 
 void AppShell::delayedWindowAction(std::function<void()> step) {

@@ -40,8 +40,8 @@ struct ShellServices {
     FileRevealer& revealer;
     // Opens the custom-export window over the shared settings and capture service.
     std::function<void()> showCustomExport;
-    // Ends the application; none ends the event loop.
-    std::function<void()> terminate = {};
+    // Ends the application with this exit status; none ends the event loop with it.
+    std::function<void(int exitStatus)> terminate = {};
 };
 
 class AppShell : public QObject {
@@ -83,6 +83,8 @@ public:
 private:
     // Closes the popup, then runs step on the event loop a moment later.
     void delayedWindowAction(std::function<void()> step);
+    // Ends the application: with a failure status when the last capture left the grade changed,
+    // so that a session that started it sees more than a status of success.
     void terminate();
     void connectPanel();
 

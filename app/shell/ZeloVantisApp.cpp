@@ -41,9 +41,10 @@ DesktopNotifier& desktopNotifier() {
 
 // Ends the event loop once the messages given so far (a capture's outcome above all) have been
 // handed to the desktop: ending at once would drop them on their way.
-void terminateAfterLastMessages() {
-    desktopNotifier().whenHandedOver([] { QCoreApplication::quit(); });
-    QTimer::singleShot(kLastMessagesLimit, qApp, [] { QCoreApplication::quit(); });
+void terminateAfterLastMessages(int exitStatus) {
+    desktopNotifier().whenHandedOver([exitStatus] { QCoreApplication::exit(exitStatus); });
+    QTimer::singleShot(kLastMessagesLimit, qApp,
+                       [exitStatus] { QCoreApplication::exit(exitStatus); });
 }
 
 } // namespace

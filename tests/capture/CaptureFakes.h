@@ -48,10 +48,14 @@ public:
 
     void showCleanupFailure(const QString& description) override {
         cleanupFailures.append(description);
+        if (onCleanupFailure)
+            onCleanupFailure();
     }
 
     QList<QString> overwriteQuestions;
     QList<QString> cleanupFailures;
+    // Runs while a clean-up failure is told.
+    std::function<void()> onCleanupFailure;
     // One entry per preflight alert shown.
     QList<QList<PreflightWarning>> preflightWarnings;
 

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -541,8 +542,8 @@ TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
 // The capture runs on a temporary version with the blur off: the LUT is the grade alone, and the
 // clip is left on its own version with its nodes as they were.
 // A HALD node that stays on is tried once more, then told as a failure the user must act on: the
-// state, a notification and an alert say so; an application that is ending shows no alert, whose
-// answer no one may give, but still notifies.
+// state, a notification and an alert say so, also in an application that is ending, which waits
+// for the capture's end (told after both) before it goes.
 TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
     for (const bool ending : {false, true}) {
         SCOPED_TRACE(ending ? "application ending" : "running");
@@ -554,7 +555,10 @@ TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
         run.settings->setPreflightScanEnabled(false);
         if (ending)
             run.service.cancelAlerts();
+        QSignalSpy ended(&run.service, &CaptureService::captureEnded);
+        run.alerts.onCleanupFailure = [&] { EXPECT_EQ(ended.count(), 0); };
         run.service.capture(*run.settings);
+        EXPECT_EQ(ended.count(), 1);
 
         const CaptureState state = run.service.state();
         EXPECT_EQ(state.kind(), CaptureState::Kind::error);
@@ -567,8 +571,7 @@ TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
         EXPECT_TRUE(run.service.lastCleanupFailed());
         EXPECT_EQ(run.notifier.shown,
                   QList<Notification>({{QStringLiteral("Grade Not Restored"), state.message()}}));
-        EXPECT_EQ(run.alerts.cleanupFailures,
-                  ending ? QList<QString>() : QList<QString>({state.message()}));
+        EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({state.message()}));
         EXPECT_EQ(run.switches(), QStringList({"[1,true]", "[1,false]", "[1,false]"}));
         EXPECT_FALSE(QFile::exists(run.request()));
     }

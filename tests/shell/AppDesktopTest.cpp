@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
@@ -488,6 +489,54 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
         EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(app.process().exitCode(), 0) << signal;
     }
+}
+
+// The demo scene in a stand-in that switches no node: a HALD node switched on by a capture
+// stays on.
+QJsonObject sceneThatSwitchesNoNode() {
+    QFile demo(ResolveSimHarness::demoScenePath());
+    if (!demo.open(QIODevice::ReadOnly))
+        return {};
+    // The grade's LUT by its whole path, written as JSON writes a string.
+    const QByteArray lut =
+        QJsonDocument(QJsonArray{ResolveSimHarness::demoFolder() + QStringLiteral("/warm-grade.cube")})
+            .toJson(QJsonDocument::Compact)
+            .mid(1)
+            .chopped(1);
+    QJsonObject scene =
+        QJsonDocument::fromJson(demo.readAll().replace("\"warm-grade.cube\"", lut)).object();
+    scene.insert(QStringLiteral("failing"), QJsonArray{QStringLiteral("NodeGraph.SetNodeEnabled")});
+    return scene;
+}
+
+// A signal while a capture runs whose clean-up then fails (the HALD node stays on, so every render
+// would show the pattern): before the program ends, the user is told by a notification and by an
+// alert in front, and once it is answered the program ends with a failure status, never with 0.
+TEST(ZeloVantisOnTheDesktop, AGradeLeftChangedAsItEndsIsToldAndEndsInFailure) {
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(sceneThatSwitchesNoNode());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    App app;
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+
+    const auto told = [] {
+        return TestDesktop::notificationSummaries().count(QStringLiteral("Grade Not Restored"));
+    };
+    const qsizetype toldBefore = told();
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capturesSeen(sim) == 1; }, 60000))
+        << "Ctrl+Shift+L starts a capture; " << app.onScreen();
+    ASSERT_EQ(::kill(static_cast<pid_t>(app.process().processId()), SIGTERM), 0);
+
+    const QString alert = app.waitForActive(QStringLiteral("^Zelo Vantis$"), 60000);
+    ASSERT_FALSE(alert.isEmpty()) << "the clean-up failure is told in an alert; " << app.onScreen();
+    EXPECT_EQ(app.process().state(), QProcess::Running) << "the program waits for the answer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told() == toldBefore + 1; }, kWait))
+        << TestDesktop::notifications().join(" | ").toStdString();
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(app.process().waitForFinished(60000)) << app.onScreen();
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), EXIT_FAILURE);
 }
 
 // A logout's SIGTERM while "File Already Exists" waits for an answer: no one answers, yet the

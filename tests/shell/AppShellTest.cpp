@@ -33,10 +33,13 @@ constexpr int kEventLimitMs = 60000;
 class AppShellTest : public ::testing::Test {
 protected:
     std::unique_ptr<AppShell> makeShell() {
-        return makeShell(*f.captureService, [this] { ++terminations; });
+        return makeShell(*f.captureService, [this](int exitStatus) {
+            ++terminations;
+            exitStatuses.append(exitStatus);
+        });
     }
     std::unique_ptr<AppShell> makeShell(CaptureService& captureService,
-                                        std::function<void()> terminate) {
+                                        std::function<void(int)> terminate) {
         return std::make_unique<AppShell>(
             ShellServices{*f.settings, captureService, *f.pluginManager, *f.shortcuts, f.updates,
                           f.panels, f.revealer, [this] { ++customExports; }, std::move(terminate)},
@@ -46,6 +49,7 @@ protected:
     test::ShellFixture f;
     int customExports = 0;
     int terminations = 0;
+    QList<int> exitStatuses;
 };
 
 TEST_F(AppShellTest, FirstLaunchDeclaresBothShortcutsAndOpensSetupOnce) {
@@ -264,9 +268,14 @@ TEST_F(AppShellTest, QuitEndsTheApplicationAfterARunningCapture) {
     // Meanwhile the panel says why the application is still there.
     EXPECT_EQ(shell->panel().quitButton()->text(), QStringLiteral("Quits when the capture ends"));
     EXPECT_FALSE(shell->panel().quitButton()->isEnabled());
+    // The state changes before the outcome is told: the application waits until it has been.
     f.captureService->setState(CaptureState::success(QStringLiteral("A.cube")));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(terminations, 1);
+    emit f.captureService->captureEnded();
     (void)QTest::qWaitFor([&] { return terminations == 2; }, kEventLimitMs);
     EXPECT_EQ(terminations, 2);
+    EXPECT_EQ(exitStatuses, QList<int>({EXIT_SUCCESS, EXIT_SUCCESS}));
 }
 
 // Alerts that wait for an answer as a modal alert does, in an event loop of their own, until
@@ -317,7 +326,7 @@ TEST_F(AppShellTest, ASignalWhileAnAlertWaitsAnswersItCancelAndEndsTheApplicatio
     WaitingAlerts alerts;
     const QString requests = f.dir.filePath(QStringLiteral("requests"));
     CaptureService captureService(*f.connector, TriggerFileManager(requests), alerts, f.notifier);
-    auto shell = makeShell(captureService, [] { QCoreApplication::quit(); });
+    auto shell = makeShell(captureService, [](int exitStatus) { QCoreApplication::exit(exitStatus); });
     // Wired as the application wires them.
     TerminationSignals termination;
     ASSERT_TRUE(termination.error().isEmpty()) << termination.error().toStdString();
