@@ -165,7 +165,10 @@ TEST(UpdateChecker, RedirectsThatNeverReachAFeedSaySo) {
         const UpdateCheckResult result = checkOnce(checker, server.url());
         EXPECT_EQ(result.outcome, Outcome::failed);
         EXPECT_EQ(result.error.toStdString(), c.error.toStdString());
-        EXPECT_LE(server.heads.size(), UpdateChecker::kMostRedirects + 1);
+        // Each step may reach the server twice: Qt sends a request once more when the connection
+        // it went out on turns out closed (the server closes each after its answer). Qt's own
+        // limit, were ours not set, would let fifty steps through.
+        EXPECT_LE(server.heads.size(), 2 * (UpdateChecker::kMostRedirects + 1));
     }
 }
 
