@@ -534,7 +534,10 @@ TEST(ZeloVantisOnTheDesktop, AGradeLeftChangedAsItEndsIsToldAndEndsInFailure) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return told() == toldBefore + 1; }, kWait))
         << TestDesktop::notifications().join(" | ").toStdString();
     ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    ASSERT_TRUE(app.process().waitForFinished(60000)) << app.onScreen();
+    // It may have ended while xdotool ran.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app.process().state() == QProcess::NotRunning; }, 60000))
+        << app.onScreen();
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process().exitCode(), EXIT_FAILURE);
 }
