@@ -4,6 +4,7 @@
 // node on, signals the whole group there, and looks at the grade the stand-in holds at the end.
 
 #include "SettingsStore.h"
+#include "SimScene.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "testing/resolve-sim/SimPlatformPaths.h"
 
@@ -21,20 +22,6 @@ namespace {
 
 using sim::ResolveSimHarness;
 
-// HALD Generator, a blur the preflight scan knows, the warm grade, LUT Generator.
-const char* const kBlurScene = R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
-    "clips": [{"name": "A001", "source": {"width": 640, "height": 360},
-               "layers": [[{"label": "HALD", "enabled": false, "ofx": {"mode": 0}},
-                           {"label": "Soft", "tools": ["Blur"], "blur": {"radius": 1}},
-                           {"label": "Warm", "tools": ["Color Wheels"], "lut": "@DEMO@/warm-grade.cube"},
-                           {"label": "LUT Generator", "ofx": {"mode": 1}}]]}]}}})";
-
-QJsonObject blurScene() {
-    const QString json = QString::fromUtf8(kBlurScene)
-                             .replace(QStringLiteral("@DEMO@"), ResolveSimHarness::demoFolder());
-    return QJsonDocument::fromJson(json.toUtf8()).object();
-}
-
 struct SignalCase {
     int signal;
     const char* name;
@@ -46,7 +33,7 @@ TEST(CaptureServiceSignal, ASignalToTheWholeGroupLeavesTheGradeAsItWas) {
     for (const char* road : {"continue", "autoDisable"}) {
         for (const SignalCase& signal : kSignals) {
             SCOPED_TRACE(std::string(road) + " " + signal.name);
-            ResolveSimHarness sim(blurScene());
+            ResolveSimHarness sim(test::simScene(test::kBlurScene));
             ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
             SettingsStore store;
             QTemporaryDir output;

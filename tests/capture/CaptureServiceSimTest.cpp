@@ -5,6 +5,7 @@
 #include "CaptureFakes.h"
 #include "CaptureFolderCases.h"
 #include "SettingsStore.h"
+#include "SimScene.h"
 #include "app/capture/CaptureError.h"
 #include "app/capture/CaptureService.h"
 #include "app/resolve/PythonStringLiteral.h"
@@ -33,17 +34,11 @@
 using namespace zv;
 using namespace std::chrono_literals;
 using sim::ResolveSimHarness;
+using test::kBlurScene;
 using test::Notification;
+using test::simScene;
 
 namespace {
-
-// HALD Generator, a Gaussian blur the preflight scan knows, the warm grade, LUT Generator.
-const char* const kBlurScene = R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
-    "clips": [{"name": "A001", "source": {"width": 640, "height": 360},
-               "layers": [[{"label": "HALD", "enabled": false, "ofx": {"mode": 0}},
-                           {"label": "Soft", "tools": ["Blur"], "blur": {"radius": 1}},
-                           {"label": "Warm", "tools": ["Color Wheels"], "lut": "@DEMO@/warm-grade.cube"},
-                           {"label": "LUT Generator", "ofx": {"mode": 1}}]]}]}}})";
 
 // The HALD Generator and the grade, but nothing that reads the pattern back.
 const char* const kNoLutGeneratorScene = R"({"version": "20.2.0", "project": {"timeline": {
@@ -51,12 +46,6 @@ const char* const kNoLutGeneratorScene = R"({"version": "20.2.0", "project": {"t
     "clips": [{"name": "A001", "source": {"width": 640, "height": 360},
                "layers": [[{"label": "HALD", "enabled": false, "ofx": {"mode": 0}},
                            {"label": "Warm", "lut": "@DEMO@/warm-grade.cube"}]]}]}}})";
-
-QJsonObject scene(const char* text) {
-    const QString json =
-        QString::fromUtf8(text).replace(QStringLiteral("@DEMO@"), ResolveSimHarness::demoFolder());
-    return QJsonDocument::fromJson(json.toUtf8()).object();
-}
 
 // The bridge's limits for these tests: a stand-in that renders through the real bundle is slow on
 // a machine running several suites at once, and only a hang should reach them.
@@ -368,7 +357,7 @@ TEST(CaptureServiceSim, DrxStillAndLutListRefreshFollowTheSettings) {
 // A blur between the two plug-in nodes makes the plug-in warn about the LUT it wrote. The warning
 // is shown when asked for; either way the LUT counts and the answer is removed.
 TEST(CaptureServiceSim, PlugInWarningsEndInWarningWhenAskedFor) {
-    SimCapture run(scene(kBlurScene));
+    SimCapture run(simScene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     run.settings->setPreflightScanEnabled(false);
     const QString first = run.settings->generateFilename();
@@ -397,7 +386,7 @@ TEST(CaptureServiceSim, PlugInWarningsEndInWarningWhenAskedFor) {
 // Nothing reads the pattern back: the capture gives up, the request is removed and the HALD node
 // is off again.
 TEST(CaptureServiceSim, TimesOutWhenNothingConsumesTheRequest) {
-    SimCapture run(scene(kNoLutGeneratorScene), 1500ms);
+    SimCapture run(simScene(kNoLutGeneratorScene), 1500ms);
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     run.service.capture(*run.settings);
 
@@ -417,7 +406,7 @@ TEST(CaptureServiceSim, TimesOutWhenNothingConsumesTheRequest) {
 
 // No HALD node to switch on: the capture fails with the bridge's text and takes its request back.
 TEST(CaptureServiceSim, NoHaldNodeFailsAndRemovesTheRequest) {
-    SimCapture run(scene(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+    SimCapture run(simScene(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "Warm", "lut": "@DEMO@/warm-grade.cube"}]]}]}}})"));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     run.settings->setPreflightScanEnabled(false);
@@ -485,7 +474,7 @@ TEST(CaptureServiceSim, OverwriteQuestionAnsweredBothWays) {
 
 // The scan finds the blur; each of the alert's buttons, on a stand-in of its own.
 TEST(CaptureServiceSim, PreflightAlertCancel) {
-    SimCapture run(scene(kBlurScene));
+    SimCapture run(simScene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     run.alerts.answerPreflight({PreflightChoice::cancel, true});
     run.service.capture(*run.settings);
@@ -511,7 +500,7 @@ TEST(CaptureServiceSim, PreflightAlertCancel) {
 // the scan then asks for is answered "Cancel" without being shown, and the HALD node was never
 // switched on.
 TEST(CaptureServiceSim, AlertsCancelledWhileTheBridgeWorksEndItAsCancel) {
-    SimCapture run(scene(kBlurScene));
+    SimCapture run(simScene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     // Runs on the first event loop the capture turns, while its first bridge program runs.
     QTimer::singleShot(0, &run.service, [&run] { run.service.cancelAlerts(); });
@@ -526,7 +515,7 @@ TEST(CaptureServiceSim, AlertsCancelledWhileTheBridgeWorksEndItAsCancel) {
 }
 
 TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
-    SimCapture run(scene(kBlurScene));
+    SimCapture run(simScene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     run.alerts.answerPreflight({PreflightChoice::continueAnyway, false});
     const QString name = run.settings->generateFilename();
@@ -547,7 +536,7 @@ TEST(CaptureServiceSim, PreflightAlertContinueAnyway) {
 TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
     for (const bool ending : {false, true}) {
         SCOPED_TRACE(ending ? "application ending" : "running");
-        QJsonObject refusing = scene(kBlurScene);
+        QJsonObject refusing = simScene(kBlurScene);
         refusing.insert("failing", QJsonArray{"NodeGraph.SetNodeEnabled"});
         // Nothing switches on, so the plug-in never consumes the request.
         SimCapture run(refusing, 1s);
@@ -556,7 +545,9 @@ TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
         if (ending)
             run.service.cancelAlerts();
         QSignalSpy ended(&run.service, &CaptureService::captureEnded);
-        run.alerts.onCleanupFailure = [&] { EXPECT_EQ(ended.count(), 0); };
+        run.alerts.onCleanupFailure = [&] {
+            EXPECT_EQ(ended.count(), 0);
+        };
         run.service.capture(*run.settings);
         EXPECT_EQ(ended.count(), 1);
 
@@ -578,7 +569,7 @@ TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
 }
 
 TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
-    SimCapture run(scene(kBlurScene));
+    SimCapture run(simScene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     const QJsonObject clipBefore = run.clip();
     run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
@@ -686,7 +677,7 @@ TEST(CaptureServiceSim, TheEventLoopKeepsRunningDuringACapture) {
     QTemporaryDir held;
     const QString python = writeHeldPython(held.path());
     ASSERT_FALSE(python.isEmpty());
-    SimCapture run(scene(kNoLutGeneratorScene), 60s, python);
+    SimCapture run(simScene(kNoLutGeneratorScene), 60s, python);
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     constexpr int kTicksPerProgram = 6;
     constexpr int kTicksWhileWaiting = 21;

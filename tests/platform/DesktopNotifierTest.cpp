@@ -56,14 +56,24 @@ public slots:
     }
 };
 
+// A private bus, the desktop's notification service ready to be offered on it, and a fallback
+// that records what reaches it.
+class NotificationBus : public PrivateBus {
+protected:
+    bool serveNotifications() {
+        return serve(QStringLiteral("org.freedesktop.Notifications"),
+                     QStringLiteral("/org/freedesktop/Notifications"), &service);
+    }
+
+    NotificationService service;
+    RecordingNotifier tray;
+};
+
 } // namespace
 
-TEST_F(PrivateBus, SendsTheMessageToTheDesktopsNotificationService) {
-    NotificationService service;
-    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.Notifications"),
-                      QStringLiteral("/org/freedesktop/Notifications"), &service));
+TEST_F(NotificationBus, SendsTheMessageToTheDesktopsNotificationService) {
+    ASSERT_TRUE(serveNotifications());
 
-    RecordingNotifier tray;
     DesktopNotifier notifier(connect(QStringLiteral("client")), &tray);
     notifier.notify(QStringLiteral("LUT Captured"), QStringLiteral("Show_V001.cube"));
     notifier.notify(QStringLiteral("Capture Failed"), QString());
@@ -85,10 +95,8 @@ TEST_F(PrivateBus, SendsTheMessageToTheDesktopsNotificationService) {
 
 // The body is outside text: a service that draws markup in it gets it escaped, so that a file
 // name shows as written; one without markup gets it unchanged. The fallback gets it unchanged.
-TEST_F(PrivateBus, TheBodyIsShownAsPlainTextWhateverTheServiceDrawsMarkupIn) {
-    NotificationService service;
-    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.Notifications"),
-                      QStringLiteral("/org/freedesktop/Notifications"), &service));
+TEST_F(NotificationBus, TheBodyIsShownAsPlainTextWhateverTheServiceDrawsMarkupIn) {
+    ASSERT_TRUE(serveNotifications());
     const QString name = QStringLiteral("Grade_<u>A</u>_<i>B</i> & \"<img src=x>\".cube");
 
     DesktopNotifier notifier(connect(QStringLiteral("client")));
@@ -106,8 +114,7 @@ TEST_F(PrivateBus, TheBodyIsShownAsPlainTextWhateverTheServiceDrawsMarkupIn) {
 
 // No notification service on the bus, or no bus at all: the fallback shows the message; without
 // a fallback it is dropped quietly.
-TEST_F(PrivateBus, FallsBackWhenTheDesktopHasNoNotificationService) {
-    RecordingNotifier tray;
+TEST_F(NotificationBus, FallsBackWhenTheDesktopHasNoNotificationService) {
     DesktopNotifier notifier(connect(QStringLiteral("client")), &tray);
     notifier.notify(QStringLiteral("LUT Captured"), QStringLiteral("Look.cube"));
     ASSERT_TRUE(waitFor([&] { return tray.shown.size() == 1; }));
@@ -131,11 +138,8 @@ TEST_F(PrivateBus, FallsBackWhenTheDesktopHasNoNotificationService) {
 
 // An application that ends waits for this: once it is called, every message given before has
 // reached the service, or the fallback where the service is missing.
-TEST_F(PrivateBus, SaysWhenEveryMessageHasBeenHandedOver) {
-    NotificationService service;
-    ASSERT_TRUE(serve(QStringLiteral("org.freedesktop.Notifications"),
-                      QStringLiteral("/org/freedesktop/Notifications"), &service));
-    RecordingNotifier tray;
+TEST_F(NotificationBus, SaysWhenEveryMessageHasBeenHandedOver) {
+    ASSERT_TRUE(serveNotifications());
     DesktopNotifier notifier(connect(QStringLiteral("client")), &tray);
     const auto handedOverWith = [&](const std::function<qsizetype()>& handedOver) {
         const qsizetype before = handedOver();

@@ -5,10 +5,10 @@
 
 #include "app/platform/MessageBoxContent.h"
 
+#include "tests/ModalMessageBoxWatch.h"
 #include "tests/QtPrinting.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -338,20 +337,13 @@ struct SeenRun {
 // button.
 MessageBoxAnswer runAndClickSecond(const MessageBoxContent& content, QWidget* parent,
                                    SeenRun& seen) {
-    QTimer look;
-    look.setInterval(10);
-    look.callOnTimeout([&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        look.stop();
-        seen = {box->windowModality(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
-                box->parentWidget() ? box->parentWidget()->window() : nullptr};
-        if (box->checkBox())
-            box->checkBox()->setChecked(true);
-        box->buttons().at(1)->click();
+    const test::ModalMessageBoxWatch watch([&](QMessageBox& box) {
+        seen = {box.windowModality(), box.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                box.parentWidget() ? box.parentWidget()->window() : nullptr};
+        if (box.checkBox())
+            box.checkBox()->setChecked(true);
+        box.buttons().at(1)->click();
     });
-    look.start();
     return runMessageBox(content, parent);
 }
 

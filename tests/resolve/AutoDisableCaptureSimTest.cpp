@@ -88,19 +88,13 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
 // The stand-in's scripting library behind a recorder that notes, at each node switch, whether a
 // request was waiting at that moment. Loads the real library by its path, as the programs do.
 QString writeSwitchRecorder(const QString& root, const SimBridge& bridge, const QString& log) {
-    const QByteArray body = "import importlib.util, os\n"
-                            "REAL = " +
-                            pythonStringLiteral(bridge.lib()).toUtf8() +
-                            "\n"
+    const QByteArray head = "import os\n"
                             "LOG = " +
                             pythonStringLiteral(log).toUtf8() +
                             "\n"
                             "REQUEST = " +
-                            pythonStringLiteral(bridge.requestPath()).toUtf8() + R"(
-_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
-_real = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_real)
-
+                            pythonStringLiteral(bridge.requestPath()).toUtf8() + "\n";
+    return test::writeWrappingLibrary(root, bridge.lib(), head, R"(
 def _wrap(value):
     if value is None or isinstance(value, (bool, int, float, str, bytes)):
         return value
@@ -124,8 +118,7 @@ class _Recorder:
 
 def scriptapp(name):
     return _wrap(_real.scriptapp(name))
-)";
-    return test::writeFakeLibrary(root, body);
+)");
 }
 
 // Nothing consumes the request: it is taken back before the pattern goes off (switching it off
@@ -154,28 +147,22 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePa
 // The stand-in's scripting library behind a module that stops the program's clock, so that its
 // own wait for the plug-in never runs out and only the bridge's stop can end it.
 QString writeClockStopper(const QString& root, const SimBridge& bridge) {
-    const QByteArray body = "import importlib.util, time\n"
-                            "REAL = " +
-                            pythonStringLiteral(bridge.lib()).toUtf8() + R"(
-_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
-_real = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_real)
+    return test::writeWrappingLibrary(root, bridge.lib(), "import time\n", R"(
 _stopped = time.monotonic()
 time.monotonic = lambda: _stopped
 scriptapp = _real.scriptapp
-)";
-    return test::writeFakeLibrary(root, body);
+)");
 }
 
-// Stopped by the bridge's time limit in the middle of its wait, the program still switches back
-// what it switched, restores the version, deletes the temporary one and removes the request. A
-// stop that came before the request was written (a busy machine) shows none of that, so that
-// attempt is made again with a longer limit.
-TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
+// Runs a capture whose program waits for the plug-in until the bridge's time limit stops it,
+// with `grace` for a clean-up of its own, and hands the bridge to `check` afterwards. A stop that
+// came before the request was written (a busy machine) shows nothing of the wait, so that attempt
+// is made again with a longer limit.
+template <typename Check>
+void captureStoppedInItsWait(std::chrono::milliseconds grace, Check check) {
     for (auto limit = std::chrono::milliseconds(3500);; limit *= 2) {
         SCOPED_TRACE(limit.count());
-        // A generous grace for the clean-up: on a busy machine each call into the stand-in is slow.
-        SimBridge bridge(kScene, BridgeLimits{limit, 60s, 30s});
+        SimBridge bridge(kScene, BridgeLimits{limit, grace, 30s});
         QTemporaryDir root;
         const QString library = writeClockStopper(root.path(), bridge);
         PlugInThread plugin(bridge.requestPath(), false);
@@ -188,35 +175,29 @@ TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
         ASSERT_TRUE(plugin.sawRequest()) << "stopped before writing the request every time";
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->kind(), Kind::timeout);
-        EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
-        expectClipRestored(bridge);
+        check(bridge);
         return;
     }
+}
+
+// Stopped by the bridge's time limit in the middle of its wait, the program still switches back
+// what it switched, restores the version, deletes the temporary one and removes the request.
+TEST(AutoDisableCaptureSim, StoppedAtTheTimeLimitItStillRestoresTheClip) {
+    // A generous grace for the clean-up: on a busy machine each call into the stand-in is slow.
+    captureStoppedInItsWait(60s, [](const SimBridge& bridge) {
+        EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
+        expectClipRestored(bridge);
+    });
 }
 
 // Killed in the middle of its wait (no grace for a clean-up of its own), the program leaves the
 // clip on the temporary version; the bridge puts it back with what the program said first.
 TEST(AutoDisableCaptureSim, KilledAtTheTimeLimitTheClipIsStillPutBack) {
-    for (auto limit = std::chrono::milliseconds(3500);; limit *= 2) {
-        SCOPED_TRACE(limit.count());
-        SimBridge bridge(kScene, BridgeLimits{limit, 0ms, 30s});
-        QTemporaryDir root;
-        const QString library = writeClockStopper(root.path(), bridge);
-        PlugInThread plugin(bridge.requestPath(), false);
-        const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
-                                                                     bridge.requestPath(), library);
-        plugin.finish();
-        if (!plugin.sawRequest() && limit < 30s)
-            continue;
-
-        ASSERT_TRUE(plugin.sawRequest()) << "stopped before writing the request every time";
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->kind(), Kind::timeout);
+    captureStoppedInItsWait(0ms, [](const SimBridge& bridge) {
         const QJsonObject clip = bridge.clip();
         EXPECT_EQ(clip.value("currentVersion").toString(), QStringLiteral("Version 1"));
         EXPECT_EQ(clip.value("versions").toArray().size(), 1);
-        return;
-    }
+    });
 }
 
 // When neither the program nor the second attempt can put the clip back, the failure says so and

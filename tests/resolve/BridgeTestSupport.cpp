@@ -1,5 +1,7 @@
 #include "BridgeTestSupport.h"
 
+#include "app/resolve/PythonStringLiteral.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +108,17 @@ void PlugInThread::watch(const QString& requestPath, bool consume) {
 
 QString writeFakeLibrary(const QString& root, const QByteArray& body) {
     return writeFile(root, QStringLiteral("fake/fusionscript.py"), body);
+}
+
+QString writeWrappingLibrary(const QString& root, const QString& real, const QByteArray& head,
+                             const QByteArray& tail) {
+    const QByteArray load = "import importlib.util\n"
+                            "_spec = importlib.util.spec_from_file_location(\"fusionscript\", " +
+                            pythonStringLiteral(real).toUtf8() +
+                            ")\n"
+                            "_real = importlib.util.module_from_spec(_spec)\n"
+                            "_spec.loader.exec_module(_real)\n";
+    return writeFakeLibrary(root, head + load + tail);
 }
 
 #ifdef ZV_BRIDGE_WITH_SIM

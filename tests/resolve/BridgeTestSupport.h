@@ -42,6 +42,12 @@ QString writeFile(const QString& root, const QString& name, const QByteArray& by
 // importlib calls as the real library). `body` is the module's source.
 QString writeFakeLibrary(const QString& root, const QByteArray& body);
 
+// A stand-in scripting library that loads the library at `real` by its path, as the programs do,
+// as the module `_real`. `head` runs before that (imports, and names `tail` needs), `tail` after;
+// `tail` gives the module its scriptapp.
+QString writeWrappingLibrary(const QString& root, const QString& real, const QByteArray& head,
+                             const QByteArray& tail);
+
 // Plays the plug-in's part on a thread of its own: notes the request once it has been written
 // and, when asked to, consumes it (reads and removes it). It watches the request's folder, so it
 // sees a request as soon as one is there without looking again and again.

@@ -1,7 +1,6 @@
 // The connect, enable, disable and refresh programs against the stand-in.
 
 #include "BridgeTestSupport.h"
-#include "app/resolve/PythonStringLiteral.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,18 +199,12 @@ TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
 // The stand-in's scripting library behind one that greets in Latin-1 as it loads, a byte that is
 // not UTF-8 on the programs' standard output before any line of theirs.
 QString writeLatin1Greeter(const QString& root, const SimBridge& bridge) {
-    const QByteArray body = "import importlib.util, sys\n"
-                            "sys.stdout.flush()\n"
-                            "sys.stdout.buffer.write(b'caf\\xe9\\n')\n"
-                            "sys.stdout.buffer.flush()\n"
-                            "REAL = " +
-                            pythonStringLiteral(bridge.lib()).toUtf8() + R"(
-_spec = importlib.util.spec_from_file_location("fusionscript", REAL)
-_real = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_real)
-scriptapp = _real.scriptapp
-)";
-    return test::writeFakeLibrary(root, body);
+    return test::writeWrappingLibrary(root, bridge.lib(),
+                                      "import sys\n"
+                                      "sys.stdout.flush()\n"
+                                      "sys.stdout.buffer.write(b'caf\\xe9\\n')\n"
+                                      "sys.stdout.buffer.flush()\n",
+                                      "scriptapp = _real.scriptapp\n");
 }
 
 // Every whole outcome line counts, whatever else a program's output holds.

@@ -3,12 +3,12 @@
 
 #include "app/windows/widgets/SettingsDialogs.h"
 
-#include <QApplication>
+#include "tests/ModalMessageBoxWatch.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -24,30 +24,21 @@ TEST(SettingsAlert, IsModalToTheSettingsWindowAndShowsItsTextWhole) {
     const QString message = QStringLiteral(
         "The list already holds 100 presets, the most it keeps. Remove a preset to add another.");
 
-    bool seen = false;
-    QTimer look;
-    look.setInterval(10);
-    look.callOnTimeout([&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        look.stop();
-        seen = true;
-        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_EQ(box->parentWidget()->window(), &settings);
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Cannot Add Preset"));
-        const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const test::ModalMessageBoxWatch watch([&](QMessageBox& box) {
+        EXPECT_EQ(box.windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(box.parentWidget()->window(), &settings);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Cannot Add Preset"));
+        const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         EXPECT_EQ(text->text(), message);
         EXPECT_LE(text->heightForWidth(text->width()), text->height());
         EXPECT_TRUE(text->wordWrap() ||
                     text->fontMetrics().horizontalAdvance(message) <= text->contentsRect().width())
-            << "box " << box->width() << " px, text " << text->width() << " px";
-        box->buttons().constFirst()->click();
+            << "box " << box.width() << " px, text " << text->width() << " px";
+        box.buttons().constFirst()->click();
     });
-    look.start();
     MessageBoxSettingsDialogs().showAlert(QStringLiteral("Cannot Add Preset"), message, &settings);
-    EXPECT_TRUE(seen) << "no alert was shown";
+    EXPECT_TRUE(watch.seen()) << "no alert was shown";
 }
 
 } // namespace

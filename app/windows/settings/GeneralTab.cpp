@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureSettings.h"
 #include "app/platform/PlatformWords.h"
+#include "app/windows/settings/CaptureFolderPanel.h"
 #include "app/windows/settings/CaptureFolderWarning.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
@@ -147,13 +148,8 @@ void GeneralTab::selectResolveApp() {
 }
 
 void GeneralTab::selectOutputDirectory() {
-    OpenPanelRequest request;
-    request.kind = OpenPanelRequest::Kind::folder;
-    request.message = tr("Select output directory for LUT files");
-    request.startDirectory = m_services.settings.outputDirectory();
-    if (const auto path = m_services.panels.run(request, this)) {
-        m_services.settings.setOutputDirectory(*path);
-    }
+    runCaptureFolderPanel(m_services, CaptureFolder::lut,
+                          tr("Select output directory for LUT files"), this);
 }
 
 } // namespace zv

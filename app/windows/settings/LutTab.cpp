@@ -1,10 +1,10 @@
 #include "app/windows/settings/LutTab.h"
 
 #include "app/capture/CaptureSettings.h"
+#include "app/windows/settings/CaptureFolderPanel.h"
 #include "app/windows/settings/CaptureFolderWarning.h"
 #include "app/windows/settings/SettingsBindings.h"
 #include "app/windows/settings/SettingsChoices.h"
-#include "app/windows/widgets/OpenPanels.h"
 #include "app/windows/widgets/ReadOnlyPathField.h"
 
 #include <QCheckBox>
@@ -126,13 +126,8 @@ LutTab::LutTab(const WindowServices& services, QWidget* parent)
 }
 
 void LutTab::selectDrxDirectory() {
-    OpenPanelRequest request;
-    request.kind = OpenPanelRequest::Kind::folder;
-    request.message = tr("Select output directory for DRX files");
-    request.startDirectory = m_services.settings.drxOutputDirectory();
-    if (const auto path = m_services.panels.run(request, this)) {
-        m_services.settings.setDrxOutputDirectory(*path);
-    }
+    runCaptureFolderPanel(m_services, CaptureFolder::drx,
+                          tr("Select output directory for DRX files"), this);
 }
 
 } // namespace zv
