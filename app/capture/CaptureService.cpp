@@ -239,11 +239,12 @@ CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan
 
     bool drxExported = false;
     const QString drxFolder = settings.drxOutputDirectory();
+    const bool wantsDrx = plan.exportDrx.value_or(settings.exportDrx());
     const std::optional<CaptureError> unusable = folderRefusal(CaptureFolder::drx, drxFolder);
-    if (plan.exportDrx.value_or(settings.exportDrx()) && unusable) {
+    if (wantsDrx && unusable) {
         // The LUT stands; only the still is skipped.
         QTextStream(stdout) << "DRX export failed: " << errorDescription(*unusable) << Qt::endl;
-    } else if (plan.exportDrx.value_or(settings.exportDrx()) && !drxFolder.isEmpty()) {
+    } else if (wantsDrx && !drxFolder.isEmpty()) {
         const auto drx =
             runOffThread([&] { return m_connector.exportDrx(drxFolder, plan.filename, libPath); });
         if (!drx.ok())

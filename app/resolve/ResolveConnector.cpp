@@ -76,8 +76,6 @@ std::optional<VersionRestore> restoreStillNeeded(const QString& printed) {
     return restore;
 }
 
-} // namespace
-
 // The auto-disable capture's outcome: its last outcome line decides; the clean-up's lines after it
 // are not one.
 std::optional<ResolveError> captureOutcome(const ResolveResult<QString>& result) {
@@ -92,6 +90,8 @@ std::optional<ResolveError> captureOutcome(const ResolveResult<QString>& result)
     }
     return std::nullopt;
 }
+
+} // namespace
 
 ResolveConnector::ResolveConnector(PlatformPaths paths, BridgeLimits limits)
     : m_paths(std::move(paths)), m_limits(limits) {}
