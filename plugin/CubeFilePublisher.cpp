@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +42,16 @@ template <class Call> int uninterrupted(const Call& call) {
 bool usedUp(const std::error_code& failure) {
     return failure == std::errc::no_space_on_device ||
            failure == std::error_code(EDQUOT, std::system_category());
+}
+
+// Numbers the temporary files: started from the monotonic clock on first use, so that names
+// rarely collide with a previous run's leftovers; each attempt takes the next number.
+std::atomic<std::uint64_t>& temporaryCubeSequence() {
+    static std::atomic<std::uint64_t> sequence{
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count())};
+    return sequence;
 }
 
 std::string temporaryName(std::uint64_t n) {
@@ -190,14 +201,6 @@ void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const s
 }
 
 } // namespace
-
-std::atomic<std::uint64_t>& temporaryCubeSequence() {
-    static std::atomic<std::uint64_t> sequence{
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       std::chrono::steady_clock::now().time_since_epoch())
-                                       .count())};
-    return sequence;
-}
 
 CubeFilePublisher::CubeFilePublisher(const CubeFileCalls& calls) : calls_(calls) {}
 

@@ -2,7 +2,6 @@
 
 #include "plugin/CubeFileCalls.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,10 +16,6 @@
 // file happens here: the target's folders, the leftovers of killed writes, disk space, the
 // temporary file, the commit check and the rename.
 namespace zv {
-
-// Numbers the temporary files: started from the monotonic clock on first use, so that names
-// rarely collide with a previous run's leftovers; each attempt takes the next number.
-std::atomic<std::uint64_t>& temporaryCubeSequence();
 
 class CubeFilePublisher {
 public:

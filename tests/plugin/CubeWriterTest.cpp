@@ -686,27 +686,33 @@ TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
-// Names taken by a live writer are skipped, and its files left alone.
+// Names taken by a live writer are skipped, and its files left alone: another writer takes each
+// of the first names this write is about to create, just before it does.
 TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {
     ScratchFolder scratch;
-    const std::uint64_t next = temporaryCubeSequence().load();
     std::vector<std::string> taken;
     std::vector<int> held;
-    for (std::uint64_t n = next; n < next + 3; ++n) {
-        taken.push_back(".zelovantis-" + std::to_string(n) + ".tmp");
-        test::writeFile(scratch.path() / taken.back(), "someone else's");
-        held.push_back(holdAsWriter(scratch.path() / taken.back()));
-        ASSERT_GE(held.back(), 0);
-    }
+    CubeFileCalls calls = test::hidingOpenFiles(); // a named file, whatever the file system
+    calls.open = [&](const char* path, int flags, mode_t mode) {
+        if ((flags & O_CREAT) != 0 && taken.size() < 3) {
+            taken.push_back(path);
+            test::writeFile(path, "someone else's");
+            held.push_back(holdAsWriter(path));
+        }
+        return ::open(path, flags, mode);
+    };
     std::error_code failure;
-    // A named file, whatever the file system.
     EXPECT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {},
-                                  failure, test::hidingOpenFiles()));
-    for (const auto& name : taken)
-        EXPECT_EQ(readFile(scratch.path() / name), "someone else's");
+                                  failure, calls))
+        << failure.message();
+    ASSERT_EQ(taken.size(), 3u);
+    for (const auto& path : taken)
+        EXPECT_EQ(readFile(path), "someone else's");
     EXPECT_EQ(namesIn(scratch.path()).size(), 4u);
-    for (const int fd : held)
+    for (const int fd : held) {
+        EXPECT_GE(fd, 0);
         ::close(fd);
+    }
 }
 
 // Writers of named files in one folder, on several threads, never remove each other's files,
