@@ -385,7 +385,7 @@ bool CubeFilePublisher::publish(const std::function<bool()>& commitCheck) {
     // Interrupted, closing has let the handle go all the same (it is never closed twice) but may
     // not have said what the file system had to report: the kept handle asks for it.
     if (closed == EINTR)
-        closed = uninterrupted([&] { return ::fsync(fd_); }) == 0 ? 0 : errno;
+        closed = uninterrupted([&] { return calls_.sync(fd_); }) == 0 ? 0 : errno;
     if (closed != 0)
         return fail(closed);
     if (commitCheck && !commitCheck()) {

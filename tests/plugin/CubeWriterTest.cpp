@@ -329,18 +329,31 @@ TEST_P(CubeWriterRoad, FullDiskHalfWayKeepsTheOldFile) {
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
-// A file system that reports a write error only when the file is closed (as NFS may): nothing is
-// published and the commit check is not asked.
+// A file system that reports a write error only when the file is closed (as NFS may), or that
+// lost the data while a signal interrupted the closing, which then said nothing: nothing is
+// published, the old file stays, and the commit check is not asked.
 TEST_P(CubeWriterRoad, ClosingThatFailsPublishesNothing) {
+    const struct {
+        const char* name;
+        CubeFileCalls calls;
+    } cases[] = {
+        {"closing reports the error", test::closingFails(EIO)},
+        {"closing interrupted", test::closingInterruptedOnLostData(EIO)},
+    };
     const std::string target = scratch.file("lut.cube");
-    calls = road(test::closingFails(EIO));
-    bool asked = false;
-    std::error_code failure;
-    EXPECT_FALSE(write(
-        target, 2, identityTable(2), 1, [&] { return asked = true; }, failure));
-    EXPECT_EQ(failure, std::errc::io_error);
-    EXPECT_FALSE(asked);
-    EXPECT_TRUE(namesIn(scratch.path()).empty());
+    test::writeFile(target, "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = road(c.calls);
+        bool asked = false;
+        std::error_code failure;
+        EXPECT_FALSE(write(
+            target, 2, identityTable(2), 1, [&] { return asked = true; }, failure));
+        EXPECT_EQ(failure, std::errc::io_error) << failure.message();
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(readFile(target), "old");
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+    }
 }
 
 // A write that does not publish leaves nothing of its own: no temporary file and none of the
