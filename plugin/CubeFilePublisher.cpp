@@ -227,7 +227,7 @@ void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const s
         const bool stale = unchangedForStaleAge(opened, ours);
         if (locked == 0 || (stale && (!refused || refusal == Refusal::tellsNothing)))
             removeIfStill(dir, entry->d_name, opened);
-        else if (stale && refusal == Refusal::unknown)
+        else if (refused && stale && refusal == Refusal::unknown)
             undecided.emplace_back(entry->d_name);
         ::close(file);
     }
