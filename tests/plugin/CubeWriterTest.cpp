@@ -985,8 +985,8 @@ TEST_P(CubeWriterRoad, LeftoversThatFillTheFileSystemAreRemovedFirst) {
                         return "cannot leave " + leftover + ": " + std::strerror(errno);
                     ::close(fd);
                 }
-                if (planted < 2)
-                    return "no leftovers left";
+                if (planted < 3)
+                    return "too few leftovers left";
                 // Writers on a stopped machine (or stopped hosts) mark two of them still: the
                 // first and the last made, so that one is looked at before the others, in
                 // whichever order the folder lists them.
