@@ -18,7 +18,7 @@ CubeFileCalls::CubeFileCalls()
       lookAtNewFile([](int fd, const char* path, struct stat& opened, struct stat& named) {
           return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 ? 0 : -1;
       }),
-      close([](int fd) { return ::close(fd); }),
+      close([](int fd) { return ::close(fd); }), sync([](int fd) { return ::fsync(fd); }),
       rename([](const char* from, const char* to) { return std::rename(from, to); }),
       link([](const char* from, const char* to) {
           return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);

@@ -32,6 +32,8 @@ struct CubeFileCalls {
         lookAtNewFile;
     // close(2) of the written file.
     std::function<int(int fd)> close;
+    // fsync(2) of the written file, through the handle kept when closing was interrupted.
+    std::function<int(int fd)> sync;
     // rename(2).
     std::function<int(const char* from, const char* to)> rename;
     // link(2) that follows a symbolic link at from (linkat with AT_SYMLINK_FOLLOW).

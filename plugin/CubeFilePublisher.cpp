@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +42,16 @@ template <class Call> int uninterrupted(const Call& call) {
 bool usedUp(const std::error_code& failure) {
     return failure == std::errc::no_space_on_device ||
            failure == std::error_code(EDQUOT, std::system_category());
+}
+
+// Numbers the temporary files: started from the monotonic clock on first use, so that names
+// rarely collide with a previous run's leftovers; each attempt takes the next number.
+std::atomic<std::uint64_t>& temporaryCubeSequence() {
+    static std::atomic<std::uint64_t> sequence{
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count())};
+    return sequence;
 }
 
 std::string temporaryName(std::uint64_t n) {
@@ -85,6 +96,11 @@ int lockWhole(const CubeFileCalls& calls, int fd, short kind) {
 
 bool heldByAnother(int lockError) {
     return lockError == EAGAIN || lockError == EACCES;
+}
+
+bool isFolder(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -135,6 +151,43 @@ std::error_code makeFolders(const CubeFileCalls& calls, const fs::path& folder,
     return {};
 }
 
+// What a lock refused on a temporary file of ours says.
+enum class Refusal {
+    held,         // another writer holds it: the file system took this write's own mark
+    tellsNothing, // the file system refuses every lock: it refused this write's own
+    // No mark of this write's to go by (it has no file yet): a lock taken on any of the files
+    // shows that the file system keeps marks, and until one is, a refusal tells nothing.
+    unknown,
+};
+
+// Opens name in dir when it may be a leftover: a regular file of this user, other than ours,
+// unchanged for kUnchangedAge. Gives the descriptor, with opened filled, or -1.
+int openUnchanged(int dir, const char* name, const struct stat& ours, struct stat& opened) {
+    const int file = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    // A file changed within the last minute is left without a look at its marks: a writer that
+    // made it a moment ago and has not marked it yet never finds it held.
+    if (::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        !sameFile(opened, ours) &&
+        unchangedFor(opened.st_mtim, ours.st_ctim) >= CubeFilePublisher::kUnchangedAge)
+        return file;
+    ::close(file);
+    return -1;
+}
+
+bool unchangedForStaleAge(const struct stat& opened, const struct stat& ours) {
+    return unchangedFor(opened.st_mtim, ours.st_ctim) >= CubeFilePublisher::kStaleAge;
+}
+
+// Removes name from dir while it is still the file opened: its writer may have renamed it since,
+// and another taken the name.
+void removeIfStill(int dir, const char* name, const struct stat& opened) {
+    struct stat named {};
+    if (::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, opened))
+        ::unlinkat(dir, name, 0);
+}
+
 // Removes the temporary files of ours in folder that no live writer holds: named as
 // temporaryName names them, regular files of this user, other than ours (the file this write
 // has just made there, or unnamed), unchanged for kUnchangedAge and not marked in use; where the
@@ -145,10 +198,9 @@ std::error_code makeFolders(const CubeFileCalls& calls, const fs::path& folder,
 // the file system sets and nobody can). On a network file system both come from the server, so a
 // client clock that is off by minutes changes nothing.
 //
-// Where the file system refuses every lock (marksRefused: it refused this write's own), a refused
-// lock tells nothing: files go by kStaleAge as where marks fail.
+// Where a refused lock tells nothing (refusal), files go by kStaleAge as where marks fail.
 void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const struct stat& ours,
-                     bool marksRefused) {
+                     Refusal refusal) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
@@ -157,47 +209,44 @@ void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const s
         ::close(dir);
         return;
     }
-    const uid_t self = ::geteuid();
+    // Refused where it is not yet known whether the file system keeps marks, and old enough to
+    // go by age: decided once every file has been looked at.
+    std::vector<std::string> undecided;
+    bool marksKept = false;
     while (const dirent* entry = ::readdir(entries)) {
         if (!isTemporaryName(entry->d_name))
             continue;
-        const int file =
-            ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat opened {};
+        const int file = openUnchanged(dir, entry->d_name, ours, opened);
         if (file < 0)
             continue;
+        // Held while we look.
+        const int locked = lockWhole(calls, file, F_RDLCK);
+        marksKept = marksKept || locked == 0;
+        const bool refused = heldByAnother(locked);
+        const bool stale = unchangedForStaleAge(opened, ours);
+        if (locked == 0 || (stale && (!refused || refusal == Refusal::tellsNothing)))
+            removeIfStill(dir, entry->d_name, opened);
+        else if (refused && stale && refusal == Refusal::unknown)
+            undecided.emplace_back(entry->d_name);
+        ::close(file);
+    }
+    // No lock was taken here: every refusal may have been the file system's.
+    if (marksKept)
+        undecided.clear();
+    for (const std::string& name : undecided) {
         struct stat opened {};
-        // A file changed within the last minute is left without a look at its marks: a writer
-        // that made it a moment ago and has not marked it yet never finds it held.
-        if (::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == self &&
-            !sameFile(opened, ours) &&
-            unchangedFor(opened.st_mtim, ours.st_ctim) >= CubeFilePublisher::kUnchangedAge) {
-            // Held while we look.
-            const int locked = lockWhole(calls, file, F_RDLCK);
-            const bool held = heldByAnother(locked) && !marksRefused;
-            const bool abandoned =
-                locked == 0 || (!held && unchangedFor(opened.st_mtim, ours.st_ctim) >=
-                                             CubeFilePublisher::kStaleAge);
-            // Still the file looked at: its writer may have renamed it since, and another taken
-            // the name.
-            struct stat named {};
-            if (abandoned && ::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                sameFile(named, opened))
-                ::unlinkat(dir, entry->d_name, 0);
-        }
+        const int file = openUnchanged(dir, name.c_str(), ours, opened);
+        if (file < 0)
+            continue;
+        if (unchangedForStaleAge(opened, ours))
+            removeIfStill(dir, name.c_str(), opened);
         ::close(file);
     }
     ::closedir(entries);
 }
 
 } // namespace
-
-std::atomic<std::uint64_t>& temporaryCubeSequence() {
-    static std::atomic<std::uint64_t> sequence{
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       std::chrono::steady_clock::now().time_since_epoch())
-                                       .count())};
-    return sequence;
-}
 
 CubeFilePublisher::CubeFilePublisher(const CubeFileCalls& calls) : calls_(calls) {}
 
@@ -232,7 +281,8 @@ bool CubeFilePublisher::create(const fs::path& target, std::uint64_t expectedByt
     // file's stamp is the file system's clock that their age is measured with.
     struct stat ours {};
     if (madeFolders_.empty() && ::fstat(fd_, &ours) == 0)
-        removeAbandoned(calls_, folder_, ours, marksRefused_);
+        removeAbandoned(calls_, folder_, ours,
+                        marksRefused_ ? Refusal::tellsNothing : Refusal::held);
     // A file filled into allocated space is published without the allocation that a rename
     // over the old file would otherwise force (ext4), which costs about as much as writing the
     // text.
@@ -244,7 +294,18 @@ bool CubeFilePublisher::create(const fs::path& target, std::uint64_t expectedByt
 }
 
 bool CubeFilePublisher::removeAbandonedWithoutFile() {
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Where the file could not be made: in the target's folder, or, where that could not be made,
+    // in the folder it was to be made in. The innermost folder on the way that this write did not
+    // make: those it made hold nothing of others.
+    fs::path folder = folder_;
+    while (std::find(madeFolders_.begin(), madeFolders_.end(), folder) != madeFolders_.end() ||
+           !isFolder(folder)) {
+        const fs::path above = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+        if (above == folder)
+            return false;
+        folder = above;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return false;
     // The folder's times, set to now, are the file system's clock, which the file of ours would
@@ -252,8 +313,9 @@ bool CubeFilePublisher::removeAbandonedWithoutFile() {
     struct stat now {};
     const bool stamped = ::futimens(dir, nullptr) == 0 && ::fstat(dir, &now) == 0;
     ::close(dir);
+    // No file of this write's has been marked yet.
     if (stamped)
-        removeAbandoned(calls_, folder_, now, marksRefused_);
+        removeAbandoned(calls_, folder, now, Refusal::unknown);
     return stamped;
 }
 
@@ -382,7 +444,7 @@ bool CubeFilePublisher::publish(const std::function<bool()>& commitCheck) {
     // Interrupted, closing has let the handle go all the same (it is never closed twice) but may
     // not have said what the file system had to report: the kept handle asks for it.
     if (closed == EINTR)
-        closed = uninterrupted([&] { return ::fsync(fd_); }) == 0 ? 0 : errno;
+        closed = uninterrupted([&] { return calls_.sync(fd_); }) == 0 ? 0 : errno;
     if (closed != 0)
         return fail(closed);
     if (commitCheck && !commitCheck()) {

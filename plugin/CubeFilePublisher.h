@@ -2,7 +2,6 @@
 
 #include "plugin/CubeFileCalls.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +17,6 @@
 // temporary file, the commit check and the rename.
 namespace zv {
 
-// Numbers the temporary files: started from the monotonic clock on first use, so that names
-// rarely collide with a previous run's leftovers; each attempt takes the next number.
-std::atomic<std::uint64_t>& temporaryCubeSequence();
-
 class CubeFilePublisher {
 public:
     // Works through calls, which must outlive it.
@@ -36,7 +31,8 @@ public:
     // there that no live writer holds (killed writes left them) and allocates about
     // expectedBytes of disk space for it where the file system can (what the text does not use
     // is given back when it is published). When the file system is full, the leftovers are
-    // removed first and the file made once more.
+    // removed first, where the file or a missing folder was to be made, and the file made once
+    // more.
     //
     // The file is unnamed where the file system allows it and the system shows the process's
     // open files (/proc), so that a process killed while writing leaves nothing behind. Elsewhere
@@ -68,8 +64,10 @@ public:
     // renames it. Where marks cannot be seen across machines (network file systems), a writer
     // on another machine has marked its file without this one seeing it, and is kept by this.
     static constexpr std::chrono::minutes kUnchangedAge{1};
-    // Where the file system keeps no marks at all, the age for every temporary file of ours. An
-    // hour also absorbs a machine suspended mid-write.
+    // Where the file system keeps no marks at all, the age for every temporary file of ours; so
+    // too where it refuses every lock, and where a refused lock cannot tell (a full file system
+    // on which no file of this write's was marked yet, nor any other lock taken). An hour also
+    // absorbs a machine suspended mid-write.
     static constexpr std::chrono::minutes kStaleAge{60};
 
 private:

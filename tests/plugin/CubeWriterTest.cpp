@@ -329,18 +329,31 @@ TEST_P(CubeWriterRoad, FullDiskHalfWayKeepsTheOldFile) {
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
-// A file system that reports a write error only when the file is closed (as NFS may): nothing is
-// published and the commit check is not asked.
+// A file system that reports a write error only when the file is closed (as NFS may), or that
+// lost the data while a signal interrupted the closing, which then said nothing: nothing is
+// published, the old file stays, and the commit check is not asked.
 TEST_P(CubeWriterRoad, ClosingThatFailsPublishesNothing) {
+    const struct {
+        const char* name;
+        CubeFileCalls calls;
+    } cases[] = {
+        {"closing reports the error", test::closingFails(EIO)},
+        {"closing interrupted", test::closingInterruptedOnLostData(EIO)},
+    };
     const std::string target = scratch.file("lut.cube");
-    calls = road(test::closingFails(EIO));
-    bool asked = false;
-    std::error_code failure;
-    EXPECT_FALSE(write(
-        target, 2, identityTable(2), 1, [&] { return asked = true; }, failure));
-    EXPECT_EQ(failure, std::errc::io_error);
-    EXPECT_FALSE(asked);
-    EXPECT_TRUE(namesIn(scratch.path()).empty());
+    test::writeFile(target, "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = road(c.calls);
+        bool asked = false;
+        std::error_code failure;
+        EXPECT_FALSE(write(
+            target, 2, identityTable(2), 1, [&] { return asked = true; }, failure));
+        EXPECT_EQ(failure, std::errc::io_error) << failure.message();
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(readFile(target), "old");
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+    }
 }
 
 // A write that does not publish leaves nothing of its own: no temporary file and none of the
@@ -686,27 +699,33 @@ TEST_P(CubeWriterRoad, AWriteKilledBeforeItIsPublishedLeavesNoFile) {
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
 }
 
-// Names taken by a live writer are skipped, and its files left alone.
+// Names taken by a live writer are skipped, and its files left alone: another writer takes each
+// of the first names this write is about to create, just before it does.
 TEST(CubeWriter, TakenTemporaryNamesAreSkippedAndKept) {
     ScratchFolder scratch;
-    const std::uint64_t next = temporaryCubeSequence().load();
     std::vector<std::string> taken;
     std::vector<int> held;
-    for (std::uint64_t n = next; n < next + 3; ++n) {
-        taken.push_back(".zelovantis-" + std::to_string(n) + ".tmp");
-        test::writeFile(scratch.path() / taken.back(), "someone else's");
-        held.push_back(holdAsWriter(scratch.path() / taken.back()));
-        ASSERT_GE(held.back(), 0);
-    }
+    CubeFileCalls calls = test::hidingOpenFiles(); // a named file, whatever the file system
+    calls.open = [&](const char* path, int flags, mode_t mode) {
+        if ((flags & O_CREAT) != 0 && taken.size() < 3) {
+            taken.push_back(path);
+            test::writeFile(path, "someone else's");
+            held.push_back(holdAsWriter(path));
+        }
+        return ::open(path, flags, mode);
+    };
     std::error_code failure;
-    // A named file, whatever the file system.
     EXPECT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {},
-                                  failure, test::hidingOpenFiles()));
-    for (const auto& name : taken)
-        EXPECT_EQ(readFile(scratch.path() / name), "someone else's");
+                                  failure, calls))
+        << failure.message();
+    ASSERT_EQ(taken.size(), 3u);
+    for (const auto& path : taken)
+        EXPECT_EQ(readFile(path), "someone else's");
     EXPECT_EQ(namesIn(scratch.path()).size(), 4u);
-    for (const int fd : held)
+    for (const int fd : held) {
+        EXPECT_GE(fd, 0);
         ::close(fd);
+    }
 }
 
 // Writers of named files in one folder, on several threads, never remove each other's files,
@@ -927,39 +946,83 @@ TEST_P(CubeWriterRoad, AFileRemovedBeforeItIsPublishedIsWrittenAgain) {
 }
 
 // Leftovers that took the last free files (inodes) of their file system go before the write
-// gives up: it removes them and makes its file once more.
+// gives up: it removes them and makes its file once more. So it does where every lock is refused
+// (no lock tells a killed write's file from a live one's there: they go by age), and where the
+// target's folder is new and cannot be made (they lie in the folder it was to be made in). A
+// leftover that a live writer marks stays wherever marks are seen.
 TEST_P(CubeWriterRoad, LeftoversThatFillTheFileSystemAreRemovedFirst) {
+    const struct {
+        const char* name;
+        FileLocks locks;
+        const char* target; // within the file system
+    } cases[] = {
+        {"marks seen", FileLocks::seen, "lut.cube"},
+        {"every lock refused", FileLocks::refused, "lut.cube"},
+        {"marks seen, a new folder", FileLocks::seen, "new/deeper/lut.cube"},
+        {"every lock refused, a new folder", FileLocks::refused, "new/deeper/lut.cube"},
+    };
     const fs::path mounted = scratch.path() / "mounted";
     fs::create_directory(mounted);
-    const auto said = test::inOwnFileSystem(mounted, "nr_inodes=16,size=1m", [&]() -> std::string {
-        const auto when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
-                                                               CubeFilePublisher::kStaleAge -
-                                                               std::chrono::minutes(10));
-        const timespec old[2] = {{when, 0}, {when, 0}};
-        int planted = 0;
-        for (;; ++planted) {
-            const std::string leftover =
-                (mounted / (".zelovantis-" + std::to_string(planted) + ".tmp")).string();
-            const int fd = ::open(leftover.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno == ENOSPC)
-                break;
-            if (fd < 0 || ::futimens(fd, old) != 0)
-                return "cannot leave " + leftover + ": " + std::strerror(errno);
-            ::close(fd);
-        }
-        if (planted == 0)
-            return "no leftover left";
-        std::error_code failure;
-        if (!write((mounted / "lut.cube").string(), 2, identityTable(2), 4, {}, failure))
-            return "not written: " + failure.message();
-        std::string left;
-        for (const std::string& name : namesIn(mounted))
-            left += name + " ";
-        return left == "lut.cube " ? "" : "left: " + left;
-    });
-    if (!said)
-        GTEST_SKIP() << "no file system of a test's own here (user namespaces)";
-    EXPECT_EQ(*said, "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = road(test::withLocks(c.locks));
+        const bool marksSeen = c.locks == FileLocks::seen;
+        const auto said =
+            test::inOwnFileSystem(mounted, "nr_inodes=16,size=1m", [&]() -> std::string {
+                const auto when = std::chrono::system_clock::to_time_t(
+                    std::chrono::system_clock::now() - CubeFilePublisher::kStaleAge -
+                    std::chrono::minutes(10));
+                const timespec old[2] = {{when, 0}, {when, 0}};
+                int planted = 0;
+                for (;; ++planted) {
+                    const std::string leftover =
+                        (mounted / (".zelovantis-" + std::to_string(planted) + ".tmp")).string();
+                    const int fd =
+                        ::open(leftover.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                    if (fd < 0 && errno == ENOSPC)
+                        break;
+                    if (fd < 0 || ::futimens(fd, old) != 0)
+                        return "cannot leave " + leftover + ": " + std::strerror(errno);
+                    ::close(fd);
+                }
+                if (planted < 3)
+                    return "too few leftovers left";
+                // Writers on a stopped machine (or stopped hosts) mark two of them still: the
+                // first and the last made, so that one is looked at before the others, in
+                // whichever order the folder lists them.
+                std::vector<std::string> expected;
+                std::vector<int> held;
+                for (const int n : {0, planted - 1}) {
+                    const std::string live = ".zelovantis-" + std::to_string(n) + ".tmp";
+                    held.push_back(holdAsWriter(mounted / live));
+                    if (held.back() < 0)
+                        return "cannot mark " + live;
+                    if (marksSeen)
+                        expected.push_back(live);
+                }
+                std::error_code failure;
+                if (!write((mounted / c.target).string(), 2, identityTable(2), 4, {}, failure))
+                    return "not written: " + failure.message();
+                for (const int fd : held)
+                    ::close(fd);
+                for (fs::path at = c.target; !at.empty(); at = at.parent_path())
+                    expected.push_back(at.string());
+                std::vector<std::string> left;
+                for (const auto& entry : fs::recursive_directory_iterator(mounted))
+                    left.push_back(fs::relative(entry.path(), mounted).string());
+                std::sort(left.begin(), left.end());
+                std::sort(expected.begin(), expected.end());
+                if (left == expected)
+                    return "";
+                std::string told = "left:";
+                for (const std::string& name : left)
+                    told += " " + name;
+                return told;
+            });
+        if (!said)
+            GTEST_SKIP() << "no file system of a test's own here (user namespaces)";
+        EXPECT_EQ(*said, "");
+    }
 }
 
 // The first call of a kind interrupted by a signal (network file systems let signals interrupt

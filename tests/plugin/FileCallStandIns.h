@@ -59,4 +59,19 @@ inline CubeFileCalls closingFails(int errorNumber, CubeFileCalls calls = {}) {
     return calls;
 }
 
+// Closing the written file is interrupted by a signal: it lets the file go without a word from
+// the file system, which had lost the data (errorNumber) and reports it to whoever asks (fsync).
+inline CubeFileCalls closingInterruptedOnLostData(int errorNumber, CubeFileCalls calls = {}) {
+    calls.close = [](int fd) {
+        ::close(fd);
+        errno = EINTR;
+        return -1;
+    };
+    calls.sync = [errorNumber](int) {
+        errno = errorNumber;
+        return -1;
+    };
+    return calls;
+}
+
 } // namespace zv::test
