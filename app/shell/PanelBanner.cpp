@@ -110,7 +110,7 @@ void PanelBanner::showText() {
     m_wrappedWidth = m_textArea->viewport()->width();
     const int width = m_textArea->width() - m_textArea->verticalScrollBar()->sizeHint().width() -
                       2 * m_text->margin() - 2 * std::max(0, m_text->indent());
-    const QString cut = eachLineShortened(text, kLongestShownText, kLongestShownLines);
+    const QString cut = eachLineShortened(text, kLongestShownText, kLongestShownTextOfManyLines);
     m_text->setText(width > 0 ? withLongWordsBreakable(cut, m_text->fontMetrics(), width) : cut);
     m_text->setToolTip(cut == text ? QString() : plainToolTip(text));
     fitText();

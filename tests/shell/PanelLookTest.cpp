@@ -211,7 +211,7 @@ TEST_F(PanelLookTest, ThePanelStaysOnScreenWhateverTheBannerHolds) {
         }
         const QString shown = QString(banner->text()).remove(QChar(0x200B));
         EXPECT_EQ(shown == c.message, !c.cut);
-        EXPECT_LE(shown.size(), kLongestShownLines);
+        EXPECT_LE(shown.size(), kLongestShownTextOfManyLines);
         EXPECT_LE(test::toolTipAsShown(banner->toolTip()).remove(QChar(0x200B)).size(),
                   kLongestShownText);
         EXPECT_EQ(banner->toolTip().isEmpty(), !c.cut);
