@@ -218,9 +218,9 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxContent& content, QW
     box->setIcon(content.icon);
     box->setWindowTitle(shortenedInMiddle(content.windowTitle, kLongestShownText));
     box->setTextFormat(Qt::PlainText);
-    box->setText(eachLineShortened(content.text, kLongestShownText, kLongestShownLines));
-    box->setInformativeText(
-        eachLineShortened(content.informativeText, kLongestShownText, kLongestShownLines));
+    box->setText(eachLineShortened(content.text, kLongestShownText, kLongestShownTextOfManyLines));
+    box->setInformativeText(eachLineShortened(content.informativeText, kLongestShownText,
+                                              kLongestShownTextOfManyLines));
     // One role for all, so the box keeps the buttons in the order given, whatever the desktop's
     // usual order of roles.
     for (const QString& text : content.buttons)

@@ -19,8 +19,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QString plainToolTip(const QString& text) {
-    QString shown = shortenedInMiddle(text, kLongestShownText);
+QString plainToolTip(const QString& text, qsizetype limit) {
+    QString shown = shortenedInMiddle(text, limit);
     // Qt wraps a tip wider than its screen, but only between words: a word (a path without
     // blanks) gets break opportunities once it is wider than half the narrowest screen.
     int screenWidth = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/platform/ShortenedText.h"
+
 #include <QString>
 
 class QLabel;
@@ -12,10 +14,11 @@ namespace zv {
 // A label that shows its text as plain text.
 QLabel* plainLabel(const QString& text = {}, QWidget* parent = nullptr);
 // A tool tip that shows as the text stands: a text that Qt would take for markup is escaped. Like
-// every text shown, it is cut in the middle to kLongestShownText before Qt lays it out, and a word
+// every text shown, it is cut in the middle to a limit before Qt lays it out (kLongestShownText
+// unless given: a tip that shows what a longer text lost elsewhere takes a larger one), and a word
 // too wide for the screen wraps wherever the tip's line ends, so the tip is never wider than the
 // screen.
-QString plainToolTip(const QString& text);
+QString plainToolTip(const QString& text, qsizetype limit = kLongestShownText);
 // A button, check box or menu text with each "&" doubled, so it is shown, not taken as an
 // accelerator.
 QString withLiteralAmpersands(const QString& text);

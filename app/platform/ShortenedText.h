@@ -13,11 +13,11 @@ namespace zv {
 // more than a screen shows.
 inline constexpr qsizetype kLongestShownText = 2000;
 
-// The most characters of a message made of many lines (a list of findings, each name within its
-// own limit) that a message box or a banner lays out: each line is cut on its own at
-// kLongestShownText, and only a list of hundreds of lines at this length (some 700 findings of
-// common names, 60 of names at their longest) loses its middle. Laying out more takes seconds.
-inline constexpr qsizetype kLongestShownLines = 1 << 15;
+// The most characters, all lines together, of a message made of many lines (a list of findings,
+// each name within its own limit) that a message box or a banner lays out: each line is cut on its
+// own at kLongestShownText, and only a list of hundreds of lines at this length (some 700 findings
+// of common names, 60 of names at their longest) loses its middle. Laying out more takes seconds.
+inline constexpr qsizetype kLongestShownTextOfManyLines = 1 << 15;
 
 // What withLongWordsBreakable puts after each character of a word too wide for a line: a
 // zero-width space, which draws nothing and lets a line end there.

@@ -10,6 +10,7 @@
 #include "app/windows/widgets/ProminentButton.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +33,9 @@ constexpr int kPadding = 12;
 constexpr int kScreenAllowance = 48;
 // A banner shows at least this many lines of its text however small the screen.
 constexpr int kFewestBannerLines = 3;
+// The settings area shows at least this much of itself (a row of fields and a bit of the next)
+// however small the screen; the rest scrolls.
+constexpr int kFewestSettingsHeight = 120;
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -60,6 +65,17 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
     m_captureBanner = new PanelBanner;
     m_settingsArea =
         new MenuBarSettingsArea(m_services.settings, m_services.panels, std::move(homeDirectory));
+    // On a small screen the settings scroll, so the capture buttons and the bottom row stay on it.
+    m_settingsScroll = new QScrollArea;
+    m_settingsScroll->setFrameShape(QFrame::NoFrame);
+    m_settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_settingsScroll->setWidgetResizable(true);
+    m_settingsScroll->viewport()->setAutoFillBackground(false);
+    m_settingsScroll->setWidget(m_settingsArea);
+    m_settingsArea->setAutoFillBackground(false);
+    m_settingsScroll->setFixedHeight(settingsHeight());
+    // The hint and the refusals under the preview come and go with the settings.
+    m_settingsArea->installEventFilter(this);
     m_captureButton = makeCaptureButton(
         QStringLiteral("camera.fill"), QStringLiteral("Capture LUT"), QStringLiteral("captureLut"));
     m_customExportButton =
@@ -74,7 +90,7 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
     layout->addWidget(m_pluginBanner);
     layout->addWidget(m_captureBanner);
     layout->addWidget(divider());
-    layout->addWidget(m_settingsArea);
+    layout->addWidget(m_settingsScroll);
     layout->addWidget(divider());
     layout->addWidget(m_captureButton);
     layout->addWidget(m_customExportButton);
@@ -279,27 +295,63 @@ void MenuBarView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_settingsArea && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &MenuBarView::keepOnScreen, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+int MenuBarView::settingsHeight() const {
+    const int width = kPanelWidth - 2 * kPadding;
+    return m_settingsArea->hasHeightForWidth() ? m_settingsArea->heightForWidth(width)
+                                               : m_settingsArea->sizeHint().height();
+}
+
 void MenuBarView::keepOnScreen() {
-    // A banner can hold a failure of a hundred lines: the banners share what the screen's height
-    // leaves beside the rest of the panel, and their texts scroll beyond that, so Capture, Custom
-    // Export and Quit stay on the screen.
+    // The panel is held to the height of the screen it opens on, whatever it holds: a banner can
+    // hold a failure of a hundred lines, and the settings area alone is taller than a small
+    // screen leaves. What the header, the capture buttons and the bottom row leave is shared
+    // evenly by the banners' texts and the settings area, each scrolling beyond its share and a
+    // part that needs less leaving the rest to the others, so Capture, Custom Export, the gear
+    // and Quit stay on the screen.
     const QScreen* shownOn = screen();
-    QList<PanelBanner*> banners;
-    for (PanelBanner* banner : {m_pluginBanner, m_captureBanner}) {
-        if (!banner->isHidden())
-            banners.append(banner);
-    }
-    if (!shownOn || banners.isEmpty())
+    if (!shownOn)
         return;
+    struct Part {
+        PanelBanner* banner; // none: the settings area
+        int whole;
+        int fewest;
+    };
+    QList<Part> parts;
+    const int fewestLines =
+        kFewestBannerLines * QFontMetrics(panelStyle::captionFont()).lineSpacing();
+    int shown = 0;
+    for (PanelBanner* banner : {m_pluginBanner, m_captureBanner}) {
+        if (banner->isHidden())
+            continue;
+        const int whole = banner->wholeTextHeight();
+        parts.append({banner, whole, std::min(whole, fewestLines)});
+        shown += banner->textHeight();
+    }
+    const int settingsWhole = settingsHeight();
+    parts.append({nullptr, settingsWhole, std::min(settingsWhole, kFewestSettingsHeight)});
+    shown += m_settingsScroll->minimumHeight();
+
     layout()->invalidate();
-    int texts = 0;
-    for (const PanelBanner* banner : banners)
-        texts += banner->textHeight();
-    const int rest = layout()->totalSizeHint().height() - texts;
-    const int room = shownOn->availableGeometry().height() - kScreenAllowance - rest;
-    const int fewest = kFewestBannerLines * QFontMetrics(panelStyle::captionFont()).lineSpacing();
-    for (PanelBanner* banner : banners)
-        banner->setMaximumTextHeight(std::max(fewest, room / static_cast<int>(banners.size())));
+    const int rest = layout()->totalSizeHint().height() - shown;
+    int left = shownOn->availableGeometry().height() - kScreenAllowance - rest;
+    std::sort(parts.begin(), parts.end(),
+              [](const Part& a, const Part& b) { return a.whole < b.whole; });
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Part& part = parts[i];
+        const int share = left / static_cast<int>(parts.size() - i);
+        const int given = std::min(part.whole, std::max(part.fewest, share));
+        if (part.banner)
+            part.banner->setMaximumTextHeight(given);
+        else
+            m_settingsScroll->setFixedHeight(given);
+        left -= given;
+    }
 }
 
 } // namespace zv

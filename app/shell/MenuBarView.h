@@ -9,6 +9,7 @@ class QAbstractButton;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 // The tray panel: header with version and capture status, the plug-in and capture banners, the
@@ -73,8 +74,14 @@ public:
     void openCustomExport();
     void checkForUpdates();
 
+    // Holds the panel to the height of the screen it is on: the banners' texts and the settings
+    // scroll beyond what the screen leaves them. Called as the panel opens and whenever what it
+    // shows changes.
+    void keepOnScreen();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void captureRequested();
@@ -92,7 +99,8 @@ private:
                                    const QString& shortcutName);
     QWidget* makeBottomRow();
     void refresh();
-    void keepOnScreen();
+    // The settings area's height with nothing of it scrolled away.
+    int settingsHeight() const;
 
     Services m_services;
     QString m_appVersion;
@@ -106,6 +114,7 @@ private:
     PanelBanner* m_pluginBanner = nullptr;
     PanelBanner* m_captureBanner = nullptr;
     MenuBarSettingsArea* m_settingsArea = nullptr;
+    QScrollArea* m_settingsScroll = nullptr;
     QPushButton* m_captureButton = nullptr;
     QPushButton* m_customExportButton = nullptr;
     QToolButton* m_settingsButton = nullptr;

@@ -96,6 +96,11 @@ int PanelBanner::textHeight() const {
     return m_textArea->minimumHeight();
 }
 
+int PanelBanner::wholeTextHeight() const {
+    const int width = m_textArea->viewport()->width();
+    return width > 0 ? m_text->heightForWidth(width) : m_text->sizeHint().height();
+}
+
 bool PanelBanner::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_textArea->viewport() && event->type() == QEvent::Resize &&
         m_textArea->viewport()->width() != m_wrappedWidth)
@@ -110,15 +115,16 @@ void PanelBanner::showText() {
     m_wrappedWidth = m_textArea->viewport()->width();
     const int width = m_textArea->width() - m_textArea->verticalScrollBar()->sizeHint().width() -
                       2 * m_text->margin() - 2 * std::max(0, m_text->indent());
-    const QString cut = eachLineShortened(text, kLongestShownText, kLongestShownLines);
+    const QString cut = eachLineShortened(text, kLongestShownText, kLongestShownTextOfManyLines);
     m_text->setText(width > 0 ? withLongWordsBreakable(cut, m_text->fontMetrics(), width) : cut);
-    m_text->setToolTip(cut == text ? QString() : plainToolTip(text));
+    // The tip is there to show what the banner cut: every line whole. Only a text beyond what can
+    // be laid out at all (a megabyte) loses its middle there too.
+    m_text->setToolTip(cut == text ? QString() : plainToolTip(text, kLongestShownTextOfManyLines));
     fitText();
 }
 
 void PanelBanner::fitText() {
-    const int width = m_textArea->viewport()->width();
-    const int whole = width > 0 ? m_text->heightForWidth(width) : m_text->sizeHint().height();
+    const int whole = wholeTextHeight();
     const int shown = std::min(whole, m_maximumTextHeight);
     m_textArea->setVerticalScrollBarPolicy(whole > shown ? Qt::ScrollBarAlwaysOn
                                                          : Qt::ScrollBarAlwaysOff);

@@ -22,13 +22,15 @@ public:
 
     // Shows the content's text, wrapped to the banner's width: a word wider than the banner (a
     // long file name) wraps wherever its line ends rather than widening the panel. A text longer
-    // than a banner lays out is cut in the middle, line by line, and the text is then the tool
-    // tip.
+    // than a banner lays out is cut in the middle, line by line, and the whole text is then the
+    // tool tip.
     QLabel* textLabel() const { return m_text; }
     // The text scrolls inside the banner once it is taller than this.
     void setMaximumTextHeight(int height);
     // The height the text takes in the banner now.
     int textHeight() const;
+    // The height the whole text would take, with nothing scrolled away.
+    int wholeTextHeight() const;
     QAbstractButton* installButton() const;
     QAbstractButton* dismissButton() const;
 

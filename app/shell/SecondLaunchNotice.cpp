@@ -17,10 +17,6 @@ MessageBoxContent secondLaunchContent(const QString& reason) {
 
 } // namespace
 
-std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason) {
-    return makeMessageBox(secondLaunchContent(reason));
-}
-
 void showSecondLaunchNotice(const QString& reason, QPointer<QMessageBox>* open) {
     runMessageBox(secondLaunchContent(reason), nullptr, open);
 }

@@ -2,16 +2,12 @@
 
 #include <QPointer>
 #include <QString>
-#include <memory>
 
 class QMessageBox;
 
 // The message box of a launch that ends unheard: a running copy holds the lock but does not
 // answer (see decideLaunch()).
 namespace zv {
-
-// The box that says why, as showSecondLaunchNotice shows it.
-std::unique_ptr<QMessageBox> makeSecondLaunchBox(const QString& reason);
 
 // Shows the box, the launch's only window, in front of whatever the user was looking at, and
 // waits until it is closed. While it is open, *open (when given) points at it, so that a signal

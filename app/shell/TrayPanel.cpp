@@ -73,19 +73,32 @@ void TrayPanel::show() {
 }
 
 void TrayPanel::openPanel() {
-    m_panel->adjustSize();
     if (m_mode == Mode::tray) {
-        const QRect icon = m_icon->geometry();
-        const QPoint anchor = icon.isValid() ? icon.center() : QCursor::pos();
-        const QScreen* screen = QGuiApplication::screenAt(anchor);
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            m_panel->move(popupPosition(icon, m_panel->size(), screen->availableGeometry()));
+        // The panel is held to the height of the screen it opens on before it is placed there.
+        if (QScreen* screen = iconScreen())
+            m_panel->setScreen(screen);
+        m_panel->keepOnScreen();
+        m_panel->adjustSize();
+        placePopup();
+    } else {
+        m_panel->keepOnScreen();
+        m_panel->adjustSize();
     }
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
+}
+
+QScreen* TrayPanel::iconScreen() const {
+    const QRect icon = m_icon->geometry();
+    QScreen* screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void TrayPanel::placePopup() {
+    if (const QScreen* screen = iconScreen())
+        m_panel->move(
+            popupPosition(m_icon->geometry(), m_panel->size(), screen->availableGeometry()));
 }
 
 void TrayPanel::dismissPopup() {
@@ -115,6 +128,11 @@ bool TrayPanel::eventFilter(QObject* watched, QEvent* event) {
         m_sinceFocusLost.invalidate();
         return true;
     }
+    // A panel that grows or shrinks while open (a failure arrives, a banner goes) keeps its side
+    // of the icon and stays on the screen.
+    if (watched == m_panel && event->type() == QEvent::Resize && m_mode == Mode::tray &&
+        m_panel->isVisible())
+        placePopup();
     if (watched == m_panel && event->type() == QEvent::WindowDeactivate && m_panel->isVisible()) {
         // The panel's own menus and pickers, and a folder chooser it runs, take the focus
         // without closing it.

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QSystemTrayIcon>
 
+class QScreen;
+
 // The tray icon ("cube.transparent") and the panel it opens. A click on the icon opens the panel
 // as a frameless popup next to the icon, which closes again when it loses focus or on Escape. Where
 // the desktop has no system tray, the panel is a normal window instead, shown at start.
@@ -48,6 +50,10 @@ protected:
 
 private:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    // The screen the popup opens on: the icon's, else the pointer's.
+    QScreen* iconScreen() const;
+    // Puts the popup beside the icon, inside that screen.
+    void placePopup();
 
     MenuBarView* m_panel;
     Mode m_mode;

@@ -115,30 +115,48 @@ TEST(CapturePlan, FoldersAreRefusedOnlyForWhatCannotReachTheirFiles) {
     }
 }
 
-// A capture refuses a LUT folder by that rule, a normal one and a custom export alike; a DRX
-// folder never fails the plan (the still is skipped once the LUT is written).
+// A capture refuses a LUT folder that a request line cannot carry, a normal one and a custom
+// export alike, and says why; a DRX folder never fails the plan (the still is skipped once the LUT
+// is written).
 TEST(CapturePlan, OnlyTheLutFolderCanRefuseACapture) {
+    const std::optional<CaptureError> refused = CaptureError::outputDirectoryCannotBeSent;
+    const struct {
+        QString folder;
+        std::optional<CaptureError> asLutFolder;
+    } cases[] = {
+        {QStringLiteral("/mnt/plain"), std::nullopt},
+        {QStringLiteral("/mnt/tab\tfolder"), std::nullopt},
+        {QStringLiteral("/mnt/esc\x1b"
+                        "folder"),
+         std::nullopt},
+        {QStringLiteral("/mnt/nel\u0085 ls\u2028 ps\u2029"), std::nullopt},
+        {QStringLiteral("/mnt/nl\nfolder"), refused},
+        {QStringLiteral("/mnt/cr\rfolder"), refused},
+        {QStringLiteral("/mnt/trailing\n"), refused},
+        {QStringLiteral("/mnt/nul") + QChar(0) + QStringLiteral("folder"), refused},
+    };
     SettingsStore store;
     const auto settings = store.open();
     settings->setExportDrx(true);
     CaptureExportOverride choices = customExport(QStringLiteral("Look"));
     choices.exportDrx = true;
-    for (const QString& name : folderCases::everyKind()) {
-        SCOPED_TRACE(name.toStdString());
-        const QString folder = QStringLiteral("/mnt/") + name;
-        const std::optional<CaptureError> expected = folderRefusal(CaptureFolder::lut, folder);
-        settings->setOutputDirectory(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        settings->setOutputDirectory(c.folder);
         settings->setDrxOutputDirectory(QStringLiteral("/stills"));
-        choices.outputDirectory = folder;
-        EXPECT_EQ(refusal(*settings, std::nullopt), expected);
-        EXPECT_EQ(refusal(*settings, choices), expected);
+        choices.outputDirectory = c.folder;
+        EXPECT_EQ(refusal(*settings, std::nullopt), c.asLutFolder);
+        EXPECT_EQ(refusal(*settings, choices), c.asLutFolder);
 
         settings->setOutputDirectory(QStringLiteral("/luts"));
-        settings->setDrxOutputDirectory(folder);
+        settings->setDrxOutputDirectory(c.folder);
         choices.outputDirectory = QStringLiteral("/luts");
         EXPECT_EQ(refusal(*settings, std::nullopt), std::nullopt);
         EXPECT_EQ(refusal(*settings, choices), std::nullopt);
     }
+    EXPECT_EQ(errorDescription(CaptureError::outputDirectoryCannotBeSent),
+              QStringLiteral("The LUT folder's path holds a line break or a NUL character, which "
+                             "a capture request cannot carry - choose another folder"));
 }
 
 TEST(CapturePlan, NormalCaptureTakesEverythingFromTheSettings) {

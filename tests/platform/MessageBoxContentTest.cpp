@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -326,56 +328,74 @@ TEST(MessageBoxContent, ATallTextScrollsInsideABoxThatStaysOnScreen) {
     }
 }
 
-// What an open box was while it waited for its answer.
-struct SeenRun {
-    Qt::WindowModality modality = Qt::NonModal;
-    bool onTop = false;
-    QWidget* window = nullptr;
+// A window of the application with one button, which counts the clicks it takes.
+struct ClickableWindow {
+    explicit ClickableWindow(const QString& title) {
+        window.setWindowTitle(title);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&button);
+        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+        window.show();
+    }
+
+    // A click on the button as the desktop delivers it: to the window, which a modal box may
+    // block.
+    void click() {
+        QWindow* handle = window.windowHandle();
+        const QPoint at = handle->mapFromGlobal(button.mapToGlobal(button.rect().center()));
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    QWidget window;
+    QPushButton button{QStringLiteral("Press")};
+    int clicks = 0;
 };
 
-// Runs the box and, once it is open, notes what it is, ticks its checkbox and clicks its second
-// button.
-MessageBoxAnswer runAndClickSecond(const MessageBoxContent& content, QWidget* parent,
-                                   SeenRun& seen) {
-    const test::ModalMessageBoxWatch watch([&](QMessageBox& box) {
-        seen = {box.windowModality(), box.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
-                box.parentWidget() ? box.parentWidget()->window() : nullptr};
-        if (box.checkBox())
-            box.checkBox()->setChecked(true);
-        box.buttons().at(1)->click();
-    });
-    return runMessageBox(content, parent);
-}
-
-// A box that belongs to a window (the settings window's alerts) is modal to that window only and
-// never floats above other programs; only a box of the application as a whole (a capture's
-// question, which may come while another program is in front) comes above every window.
-TEST(MessageBoxContent, ABoxWithAParentIsModalToItsWindowOnly) {
-    QWidget settings;
-    settings.setWindowTitle(QStringLiteral("Settings"));
-    settings.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+// A box that belongs to a window (the settings window's alerts) blocks that window only: the
+// application's other windows still take clicks while it waits. A box of the application as a
+// whole (a capture's question) blocks every window until it is answered.
+TEST(MessageBoxContent, ABoxWithAParentBlocksItsWindowOnly) {
     MessageBoxContent content = warning(QStringLiteral("Cannot Add Preset"), QString());
     content.buttons = {QStringLiteral("Overwrite"), QStringLiteral("Cancel")};
     content.checkboxTitle = QStringLiteral("Don't warn again this session");
     const struct {
         const char* what;
-        QWidget* parent;
-        Qt::WindowModality modality;
-        bool onTop;
+        bool parented;
+        int parentClicks;
+        int otherClicks;
     } cases[] = {
-        {"with a parent", &settings, Qt::WindowModal, false},
-        {"without one", nullptr, Qt::ApplicationModal, true},
+        {"with a parent", true, 0, 1},
+        {"without one", false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SeenRun seen;
-        const MessageBoxAnswer answer = runAndClickSecond(content, c.parent, seen);
-        EXPECT_EQ(seen.modality, c.modality);
-        EXPECT_EQ(seen.onTop, c.onTop);
-        EXPECT_EQ(seen.window, c.parent);
+        ClickableWindow settings(QStringLiteral("Settings"));
+        ClickableWindow other(QStringLiteral("Custom Export"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings.window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.window));
+        // Both take clicks before the box opens.
+        settings.click();
+        other.click();
+        ASSERT_EQ(settings.clicks, 1);
+        ASSERT_EQ(other.clicks, 1);
+
+        const test::ModalMessageBoxWatch watch([&](QMessageBox& box) {
+            settings.click();
+            other.click();
+            box.checkBox()->setChecked(true);
+            box.buttons().at(1)->click();
+        });
+        const MessageBoxAnswer answer =
+            runMessageBox(content, c.parented ? &settings.window : nullptr);
+        ASSERT_TRUE(watch.seen());
+        EXPECT_EQ(settings.clicks - 1, c.parentClicks);
+        EXPECT_EQ(other.clicks - 1, c.otherClicks);
         EXPECT_EQ(answer.buttonIndex, 1);
         EXPECT_TRUE(answer.checked);
+
+        // Once answered, both take clicks again.
+        settings.click();
+        EXPECT_EQ(settings.clicks - 1, c.parentClicks + 1);
     }
 }
 

@@ -1,6 +1,6 @@
 // The real ZeloVantis executable as a process, on the offscreen platform with a settings store and
-// a temporary folder of its own: the termination signals from its start to its end, and a second
-// launch that no running copy answers.
+// a temporary folder of its own: the termination signals from its start to its end, a start with
+// standard streams closed, and a second launch that no running copy answers.
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,7 +43,13 @@ public:
     QProcess& process() { return m_process; }
     pid_t pid() const { return static_cast<pid_t>(m_process.processId()); }
 
-    bool launch() {
+    // Starts the program; closed: the standard descriptors (0, 1, 2) it starts without, as a
+    // launcher that closed them hands it over.
+    bool launch(const QList<int>& closed = {}) {
+        m_process.setChildProcessModifier([closed] {
+            for (const int descriptor : closed)
+                ::close(descriptor);
+        });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
@@ -121,6 +128,51 @@ TEST(ZeloVantisProcess, SignalsWhileItEndsStillEndItWithStatusZero) {
         ASSERT_TRUE(app.signalUntilEnded(SIGTERM));
         EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.process().exitCode(), 0);
+    }
+}
+
+// A launcher may start the program with standard input, output or error closed. It runs as
+// any other: what it writes on a stream that is not there (Qt's notes at start-up, our own) goes
+// nowhere, and it ends only when asked. (A closed standard error once became the descriptor the
+// termination signals are told through, so the first note at start-up ended the program.)
+TEST(ZeloVantisProcess, ItRunsUntilAskedWhateverStandardStreamsItStartsWithout) {
+    const struct {
+        const char* what;
+        QList<int> closed;
+    } cases[] = {
+        {"standard error closed", {2}},
+        {"output and error closed", {1, 2}},
+        {"standard input closed", {0}},
+        {"all three closed", {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRun app;
+        ASSERT_TRUE(app.launch(c.closed));
+        ASSERT_TRUE(app.waitUntilStarted() || app.process().state() == QProcess::NotRunning);
+        // A second launch is answered by the running copy, which then shows its panel (and says
+        // on standard error that this platform cannot raise it).
+        QProcess second;
+        second.setProcessEnvironment(app.process().processEnvironment());
+        second.setProgram(QStringLiteral(ZV_APP_EXECUTABLE));
+        second.start();
+        ASSERT_TRUE(second.waitForStarted(kWait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return second.state() == QProcess::NotRunning ||
+                       app.process().state() == QProcess::NotRunning;
+            },
+            kWait));
+        ASSERT_EQ(app.process().state(), QProcess::Running)
+            << "it ended by itself with status " << app.process().exitCode();
+        EXPECT_EQ(second.exitCode(), 0) << "the running copy answered the second launch";
+        ASSERT_TRUE(app.signalUntilEnded(SIGTERM));
+        EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.process().exitCode(), 0);
+        if (second.state() != QProcess::NotRunning) {
+            second.kill();
+            second.waitForFinished(kWait);
+        }
     }
 }
 

@@ -9,7 +9,6 @@
 #include "app/shell/CustomExportWindowController.h"
 #include "app/windows/widgets/OpenPanels.h"
 #include "tests/capture/CaptureFakes.h"
-#include "tests/capture/CaptureFolderCases.h"
 #include "tests/shell/ToolTipAsShown.h"
 
 #include <QAbstractItemView>
@@ -35,7 +34,9 @@ const QString kEnterName = QStringLiteral("Enter a filename");
 const QString kSeparators = QStringLiteral("Filename cannot contain path separators");
 const QString kDrxFolder =
     QStringLiteral("Choose a DRX folder in Settings, or turn off DRX export");
-const QString kLutFolderRefused = errorDescription(CaptureError::outputDirectoryCannotBeSent);
+const QString kLutFolderRefused =
+    QStringLiteral("The LUT folder's path holds a line break or a NUL character, which a capture "
+                   "request cannot carry - choose another folder");
 
 TEST(CustomExportForm, RulesApplyInOrder) {
     const struct {
@@ -67,18 +68,30 @@ TEST(CustomExportForm, RulesApplyInOrder) {
 // it Export waits, in the capture's words. A DRX folder never stops the export: the still is
 // skipped and the LUT written.
 TEST(CustomExportForm, FoldersFollowTheCapturesRule) {
-    for (const QString& name : folderCases::everyKind()) {
-        SCOPED_TRACE(name.toStdString());
-        const QString folder = QStringLiteral("/mnt/") + name;
+    const std::optional<QString> refused = kLutFolderRefused;
+    const struct {
+        QString folder;
+        std::optional<QString> asLutFolder;
+    } cases[] = {
+        {QStringLiteral("/mnt/plain"), std::nullopt},
+        {QStringLiteral("/mnt/\ttabs at both ends\t"), std::nullopt},
+        {QStringLiteral("/mnt/del\x7f"
+                        "folder"),
+         std::nullopt},
+        {QStringLiteral("/mnt/bell\a vt\v ff\f"), std::nullopt},
+        {QStringLiteral("/mnt/nl\nfolder"), refused},
+        {QStringLiteral("/mnt/cr\rfolder"), refused},
+        {QStringLiteral("/mnt/nul") + QChar(0) + QStringLiteral("folder"), refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
         CustomExportForm form;
-        form.outputDirectory = folder;
+        form.outputDirectory = c.folder;
         form.filename = QStringLiteral("Look");
         form.exportDrx = true;
-        const std::optional<CaptureError> refused = folderRefusal(CaptureFolder::lut, folder);
-        EXPECT_EQ(form.validationMessage(QStringLiteral("/drx")),
-                  refused ? std::optional(errorDescription(*refused)) : std::nullopt);
+        EXPECT_EQ(form.validationMessage(QStringLiteral("/drx")), c.asLutFolder);
         form.outputDirectory = QStringLiteral("/luts");
-        EXPECT_EQ(form.validationMessage(folder), std::nullopt);
+        EXPECT_EQ(form.validationMessage(c.folder), std::nullopt);
     }
 }
 

@@ -7,17 +7,24 @@
 #include "app/shell/MenuBarSettingsArea.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
+#include "app/shell/TrayPanel.h"
 #include "app/windows/widgets/ProminentButton.h"
 #include "app/windows/widgets/SystemSymbol.h"
+#include "tests/QtPrinting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -174,10 +181,16 @@ TEST_F(PanelLookTest, ALongWordInABannerKeepsThePanelsWidth) {
     EXPECT_TRUE(banner->toolTip().isEmpty());
 }
 
-// A failure's reason can run to a hundred lines (a script's trace) or to a megabyte. The panel
-// stays on the screen whatever its banners hold, with Capture, Custom Export and Quit in reach,
-// the text scrolling inside its banner; what is laid out, the tool tip included, is cut first.
-TEST_F(PanelLookTest, ThePanelStaysOnScreenWhateverTheBannerHolds) {
+// Where a control lies on the screen, as the user sees it.
+QRect onScreen(const QWidget* control) {
+    return {control->mapToGlobal(QPoint(0, 0)), control->size()};
+}
+
+// On a screen of 800 by 600 the panel fits whatever it holds: the capture buttons and the bottom
+// row (the gear, the plug-in menu, "Show in Files", Quit) lie on the screen, and the settings
+// scroll to their last control. The tallest states: both banners with a long text, the
+// auto-increment hint, a name and a folder a capture would refuse, a font one size larger.
+TEST_F(PanelLookTest, TheBottomRowStaysOnASmallScreenWhateverThePanelHolds) {
     QStringList trace;
     for (int i = 1; i <= 100; ++i)
         trace << QStringLiteral("  File \"/opt/resolve/Modules/step_%1.py\", line %1").arg(i);
@@ -185,37 +198,106 @@ TEST_F(PanelLookTest, ThePanelStaysOnScreenWhateverTheBannerHolds) {
         QStringLiteral("Start ") + QString(1 << 20, u'x') + QStringLiteral(" End");
     const struct {
         const char* what;
-        QString message;
-        bool cut;
+        CaptureState state;
+        qreal largerFont;
     } cases[] = {
-        {"a hundred lines", trace.join(u'\n'), false},
-        {"a megabyte", megabyte, true},
-        {"a short reason", QStringLiteral("Capture timed out"), false},
+        {"a hundred lines", CaptureState::error(trace.join(u'\n')), 0},
+        {"a megabyte", CaptureState::warning(megabyte), 0},
+        {"a short reason, a larger font", CaptureState::error(QStringLiteral("Capture timed out")),
+         1},
     };
+    const QFont desktop = QApplication::font();
+    for (const TrayPanel::Mode mode : {TrayPanel::Mode::tray, TrayPanel::Mode::window}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(mode == TrayPanel::Mode::tray ? "popup, " : "window, ") +
+                         c.what);
+            QFont font = desktop;
+            font.setPointSizeF(desktop.pointSizeF() + c.largerFont);
+            QApplication::setFont(font);
+            f.settings->setAutoIncrementVersion(false);
+            f.settings->setShowName(QStringLiteral("Show/Reel"));
+            f.settings->setOutputDirectory(QStringLiteral("/mnt/nl\nfolder"));
+            f.captureService->setLastCapturedFile(QStringLiteral("/luts/Show_V001.cube"));
+            TrayPanel tray(makePanel().release(), mode);
+            tray.openPanel();
+            MenuBarView* panel = tray.panel();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+            // Whatever arrives while the panel is open.
+            f.captureService->setState(c.state);
+            ASSERT_FALSE(panel->pluginBanner()->isHidden());
+            ASSERT_FALSE(panel->captureBanner()->isHidden());
+            ASSERT_FALSE(panel->settingsArea()->autoIncrementHint()->isHidden());
+            ASSERT_FALSE(panel->settingsArea()->filenameProblem()->isHidden());
+            ASSERT_FALSE(panel->settingsArea()->destinationProblem()->isHidden());
+
+            const QRect screen = panel->screen()->availableGeometry();
+            const QList<const QWidget*> controls{
+                panel->captureButton(),         panel->customExportButton(),
+                panel->settingsButton(),        panel->pluginMenu()->parentWidget(),
+                panel->showLastCaptureButton(), panel->quitButton()};
+            const auto allOnScreen = [&] {
+                return std::all_of(controls.begin(), controls.end(), [&](const QWidget* control) {
+                    return control->isVisible() && screen.contains(onScreen(control)) &&
+                           panel->rect().contains(
+                               QRect(control->mapTo(panel, QPoint(0, 0)), control->size()));
+                });
+            };
+            // The panel takes its new height once its layout has run.
+            EXPECT_TRUE(QTest::qWaitFor(allOnScreen))
+                << "the panel is " << panel->height() << " px high at " << panel->y()
+                << " on a screen of " << screen.height() << " px; Quit is at "
+                << onScreen(panel->quitButton()).y();
+
+            // The settings below what the screen leaves them scroll into view.
+            QWidget* last = panel->settingsArea()->chooseFolderButton();
+            auto* scroll =
+                qobject_cast<QScrollArea*>(panel->settingsArea()->parentWidget()->parentWidget());
+            ASSERT_NE(scroll, nullptr);
+            scroll->ensureWidgetVisible(last);
+            EXPECT_TRUE(scroll->viewport()->rect().contains(
+                QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
+            EXPECT_TRUE(screen.contains(onScreen(last)));
+        }
+    }
+    QApplication::setFont(desktop);
+}
+
+// A banner shows a text of a hundred lines whole, and cuts a line of thousands of characters in
+// its middle: its tool tip then shows that line whole. Only a text of a megabyte, beyond what can
+// be laid out in reasonable time, keeps its start and end in the tip too, yet more than the banner
+// shows.
+TEST_F(PanelLookTest, TheBannersTipShowsWhatTheBannerCut) {
+    QStringList trace;
+    for (int i = 1; i <= 100; ++i)
+        trace << QStringLiteral("  File \"/opt/resolve/Modules/step_%1.py\", line %1").arg(i);
+    QStringList nodes;
+    for (int i = 1; i <= 400; ++i)
+        nodes << QStringLiteral("Node_%1").arg(i);
+    const QString longLine = QStringLiteral("Spatial tools found in: ") + nodes.join(u' ');
+    const QString megabyte =
+        QStringLiteral("Start ") + QString(1 << 20, u'x') + QStringLiteral(" End");
     auto panel = makePanel();
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-    const QRect screen = panel->screen()->availableGeometry();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        f.captureService->setState(CaptureState::error(c.message));
-        QLabel* banner = panel->captureBanner()->textLabel();
-        // The panel takes its new height once its layout has run.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->height() <= screen.height(); }))
-            << "the panel is " << panel->height() << " px high on a screen of " << screen.height()
-            << " px";
-        for (const QWidget* control : std::initializer_list<const QWidget*>{
-                 panel->captureButton(), panel->customExportButton(), panel->quitButton()}) {
-            const QRect onPanel(control->mapTo(panel.get(), QPoint()), control->size());
-            EXPECT_TRUE(panel->rect().contains(onPanel)) << control->accessibleName().toStdString();
-        }
-        const QString shown = QString(banner->text()).remove(QChar(0x200B));
-        EXPECT_EQ(shown == c.message, !c.cut);
-        EXPECT_LE(shown.size(), kLongestShownLines);
-        EXPECT_LE(test::toolTipAsShown(banner->toolTip()).remove(QChar(0x200B)).size(),
-                  kLongestShownText);
-        EXPECT_EQ(banner->toolTip().isEmpty(), !c.cut);
-    }
+    QLabel* banner = panel->captureBanner()->textLabel();
+    const auto asShown = [](const QString& text) {
+        return QString(text).remove(kAddedBreak);
+    };
+
+    f.captureService->setState(CaptureState::error(trace.join(u'\n')));
+    EXPECT_EQ(asShown(banner->text()), trace.join(u'\n'));
+    EXPECT_EQ(banner->toolTip(), QString()) << "nothing cut, nothing to show";
+
+    f.captureService->setState(CaptureState::error(longLine + QStringLiteral("\nCheck them.")));
+    EXPECT_NE(asShown(banner->text()), longLine + QStringLiteral("\nCheck them."));
+    EXPECT_EQ(asShown(test::toolTipAsShown(banner->toolTip())),
+              longLine + QStringLiteral("\nCheck them."));
+
+    f.captureService->setState(CaptureState::error(megabyte));
+    const QString tip = asShown(test::toolTipAsShown(banner->toolTip()));
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("Start xxx"))) << tip.left(20).toStdString();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("xxx End"))) << tip.right(20).toStdString();
+    EXPECT_GT(tip.size(), asShown(banner->text()).size());
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-// The box of a launch that ends unheard: the product's name spelt as every window shows it, and
-// the reason as plain text.
+// The box of a launch that ends unheard, as the launch shows it: the product's name spelt as every
+// window shows it, and the reason as plain text.
 
 #include "app/shell/SecondLaunchNotice.h"
 
+#include "tests/ModalMessageBoxWatch.h"
+#include "tests/QtPrinting.h"
+
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -13,16 +16,36 @@ namespace {
 
 TEST(SecondLaunchNotice, TheBoxShowsTheReasonAsItStands) {
     const QString reason = QStringLiteral("a <b>reason</b> & more");
-    const std::unique_ptr<QMessageBox> box = makeSecondLaunchBox(reason);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("Zelo Vantis"));
-    EXPECT_EQ(box->icon(), QMessageBox::Warning);
-    EXPECT_EQ(box->text(), QStringLiteral("Zelo Vantis did not start."));
-    EXPECT_EQ(box->informativeText(), reason + QStringLiteral("."));
-    EXPECT_EQ(box->buttons().size(), 1);
-    for (const QLabel* label : box->findChildren<QLabel*>()) {
-        SCOPED_TRACE(label->text().toStdString());
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    }
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList texts;
+    QStringList buttons;
+    QList<Qt::TextFormat> formats;
+    const test::ModalMessageBoxWatch watch([&](QMessageBox& box) {
+        title = box.windowTitle();
+        icon = box.icon();
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                texts.append(label->text());
+                formats.append(label->textFormat());
+            }
+        }
+        for (const QAbstractButton* button : box.buttons())
+            buttons.append(button->text());
+        box.buttons().constFirst()->click();
+    });
+    QPointer<QMessageBox> open;
+    showSecondLaunchNotice(reason, &open);
+    ASSERT_TRUE(watch.seen());
+    EXPECT_TRUE(open.isNull()) << "the box is gone once answered";
+    EXPECT_EQ(title, QStringLiteral("Zelo Vantis"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Zelo Vantis did not start."),
+                                  reason + QStringLiteral(".")}));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+    for (const Qt::TextFormat format : formats)
+        EXPECT_EQ(format, Qt::PlainText);
 }
 
 } // namespace
