@@ -154,6 +154,25 @@ TEST(DrxExportSim, AFailedRenameLeavesNoTemporaryExport) {
     expectGalleryTidy(bridge);
 }
 
+// A folder's name may hold any character, line breaks included: the path the export gives back is
+// the file it wrote.
+TEST(DrxExportSim, ThePathGivenBackIsTheFileWrittenWhateverTheFolderHolds) {
+    const std::string scene = sceneWith();
+    SimBridge bridge(scene.c_str());
+    const QString names[] = {QStringLiteral("carriage\rreturn"), QStringLiteral("line\nfeed"),
+                             QStringLiteral("tab\there"), QStringLiteral("line\u2028separator"),
+                             QStringLiteral("\r\n\t\u2028\u2029\"\\ all")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = bridge.sim.folder() + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), bridge.lib());
+        ASSERT_TRUE(path.ok()) << path.error().errorDescription().toStdString();
+        EXPECT_EQ(path.value(), folder + QStringLiteral("/Look.drx"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("Look.drx")}));
+    }
+}
+
 // A name that is not one file inside the folder would put the still, and replace a file,
 // elsewhere: no program runs for it, and nothing is written.
 TEST(DrxExportSim, ANameThatLeavesTheFolderRunsNoProgram) {
