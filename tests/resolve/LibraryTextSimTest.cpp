@@ -71,11 +71,12 @@ TEST(LibraryTextSim, EveryOutcomeIsReadWhateverTheLibraryWrites) {
                 const QString talking = writeTalkingLibrary(graded.sim.folder(), graded, text);
                 const auto scan = graded.connector.preflightScan(talking, 1);
                 ASSERT_TRUE(scan.ok()) << scan.error().errorDescription().toStdString();
-                EXPECT_EQ(scan.value(),
-                          QList<PreflightWarning>({{"blocklist", "Blur", "Clip L1 node 2", "Soft"}}));
+                EXPECT_EQ(scan.value(), QList<PreflightWarning>(
+                                            {{"blocklist", "Blur", "Clip L1 node 2", "Soft"}}));
 
                 QFile::remove(folder + QStringLiteral("/Look.drx"));
-                const auto drx = graded.connector.exportDrx(folder, QStringLiteral("Look"), talking);
+                const auto drx =
+                    graded.connector.exportDrx(folder, QStringLiteral("Look"), talking);
                 ASSERT_TRUE(drx.ok()) << drx.error().errorDescription().toStdString();
                 EXPECT_EQ(drx.value(), folder + QStringLiteral("/Look.drx"));
                 EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Look.drx")));

@@ -121,8 +121,8 @@ TEST(PreflightScanSim, AnAnswerNotSeenIsAFailedScan) {
     SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "Soft", "tools": ["Blur"]}]]}]}}})");
     const QString swallowing = test::writeWrappingLibrary(
-        bridge.sim.folder(), bridge.lib(),
-        "import os, sys\nsys.stdout = open(os.devnull, 'w')\n", "scriptapp = _real.scriptapp\n");
+        bridge.sim.folder(), bridge.lib(), "import os, sys\nsys.stdout = open(os.devnull, 'w')\n",
+        "scriptapp = _real.scriptapp\n");
     const auto result = bridge.connector.preflightScan(swallowing, 1);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().errorDescription(),
