@@ -1,5 +1,7 @@
 #include "app/resolve/PreflightWarning.h"
 
+#include "app/platform/ShortenedText.h"
+
 #include <QStringList>
 
 namespace zv {
@@ -33,7 +35,17 @@ ResolveResult<QList<PreflightWarning>> parsePreflightOutput(const QString& outpu
         return ResolveError::scriptError(
             QStringLiteral("The scan for spatial effects gave more than one answer, so its "
                            "findings cannot be trusted."));
-    return outcomes.isEmpty() ? QList<PreflightWarning>() : warningsOf(outcomes.first());
+    if (outcomes.isEmpty()) {
+        // Never a clean scan: a spatial effect would then spoil the LUT unannounced.
+        const QString printed = output.trimmed();
+        return ResolveError::scriptError(
+            QStringLiteral("The scan for spatial effects gave no answer, so whether the grade "
+                           "holds any is unknown. ") +
+            (printed.isEmpty() ? QStringLiteral("It printed nothing.")
+                               : QStringLiteral("It printed: ") +
+                                     shortenedInMiddle(printed, kLongestQuotedOutput)));
+    }
+    return warningsOf(outcomes.first());
 }
 
 } // namespace zv

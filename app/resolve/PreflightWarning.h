@@ -19,9 +19,10 @@ struct PreflightWarning {
 
 // The warnings in a preflight program's output, which holds one outcome line: "OK:CLEAN", or
 // "WARN:" with entries separated by ";;", fields by "|"; an entry with fewer than four fields is
-// skipped and fields past the fourth are ignored. No outcome line means no warnings. Output with
-// more than one outcome line is a failure: the program prints exactly one, so a second can only
-// come from a text of the project that broke a line, and which of them is true is unknown.
+// skipped and fields past the fourth are ignored. Output without an outcome line is a failure
+// that quotes it (the answer was not seen, which is never a clean scan), and so is output with
+// more than one: the program prints exactly one, so a second can only come from a text of the
+// project that broke a line, and which of them is true is unknown.
 ResolveResult<QList<PreflightWarning>> parsePreflightOutput(const QString& output);
 
 } // namespace zv

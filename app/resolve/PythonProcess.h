@@ -13,7 +13,10 @@ namespace zv {
 // The program's text never stands on the command line: one argument may hold at most 128 KiB on
 // Linux, and Python 3.6 in the C locale cannot decode a non-ASCII one. "-c" carries a short fixed
 // ASCII bootstrap that reads the program's UTF-8 bytes from standard input (a pipe, closed once
-// written, so a program that reads it later meets its end) and runs them as __main__ would.
+// written, so a program that reads it later meets its end) and runs them as __main__ would. It
+// also writes the exception that ends a program, whole, on a line of standard error of its own
+// (PythonFailureText.h reads it), and ends a program that turned a signal into SystemExit to tidy
+// up (stop_on_terminate.py.in) by that same signal once everything has run.
 //
 // Whatever the environment says, no module from outside the interpreter's own installation may run
 // inside it: Python imports `site` (and with it any sitecustomize.py on the module path) and the

@@ -1,6 +1,7 @@
 #include "app/resolve/ResolveConnector.h"
 
 #include "app/platform/ShortenedText.h"
+#include "app/resolve/JsonStringText.h"
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
 #include "common/LutOutputPath.h"
@@ -266,7 +267,16 @@ ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString&
     const auto result = run(program, resolveLibPath);
     if (auto failure = failureOf(result))
         return *failure;
-    return after(outcomeLine(result.value()), QLatin1String("OK:"));
+    const std::optional<QString> written = after(outcomeLine(result.value()), QLatin1String("OK:"));
+    if (!written)
+        return std::optional<QString>();
+    // The path comes as a JSON string, so that a line break or any other character of the folder's
+    // name reaches us as the file was named.
+    if (std::optional<QString> path = jsonStringText(*written))
+        return path;
+    return ResolveError::scriptError(
+        QStringLiteral("The DRX export named its file in a form that cannot be read: ") +
+        shortenedInMiddle(*written, kLongestQuotedOutput));
 }
 
 } // namespace zv

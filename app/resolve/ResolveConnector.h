@@ -86,7 +86,8 @@ public:
     void refreshLutList(const QString& resolveLibPath);
 
     // Saves the current grade as outputDir/desiredFilename.drx and adds the still to the user's
-    // current album. Yields the file's path, or nothing when the program reported no outcome.
+    // current album. Yields the file's path as written (every character of the folder's name
+    // kept, line breaks included), or nothing when the program reported no outcome.
     // A name that is not a plain file name (common/LutOutputPath.h) fails before any program runs.
     ResolveResult<std::optional<QString>> exportDrx(const QString& outputDir,
                                                     const QString& desiredFilename,

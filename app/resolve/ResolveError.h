@@ -4,6 +4,9 @@
 
 namespace zv {
 
+// The most characters of a program's output that a failure quotes.
+inline constexpr qsizetype kLongestQuotedOutput = 500;
+
 // A failure of the bridge to the colour application. Each kind has one fixed user-facing text;
 // kinds with a payload splice it in.
 class ResolveError {

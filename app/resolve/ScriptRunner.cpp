@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace zv {
 
@@ -16,26 +18,37 @@ int milliseconds(std::chrono::milliseconds duration) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, duration.count()));
 }
 
-// The output without its "DEBUG:" lines and the auto-disable capture's "RESTORE:" and "RESTORED"
-// lines, which are never part of an outcome.
-QString withoutDiagnostics(const QString& output) {
+// A line of the programs' own protocol: an outcome ("OK", "OK:…", "WARN:…"), a diagnostic
+// ("DEBUG:…"), the auto-disable capture's "RESTORE:…" and "RESTORED", or a blank line (each
+// outcome line is written on a line of its own). None of them says what went wrong.
+bool isProtocolLine(const QString& line) {
+    static const QLatin1String prefixes[] = {QLatin1String("OK:"), QLatin1String("WARN:"),
+                                             QLatin1String("DEBUG:"), QLatin1String("RESTORE:")};
+    if (line.trimmed().isEmpty() || line == QLatin1String("OK") ||
+        line == QLatin1String("RESTORED"))
+        return true;
+    return std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [&](QLatin1String prefix) { return line.startsWith(prefix); });
+}
+
+// The output without the protocol's lines; what else it holds (a library's own text) stays.
+QString withoutProtocolLines(const QString& output) {
     QStringList lines = output.split(QLatin1Char('\n'));
-    lines.removeIf([](const QString& line) {
-        return line.startsWith(QLatin1String("DEBUG:")) ||
-               line.startsWith(QLatin1String("RESTORE"));
-    });
+    lines.removeIf(isProtocolLine);
     return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+// A program's output as text: UTF-8, a byte that is not UTF-8 read as a replacement character, so
+// that a stray byte (a library's greeting in another encoding) never hides the lines around it.
+QString decodedOutput(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
 }
 
 } // namespace
 
 ScriptRunner::ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace)
     : m_environment(std::move(environment)), m_grace(grace) {}
-
-QString decodedOutput(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    return decoder.decode(bytes);
-}
 
 ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QString& program,
                                          std::chrono::milliseconds timeout,
@@ -80,7 +93,7 @@ ResolveError failureFromOutput(const QString& output, const QString& errorOutput
             return ResolveError::unsupportedVersion(line->mid(8));
     }
 
-    const QString told = withoutDiagnostics(output);
+    const QString told = withoutProtocolLines(output);
     const QString failure = withoutTraceback(errorOutput);
     QStringList parts;
     if (crashSignal)

@@ -30,15 +30,12 @@ private:
 
 // The failure for a program that ended with a non-zero status, or that a signal ended
 // (crashSignal): its last "ERROR:" or "VERSION:" line when it printed one, else that it crashed and
-// with which signal, its standard output without "DEBUG:" lines and its standard error, a traceback
-// there told only by its last line (the exception), joined; a load failure of the scripting library
-// when the output names both ImportError and fusionscript.
+// with which signal, its standard output without the protocol's own lines ("OK", "OK:…", "WARN:…",
+// "DEBUG:…", "RESTORE:…", "RESTORED", blank ones) and what its standard error says went wrong
+// (withoutTraceback: the exception that ended it, whole), joined; a load failure of the scripting
+// library when the output names both ImportError and fusionscript.
 ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
                                std::optional<int> crashSignal = std::nullopt);
-
-// A program's output as text: UTF-8, a byte that is not UTF-8 read as a replacement character, so
-// that a stray byte (a library's greeting in another encoding) never hides the lines around it.
-QString decodedOutput(const QByteArray& bytes);
 
 // Why the interpreter cannot run a tiny program with status 0 within limit, in one line (the line
 // of its standard error that says what went wrong, such as a fatal error at start-up or a

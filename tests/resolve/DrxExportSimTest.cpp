@@ -154,6 +154,78 @@ TEST(DrxExportSim, AFailedRenameLeavesNoTemporaryExport) {
     expectGalleryTidy(bridge);
 }
 
+// The stand-in's scripting library behind one that sends the program SIGTERM once the still has
+// been exported, as a stop from outside would arrive.
+QString writeStopAfterExport(const QString& root, const SimBridge& bridge) {
+    return test::writeWrappingLibrary(root, bridge.lib(), "import os, signal\n", R"(
+def _wrap(value):
+    if value is None or isinstance(value, (bool, int, float, str, bytes)):
+        return value
+    if isinstance(value, dict):
+        return {key: _wrap(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [_wrap(item) for item in value]
+    return _Stopping(value)
+
+def _unwrap(value):
+    if isinstance(value, _Stopping):
+        return value._target
+    if isinstance(value, list):
+        return [_unwrap(item) for item in value]
+    return value
+
+class _Stopping:
+    def __init__(self, target):
+        self._target = target
+    def __getattr__(self, name):
+        method = getattr(self._target, name)
+        def call(*args):
+            result = _wrap(method(*[_unwrap(arg) for arg in args]))
+            if name == "ExportStills":
+                os.kill(os.getpid(), signal.SIGTERM)
+            return result
+        return call
+
+def scriptapp(name):
+    return _wrap(_real.scriptapp(name))
+)");
+}
+
+// Stopped from outside half-way, the export tidies up (the gallery, its temporary files) and is
+// told as ended by the signal, as a program the signal killed on the spot would be.
+TEST(DrxExportSim, AStopHalfWayIsToldAsTheSignalAfterTheTidyUp) {
+    const std::string scene = sceneWith();
+    SimBridge bridge(scene.c_str());
+    const QString folder = outputFolder(bridge);
+    const QString stopping = writeStopAfterExport(bridge.sim.folder(), bridge);
+    const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), stopping);
+    ASSERT_FALSE(path.ok());
+    EXPECT_EQ(path.error().errorDescription(),
+              QStringLiteral("Script crashed with signal 15 (SIGTERM)"));
+    EXPECT_FALSE(bridge.calls(QStringLiteral("GalleryStillAlbum.ExportStills")).isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    expectGalleryTidy(bridge);
+}
+
+// A folder's name may hold any character, line breaks included: the path the export gives back is
+// the file it wrote.
+TEST(DrxExportSim, ThePathGivenBackIsTheFileWrittenWhateverTheFolderHolds) {
+    const std::string scene = sceneWith();
+    SimBridge bridge(scene.c_str());
+    const QString names[] = {QStringLiteral("carriage\rreturn"), QStringLiteral("line\nfeed"),
+                             QStringLiteral("tab\there"), QStringLiteral("line\u2028separator"),
+                             QStringLiteral("\r\n\t\u2028\u2029\"\\ all")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = bridge.sim.folder() + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto path = bridge.connector.exportDrx(folder, QStringLiteral("Look"), bridge.lib());
+        ASSERT_TRUE(path.ok()) << path.error().errorDescription().toStdString();
+        EXPECT_EQ(path.value(), folder + QStringLiteral("/Look.drx"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("Look.drx")}));
+    }
+}
+
 // A name that is not one file inside the folder would put the still, and replace a file,
 // elsewhere: no program runs for it, and nothing is written.
 TEST(DrxExportSim, ANameThatLeavesTheFolderRunsNoProgram) {

@@ -196,42 +196,5 @@ TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
               QStringLiteral("(success)"));
 }
 
-// The stand-in's scripting library behind one that greets in Latin-1 as it loads, a byte that is
-// not UTF-8 on the programs' standard output before any line of theirs.
-QString writeLatin1Greeter(const QString& root, const SimBridge& bridge) {
-    return test::writeWrappingLibrary(root, bridge.lib(),
-                                      "import sys\n"
-                                      "sys.stdout.flush()\n"
-                                      "sys.stdout.buffer.write(b'caf\\xe9\\n')\n"
-                                      "sys.stdout.buffer.flush()\n",
-                                      "scriptapp = _real.scriptapp\n");
-}
-
-// Every whole outcome line counts, whatever else a program's output holds.
-TEST(NodeProgramsSim, AByteThatIsNotUtf8HidesNoOutcome) {
-    SimBridge closed(R"({"version": "19.2.0", "project": null})");
-    EXPECT_EQ(describe(closed.connector.connect(writeLatin1Greeter(closed.sim.folder(), closed))),
-              QStringLiteral("No project open"));
-
-    SimBridge bridge(R"({"version": "20.2.0", "project": {
-        "gallery": {"albums": [{"name": "Stills 1", "stills": []}], "currentAlbum": 0},
-        "timeline": {"currentItem": 0, "clips": [{"source": {"width": 64, "height": 36},
-            "layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
-                        {"label": "Soft", "tools": ["Blur"]},
-                        {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})");
-    const QString greeter = writeLatin1Greeter(bridge.sim.folder(), bridge);
-    const auto scan = bridge.connector.preflightScan(greeter, 1);
-    ASSERT_TRUE(scan.ok()) << scan.error().errorDescription().toStdString();
-    ASSERT_EQ(scan.value().size(), 1);
-    EXPECT_EQ(scan.value()[0].toolName, QStringLiteral("Blur"));
-
-    const QString folder = bridge.sim.folder() + QStringLiteral("/drx");
-    QDir().mkpath(folder);
-    const auto drx = bridge.connector.exportDrx(folder, QStringLiteral("Look"), greeter);
-    ASSERT_TRUE(drx.ok()) << drx.error().errorDescription().toStdString();
-    EXPECT_EQ(drx.value(), folder + QStringLiteral("/Look.drx"));
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Look.drx")));
-}
-
 } // namespace
 } // namespace zv

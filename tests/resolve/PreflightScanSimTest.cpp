@@ -115,6 +115,21 @@ TEST(PreflightScanSim, NamesCannotBreakTheEntries) {
               }));
 }
 
+// A scan whose answer never reaches us (here a library sends the program's output elsewhere) is
+// never told as a clean one.
+TEST(PreflightScanSim, AnAnswerNotSeenIsAFailedScan) {
+    SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "Soft", "tools": ["Blur"]}]]}]}}})");
+    const QString swallowing = test::writeWrappingLibrary(
+        bridge.sim.folder(), bridge.lib(), "import os, sys\nsys.stdout = open(os.devnull, 'w')\n",
+        "scriptapp = _real.scriptapp\n");
+    const auto result = bridge.connector.preflightScan(swallowing, 1);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().errorDescription(),
+              QStringLiteral("The scan for spatial effects gave no answer, so whether the grade "
+                             "holds any is unknown. It printed nothing."));
+}
+
 TEST(PreflightScanSim, FailsWhenThereIsNothingToScan) {
     SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": null}})");
     const auto noTimeline = bridge.connector.preflightScan(bridge.lib(), 1);

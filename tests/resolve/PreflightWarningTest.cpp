@@ -1,6 +1,7 @@
 #include "app/resolve/PreflightWarning.h"
 
 #include "BridgeTestSupport.h"
+#include "app/platform/ShortenedText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@ TEST(PreflightWarning, ParsesTheOutcomeLine) {
     const PreflightWarning grain{"legacy", "Grain Pass", "node 5", "Grain Pass"};
     const ParseCase cases[] = {
         {"clean", "OK:CLEAN", {}},
-        {"no outcome line", "DEBUG:something\nnothing", {}},
-        {"empty output", "", {}},
         {"two entries",
          "WARN:blocklist|Blur|Clip L1 node 2|Soft;;legacy|Grain Pass|node 5|Grain Pass",
          {blur, grain}},
@@ -58,6 +57,37 @@ TEST(PreflightWarning, ParsesTheOutcomeLine) {
             EXPECT_EQ(parsed.value(), c.warnings);
         else
             EXPECT_EQ(parsed.error().kind(), ResolveError::Kind::scriptError);
+    }
+}
+
+// An answer that was not seen is never a clean scan: the failure says so and quotes what the
+// program printed instead, cut to a length a message shows.
+TEST(PreflightWarning, NoAnswerIsAFailureThatQuotesTheOutput) {
+    const QString noAnswer = QStringLiteral("The scan for spatial effects gave no answer, so "
+                                            "whether the grade holds any is unknown. ");
+    const QString longOutput = QStringLiteral("Connecting") + QString(5000, QLatin1Char('.'));
+    const struct {
+        const char* name;
+        QString output;
+        QString text;
+    } cases[] = {
+        {"empty output", QString(), noAnswer + QStringLiteral("It printed nothing.")},
+        {"blank lines", QStringLiteral("\n \n"), noAnswer + QStringLiteral("It printed nothing.")},
+        {"the answer glued to a library's text",
+         QStringLiteral("Connecting...WARN:blocklist|Blur|Clip L1 node 2|Soft\n"),
+         noAnswer + QStringLiteral("It printed: Connecting...WARN:blocklist|Blur|Clip L1 node "
+                                   "2|Soft")},
+        {"other lines only", QStringLiteral("DEBUG:something\nnothing"),
+         noAnswer + QStringLiteral("It printed: DEBUG:something\nnothing")},
+        {"long output", longOutput,
+         noAnswer + QStringLiteral("It printed: ") + shortenedInMiddle(longOutput, 500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parsePreflightOutput(c.output);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.error().kind(), ResolveError::Kind::scriptError);
+        EXPECT_EQ(parsed.error().errorDescription(), c.text);
     }
 }
 

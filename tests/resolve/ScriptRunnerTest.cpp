@@ -1,6 +1,7 @@
 #include "app/resolve/ScriptRunner.h"
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/ProgramTemplate.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -62,6 +63,19 @@ TEST(ScriptRunner, MapsOutputAndStatus) {
          "later."},
         {"exit status without output", "import sys; sys.exit(3)", Kind::scriptError,
          "Script failed with exit code 3"},
+        // The protocol's own lines say nothing of what went wrong; a library's text does.
+        {"no protocol line in a failure",
+         "import os, signal\n"
+         "for line in ['OK', '', 'OK:ENABLED:1 (Clip L1 node 1)', 'library: hello', '  ',\n"
+         "             'WARN:blocklist|Blur|Clip L1 node 2|Soft', 'DEBUG:Enabled HALD node',\n"
+         "             'RESTORE:{\"version\": \"Version 1\", \"type\": 0}', 'RESTORED', 'OKAY']:\n"
+         "    print(line, flush=True)\n"
+         "os.kill(os.getpid(), signal.SIGTERM)",
+         Kind::scriptError, "Script crashed with signal 15 (SIGTERM)\nlibrary: hello\nOKAY"},
+        {"no protocol line in a failure with an exit status",
+         "import sys\nprint('RESTORE:{}')\nprint('OK:CAPTURED')\nsys.stderr.write('why\\n')\n"
+         "print('RESTORED')\nsys.exit(1)",
+         Kind::scriptError, "why"},
         {"stdout and stderr joined",
          "import sys; print('partial'); sys.stderr.write('why\\n'); "
          "sys.exit(2)",
@@ -106,6 +120,77 @@ TEST(ScriptRunner, TracebacksAreToldByTheirException) {
     EXPECT_EQ(cleanUp.error().kind(), Kind::scriptError);
     EXPECT_EQ(cleanUp.error().payload(),
               QStringLiteral("partial\nRuntimeError: Failed to load temporary version"));
+}
+
+// The exception that ends a program is told whole (every line of its message), in every Python,
+// whatever a library writes to standard error before or after the traceback.
+TEST(ScriptRunner, TheExceptionIsToldWholeWhateverSurroundsIt) {
+    const struct {
+        const char* name;
+        const char* program;
+        const char* text;
+    } cases[] = {
+        {"a message of several lines", "raise RuntimeError('first line\\nsecond line')",
+         "RuntimeError: first line\nsecond line"},
+        {"a library's line at exit, after the traceback",
+         "import atexit, sys\natexit.register(lambda: sys.stderr.write('library: bye\\n'))\n"
+         "raise RuntimeError('boom')",
+         "RuntimeError: boom"},
+        {"a library's text without a line break before the traceback",
+         "import sys\nsys.stderr.write('library: loading')\nsys.stderr.flush()\n"
+         "raise ValueError('bad value\\n  indented')",
+         "ValueError: bad value\n  indented"},
+        {"an exception raised while handling another",
+         "try:\n    raise KeyError('inner')\nexcept KeyError:\n    raise RuntimeError('outer')",
+         "RuntimeError: outer"},
+    };
+    for (const QString& python : test::testPythons()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(python.toStdString() + ", " + c.name);
+            const auto result = ScriptRunner(QProcessEnvironment::systemEnvironment(), 2s)
+                                    .run(python, QString::fromUtf8(c.program), 60s);
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().kind(), Kind::scriptError);
+            EXPECT_EQ(result.error().errorDescription(), QString::fromUtf8(c.text));
+        }
+    }
+}
+
+// A program that turns SIGTERM into SystemExit to tidy up first is told as ended by the signal,
+// with the same text as one the signal killed on the spot; its clean-up and its exit handlers
+// still run.
+TEST(ScriptRunner, ASignalIsToldAlikeWhetherOrNotTheProgramTidiesUp) {
+    QTemporaryDir dir;
+    const QString tidied = dir.filePath(QStringLiteral("tidied"));
+    const QString atExit = dir.filePath(QStringLiteral("at-exit"));
+    const QString killed = QStringLiteral("import os, signal, time\nprint('partial', flush=True)\n"
+                                          "os.kill(os.getpid(), signal.SIGTERM)\ntime.sleep(60)");
+    const QString tidying =
+        ProgramTemplate(QStringLiteral("import atexit, os, signal, time\n"
+                                       "{{include:stop_on_terminate}}\n"
+                                       "atexit.register(lambda: open('%1', 'w').close())\n"
+                                       "try:\n"
+                                       "    print('partial', flush=True)\n"
+                                       "    os.kill(os.getpid(), signal.SIGTERM)\n"
+                                       "    time.sleep(60)\n"
+                                       "finally:\n"
+                                       "    open('%2', 'w').close()\n")
+                            .arg(atExit, tidied))
+            .render();
+    for (const QString& python : test::testPythons()) {
+        SCOPED_TRACE(python.toStdString());
+        QFile::remove(tidied);
+        QFile::remove(atExit);
+        const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 2s);
+        for (const QString& program : {killed, tidying}) {
+            const auto result = runner.run(python, program, 60s);
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().errorDescription(),
+                      QStringLiteral("Script crashed with signal 15 (SIGTERM)\npartial"));
+        }
+        EXPECT_TRUE(QFile::exists(tidied));
+        EXPECT_TRUE(QFile::exists(atExit));
+    }
 }
 
 // How late a runner may end a program past what it was told. The program marks the moment it is
