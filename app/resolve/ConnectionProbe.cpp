@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +14,8 @@ namespace {
 
 // Loads the library by path under the name "fusionscript", as every generated program does, so
 // that what this probe reports is what a capture will meet. Whatever succeeded before a failure
-// stays true; the program always prints its object and ends with status 0.
+// stays true; the program always prints its object and ends with status 0. The object stands on a
+// line of its own: the library may have written text without a line break as it loaded.
 const char* const program = R"PY(import importlib.util, os, sys, json, platform
 lib_path = "{{literal:libraryPath}}"
 {{include:native_path}}
@@ -44,7 +44,8 @@ else:
         result["error"] = "ImportError: " + str(e)
     except Exception as e:
         result["error"] = type(e).__name__ + ": " + str(e)
-print(json.dumps(result))
+sys.stdout.write("\n" + json.dumps(result) + "\n")
+sys.stdout.flush()
 sys.exit(0)
 )PY";
 
@@ -58,6 +59,14 @@ std::optional<qint64> integerOf(const QJsonValue& value) {
     return static_cast<qint64>(number);
 }
 
+std::optional<QJsonObject> jsonObject(const QByteArray& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.trimmed(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
 } // namespace
 
 QString connectionProbeProgram(const QString& libraryPath) {
@@ -67,22 +76,24 @@ QString connectionProbeProgram(const QString& libraryPath) {
 }
 
 std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(output);
-    if (decoder.hasError())
+    // The object is the last one printed, on a line of its own or ending the output; the
+    // library's own lines around it, in whatever encoding, are not read.
+    const QList<QByteArray> lines = output.split('\n');
+    std::optional<QJsonObject> object;
+    for (qsizetype first = lines.size() - 1; first >= 0 && !object; --first) {
+        object = jsonObject(lines.mid(first).join('\n'));
+        if (!object)
+            object = jsonObject(lines.at(first));
+    }
+    if (!object)
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
 
     ConnectionFindings findings;
-    findings.libraryLoaded = object.value(QLatin1String("fusionscript")) == QJsonValue(true);
-    findings.connected = object.value(QLatin1String("connected")) == QJsonValue(true);
-    if (const QJsonValue detail = object.value(QLatin1String("error")); detail.isString())
+    findings.libraryLoaded = object->value(QLatin1String("fusionscript")) == QJsonValue(true);
+    findings.connected = object->value(QLatin1String("connected")) == QJsonValue(true);
+    if (const QJsonValue detail = object->value(QLatin1String("error")); detail.isString())
         findings.error = detail.toString();
-    if (const QJsonValue version = object.value(QLatin1String("version")); version.isArray()) {
+    if (const QJsonValue version = object->value(QLatin1String("version")); version.isArray()) {
         QList<qint64> numbers;
         for (const QJsonValue& item : version.toArray())
             if (const auto number = integerOf(item))
@@ -90,7 +101,7 @@ std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output)
         if (!numbers.isEmpty())
             findings.version = numbers;
     }
-    if (const QJsonValue versionString = object.value(QLatin1String("version_string"));
+    if (const QJsonValue versionString = object->value(QLatin1String("version_string"));
         versionString.isString())
         findings.versionString = versionString.toString();
     return findings;

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The program that loads the colour application's scripting library and asks the running
-// application for its version, and the reading of the one JSON object it prints:
+// application for its version, and the reading of the JSON object it prints on a line of its own:
 // {"fusionscript": bool, "connected": bool, "version": [..] or null, "version_string": text or
 // null, "error": text or null}.
 namespace zv {
@@ -21,7 +21,8 @@ struct ConnectionFindings {
     std::optional<QString> versionString;
 };
 
-// Absent when the output is not UTF-8 or not one JSON object.
+// From the last line of the output that is a JSON object (other lines are the scripting library's
+// own); absent when there is none.
 std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output);
 
 } // namespace zv

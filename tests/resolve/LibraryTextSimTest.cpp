@@ -3,10 +3,13 @@
 // cut in the middle), every outcome line of a program is read, in every Python and locale.
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/ConnectionProbe.h"
+#include "app/resolve/PythonProcess.h"
 #include "tests/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -38,6 +41,15 @@ QString writeTalkingLibrary(const QString& root, const SimBridge& bridge, const 
                                       bridge.lib(), text.head, "scriptapp = _real.scriptapp\n");
 }
 
+// What the setup's connection check reads from its probe, run with this library.
+std::optional<ConnectionFindings> probeConnection(const QString& python, const QString& library) {
+    QProcess probe;
+    startPythonProgram(probe, python, connectionProbeProgram(library));
+    if (!probe.waitForFinished(60000))
+        return std::nullopt;
+    return parseConnectionProbe(probe.readAllStandardOutput());
+}
+
 QString describe(const std::optional<ResolveError>& failure) {
     return failure ? failure->errorDescription() : QStringLiteral("(success)");
 }
@@ -67,6 +79,10 @@ TEST(LibraryTextSim, EveryOutcomeIsReadWhateverTheLibraryWrites) {
                 const QString library = writeTalkingLibrary(closed.sim.folder(), closed, text);
                 EXPECT_EQ(describe(closed.connector.connect(library)),
                           QStringLiteral("No project open"));
+                const std::optional<ConnectionFindings> probed = probeConnection(python, library);
+                ASSERT_TRUE(probed);
+                EXPECT_TRUE(probed->connected);
+                EXPECT_EQ(probed->version, (QList<qint64>{19, 2, 0, 0}));
 
                 const QString talking = writeTalkingLibrary(graded.sim.folder(), graded, text);
                 const auto scan = graded.connector.preflightScan(talking, 1);

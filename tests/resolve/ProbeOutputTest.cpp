@@ -60,9 +60,21 @@ TEST(ConnectionProbe, ReadsTheResultObject) {
     EXPECT_EQ(odd->error, QStringLiteral("ImportError: bad ELF"));
 
     for (const QByteArray& unreadable :
-         {QByteArray("loading...\n{\"connected\": true}"), QByteArray("[true]"), QByteArray(""),
-          QByteArray("{\"error\": \"\xff\"}")})
+         {QByteArray("loading...\n[true]"), QByteArray(""), QByteArray("{\"error\": \"\xff\"}"),
+          QByteArray("Connecting...{\"connected\": true}")})
         EXPECT_EQ(parseConnectionProbe(unreadable).has_value(), false) << unreadable.toStdString();
+}
+
+// The scripting library may write lines of its own, in any encoding, before and after the object.
+TEST(ConnectionProbe, ReadsTheObjectAmongTheLibrarysLines) {
+    for (const QByteArray& output :
+         {QByteArray("loading...\n{\"connected\": true}"),
+          QByteArray("Connecting...\n{\"connected\": true}\n"),
+          QByteArray("caf\xe9\n{\"connected\": false}\n{\"connected\": true}\nbye \xe2\x82")}) {
+        const std::optional<ConnectionFindings> findings = parseConnectionProbe(output);
+        ASSERT_TRUE(findings) << output.toStdString();
+        EXPECT_TRUE(findings->connected) << output.toStdString();
+    }
 }
 
 TEST(PythonStringLiteral, NoTextCanEndItsLiteral) {
