@@ -147,7 +147,7 @@ protected:
             const QString library = m_planted.filePath(QStringLiteral("missing/fusionscript.so"));
             const auto autoDisable = connector.captureWithAutoDisable(
                 QStringLiteral("OUTPUT_PATH=/x.cube"),
-                m_planted.filePath(QStringLiteral("request")), library);
+                m_planted.filePath(QStringLiteral("request")), library).failure;
             ASSERT_TRUE(autoDisable.has_value());
             EXPECT_EQ(autoDisable->kind(), ResolveError::Kind::fusionscriptLoadFailed)
                 << autoDisable->errorDescription().toStdString();
