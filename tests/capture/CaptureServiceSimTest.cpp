@@ -763,6 +763,46 @@ TEST(CaptureServiceSim, ALutPublishedBeforeTheTimeLimitIsNotATimeOut) {
     }
 }
 
+// Many flagged nodes: each is switched off and on again, and Resolve renders at every switch (here
+// a tenth of a second each), so the auto-disable program's time limit allows for each of them
+// beyond the bridge's own limit, which alone would stop it part-way.
+TEST(CaptureServiceSim, AutoDisableWithManyFlaggedNodesHasTimeForEverySwitch) {
+    constexpr int kFlagged = 60;
+    QJsonObject scene = simScene(kBlurScene);
+    QJsonObject project = scene["project"].toObject();
+    QJsonObject timeline = project["timeline"].toObject();
+    QJsonArray clips = timeline["clips"].toArray();
+    QJsonObject clip = clips[0].toObject();
+    QJsonArray nodes = clip["layers"].toArray()[0].toArray();
+    for (int i = 0; i < kFlagged; ++i)
+        nodes.insert(1, QJsonObject{{"label", QStringLiteral("Soft %1").arg(i)},
+                                    {"tools", QJsonArray{"Blur", "Glow"}}});
+    clip["layers"] = QJsonArray{nodes};
+    clips[0] = clip;
+    timeline["clips"] = clips;
+    project["timeline"] = timeline;
+    scene["project"] = project;
+
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(folder.path(), "SetNodeEnabled", "True",
+                                                        "    time.sleep(0.1)\n    return real()\n");
+    BridgeLimits limits = kBusyMachineLimits;
+    // Less than switching the flagged nodes off takes, more than any other program needs.
+    limits.scriptTimeout = 5s;
+    SimCapture run(scene, 60s, python, limits);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QJsonObject clipBefore = run.clip();
+    run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    // The scene's own blur node and the added ones, off and on again; the HALD node on and off.
+    EXPECT_EQ(run.switches().size(), 2 * (kFlagged + 1) + 2);
+    expectWarmGrade(run.cube(name), 33);
+    EXPECT_EQ(run.clip(), clipBefore);
+}
+
 // A custom export writes where and how it was asked, and leaves every stored setting as it was.
 TEST(CaptureServiceSim, CustomExportLeavesTheMainSettingsUnchanged) {
     SimCapture run(ResolveSimHarness::demoScenePath());
