@@ -181,8 +181,7 @@ CaptureService::run(CaptureSettings& settings,
         }
         if (road.temporaryVersionLeft.isEmpty())
             return failed;
-        return failure(failed.state.message() + QStringLiteral("\n\n") +
-                       road.temporaryVersionLeft);
+        return failure(failed.state.message() + QStringLiteral("\n\n") + road.temporaryVersionLeft);
     }
     const Outcome written = finishWrittenLut(plan, settings, bridge.libPath);
     if (road.temporaryVersionLeft.isEmpty())

@@ -247,19 +247,18 @@ ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType) {
 }
 
 AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& requestText,
-                                                           const QString& requestPath,
-                                                           const QString& resolveLibPath,
-                                                           int switchedNodes) {
+                                                            const QString& requestPath,
+                                                            const QString& resolveLibPath,
+                                                            int switchedNodes) {
     const QString program = ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("requestPath"), requestPath)
                                 .set(QStringLiteral("requestText"), requestText)
                                 .render();
     QString printed;
-    const auto result =
-        runPythonScript(program, resolveLibPath,
-                        m_limits.scriptTimeout + std::max(0, switchedNodes) * m_limits.perSwitchedNode,
-                        &printed);
+    const auto result = runPythonScript(
+        program, resolveLibPath,
+        m_limits.scriptTimeout + std::max(0, switchedNodes) * m_limits.perSwitchedNode, &printed);
     AutoDisableOutcome outcome{captureOutcome(result), {}, false};
     const CleanUpTold told = cleanUpTold(printed);
     const std::optional<VersionRestore>& restore = told.restore;
@@ -291,14 +290,13 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
                                : QStringLiteral("the program that puts the clip back ended "
                                                 "without saying it did");
     outcome.failure = ResolveError::cleanupFailed(
-                QStringLiteral("Resolve could not be put back as it was before the capture (") +
-                why +
-                QStringLiteral("). Before you render, load the clip's version \"") +
-                shortenedInMiddle(restore->previous, kLongestShownVersionName) +
-                QStringLiteral("\" in Resolve's Color page and delete the version \"") +
-                shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-                QStringLiteral("\": the capture switched the HALD node on and the spatial "
-                               "effects off there."));
+        QStringLiteral("Resolve could not be put back as it was before the capture (") + why +
+        QStringLiteral("). Before you render, load the clip's version \"") +
+        shortenedInMiddle(restore->previous, kLongestShownVersionName) +
+        QStringLiteral("\" in Resolve's Color page and delete the version \"") +
+        shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+        QStringLiteral("\": the capture switched the HALD node on and the spatial "
+                       "effects off there."));
     return outcome;
 }
 

@@ -87,7 +87,7 @@ public:
     // of the plug-in. graphType has no effect. Only a program that said it switched the node on
     // succeeded.
     std::optional<EnableFailure> enableNode(const QString& label, const QString& resolveLibPath,
-                                           int graphType);
+                                            int graphType);
 
     // Switches the same node off. A missing Resolve, project, clip or node is no failure (nothing
     // is left on); a node that stays on, or a program that could not run to its end, is.

@@ -609,8 +609,8 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
             // The switch-off is refused by answering False without switching.
             const QString python = test::writeMisbehavingPython(
                 folder.path(), "SetNodeEnabled", "args[0] == 1",
-                QByteArray("    if args[1]:\n        real()\n") + c.afterSwitch +
-                    "    return " + (offRefused ? "False" : "real()") + "\n");
+                QByteArray("    if args[1]:\n        real()\n") + c.afterSwitch + "    return " +
+                    (offRefused ? "False" : "real()") + "\n");
             const bool timeLimit = c.name == std::string_view("time limit");
             BridgeLimits limits = kBusyMachineLimits;
             if (timeLimit)
@@ -658,8 +658,9 @@ TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsAWarningOnTheLut) {
     ASSERT_EQ(versions.size(), 2);
     const QString temporary = versions[1]["name"].toString();
     EXPECT_EQ(run.clip()["currentVersion"].toString(), QStringLiteral("Version 1"));
-    const QString message = name + QStringLiteral(".cube was captured.\n\nResolve did not delete "
-                                                  "the temporary version \"") +
+    const QString message = name +
+                            QStringLiteral(".cube was captured.\n\nResolve did not delete "
+                                           "the temporary version \"") +
                             temporary +
                             QStringLiteral("\" that the capture made on the clip: delete it in "
                                            "Resolve's Color page.");
@@ -683,7 +684,8 @@ TEST(CaptureServiceSim, AnAutoDisableProgramKilledInItsCleanUpStillCountsTheLut)
         const char* misbehave;
     };
     const Case cases[] = {
-        {"LoadVersionByName", "args[0] == 'Version 1'", "    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"LoadVersionByName", "args[0] == 'Version 1'",
+         "    os.kill(os.getpid(), signal.SIGKILL)\n"},
         {"DeleteVersionByName", "True", "    os.kill(os.getpid(), signal.SIGKILL)\n"},
         {"DeleteVersionByName", "True", "    os.abort()\n"},
     };
@@ -739,8 +741,7 @@ TEST(CaptureServiceSim, ALutPublishedBeforeTheTimeLimitIsNotATimeOut) {
     QTemporaryDir folder;
     // Held at the pattern's switch-off, which comes once the request was consumed.
     const QString python = test::writeMisbehavingPython(
-        folder.path(), "SetNodeEnabled", "args == (1, False)",
-        "    time.sleep(600)\n", true);
+        folder.path(), "SetNodeEnabled", "args == (1, False)", "    time.sleep(600)\n", true);
     for (auto limit = std::chrono::milliseconds(8000);; limit *= 2) {
         SCOPED_TRACE(limit.count());
         QFile::remove(folder.filePath(QStringLiteral("misbehaved")));

@@ -75,9 +75,9 @@ inline QString writeMisbehavingPython(const QString& folder, const char* method,
     if (!file.open(QIODevice::WriteOnly))
         return {};
     // The programs come on standard input after a short "-c" text; the wrapping goes before it.
-    file.write("#!" + QFile::encodeName(real) + "\nimport os, sys\nreal = " +
-               pythonStringLiteral(real).toUtf8() + "\nprelude = " +
-               pythonStringLiteral(QString::fromUtf8(prelude)).toUtf8() +
+    file.write("#!" + QFile::encodeName(real) +
+               "\nimport os, sys\nreal = " + pythonStringLiteral(real).toUtf8() +
+               "\nprelude = " + pythonStringLiteral(QString::fromUtf8(prelude)).toUtf8() +
                "\nargs = sys.argv[1:]\n"
                "if '-c' in args:\n"
                "    at = args.index('-c') + 1\n"

@@ -76,7 +76,8 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
 
     PlugInThread plugin(bridge.requestPath(), true);
     const auto failure =
-        bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib()).failure;
+        bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib())
+            .failure;
     plugin.finish();
 
     EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
@@ -129,8 +130,9 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePa
     QTemporaryDir root;
     const QString log = root.filePath(QStringLiteral("switches.txt"));
     const QString recorder = writeSwitchRecorder(root.path(), bridge, log);
-    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
-                                                                 bridge.requestPath(), recorder).failure;
+    const auto failure =
+        bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), recorder)
+            .failure;
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->errorDescription(),
               QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain"));
@@ -166,8 +168,10 @@ void captureStoppedInItsWait(std::chrono::milliseconds grace, Check check) {
         QTemporaryDir root;
         const QString library = writeClockStopper(root.path(), bridge);
         PlugInThread plugin(bridge.requestPath(), false);
-        const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
-                                                                     bridge.requestPath(), library).failure;
+        const auto failure =
+            bridge.connector
+                .captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), library)
+                .failure;
         plugin.finish();
         if (!plugin.sawRequest() && limit < 30s)
             continue;
@@ -254,8 +258,8 @@ def scriptapp(name):
     return _wrap(_real.scriptapp(name))
 )");
     PlugInThread plugin(bridge.requestPath(), true);
-    const AutoDisableOutcome ended =
-        bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), refusing);
+    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), refusing);
     plugin.finish();
 
     ASSERT_TRUE(ended.failure);
@@ -278,8 +282,9 @@ def scriptapp(name):
 TEST(AutoDisableCaptureSim, NoOutcomeIsNoCapture) {
     SimBridge bridge(kScene);
     QTemporaryDir root;
-    const QString quitting = test::writeWrappingLibrary(root.path(), bridge.lib(), "import os, sys\n",
-                                                        R"(
+    const QString quitting =
+        test::writeWrappingLibrary(root.path(), bridge.lib(), "import os, sys\n",
+                                   R"(
 class _Quitting:
     def __init__(self, target):
         self._target = target
@@ -304,8 +309,8 @@ def _wrap(value):
 def scriptapp(name):
     return _wrap(_real.scriptapp(name))
 )");
-    const AutoDisableOutcome ended =
-        bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), quitting);
+    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), quitting);
     ASSERT_TRUE(ended.failure);
     EXPECT_EQ(ended.failure->errorDescription(),
               QStringLiteral("The capture inside Resolve ended without saying whether it "
@@ -321,8 +326,8 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
         "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
                                {"label": "Soft", "tools": ["Blur"]}]]}]}}})");
     EXPECT_EQ(single.connector
-                  .captureWithAutoDisable(QStringLiteral("x"), single.requestPath(), single.lib()).failure
-                  ->errorDescription(),
+                  .captureWithAutoDisable(QStringLiteral("x"), single.requestPath(), single.lib())
+                  .failure->errorDescription(),
               QStringLiteral("Need at least 2 Zelo Vantis nodes (HALD Generator + LUT Generator) "
                              "for auto-disable capture"));
     EXPECT_TRUE(versionCalls(single).isEmpty());
@@ -332,8 +337,8 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     SimBridge noVersion(refusingAdd.toUtf8().constData());
     EXPECT_EQ(
         noVersion.connector
-            .captureWithAutoDisable(QStringLiteral("x"), noVersion.requestPath(), noVersion.lib()).failure
-            ->errorDescription(),
+            .captureWithAutoDisable(QStringLiteral("x"), noVersion.requestPath(), noVersion.lib())
+            .failure->errorDescription(),
         QStringLiteral("Failed to create temporary version"));
     EXPECT_EQ(versionCalls(noVersion), QStringList({R"(AddVersion ["TEMP",0])"}));
     EXPECT_FALSE(QFile::exists(noVersion.requestPath()));
@@ -341,8 +346,10 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     QString refusingLoad = QString::fromUtf8(kScene);
     refusingLoad.insert(1, QStringLiteral(R"("failing": ["TimelineItem.LoadVersionByName"], )"));
     SimBridge noLoad(refusingLoad.toUtf8().constData());
-    const auto failure = noLoad.connector.captureWithAutoDisable(
-        QStringLiteral("x"), noLoad.requestPath(), noLoad.lib()).failure;
+    const auto failure =
+        noLoad.connector
+            .captureWithAutoDisable(QStringLiteral("x"), noLoad.requestPath(), noLoad.lib())
+            .failure;
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::scriptError);
     EXPECT_TRUE(
@@ -357,8 +364,10 @@ TEST(AutoDisableCaptureSim, BelowVersion20ItRefusesInWords) {
     SimBridge bridge(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "enabled": false}, {"label": "Blur"},
                                {"label": "LUT"}]]}]}}})");
-    const auto failed = bridge.connector.captureWithAutoDisable(QStringLiteral("OUTPUT_PATH=/x"),
-                                                                bridge.requestPath(), bridge.lib()).failure;
+    const auto failed = bridge.connector
+                            .captureWithAutoDisable(QStringLiteral("OUTPUT_PATH=/x"),
+                                                    bridge.requestPath(), bridge.lib())
+                            .failure;
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(failed->kind(), Kind::scriptError);
     EXPECT_EQ(failed->errorDescription(),
