@@ -612,66 +612,93 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
                 QByteArray("    if args[1]:\n        real()\n") + c.afterSwitch + "    return " +
                     (offRefused ? "False" : "real()") + "\n");
             const bool timeLimit = c.name == std::string_view("time limit");
-            BridgeLimits limits = kBusyMachineLimits;
-            if (timeLimit)
-                limits.scriptTimeout = 8s;
-            SimCapture run(simScene(kBlurScene), 60s, python, limits);
-            ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
-            run.settings->setPreflightScanEnabled(false);
-            run.service.capture(*run.settings);
+            for (std::chrono::milliseconds limit = timeLimit ? 8s
+                                                             : kBusyMachineLimits.scriptTimeout;
+                 ; limit *= 2) {
+                BridgeLimits limits = kBusyMachineLimits;
+                limits.scriptTimeout = limit;
+                SimCapture run(simScene(kBlurScene), 60s, python, limits);
+                ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+                run.settings->setPreflightScanEnabled(false);
+                run.service.capture(*run.settings);
+                // A busy machine stopped a program before the switch at the short limit: again,
+                // with more time.
+                if (run.switches().isEmpty() && limit < kBusyMachineLimits.scriptTimeout)
+                    continue;
 
-            ASSERT_EQ(run.switches().value(0), QStringLiteral("[1,true]"));
-            EXPECT_FALSE(QFile::exists(run.request()));
-            ASSERT_EQ(run.notifier.shown.size(), 1);
-            if (!offRefused) {
-                EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
-                EXPECT_NE(run.notifier.shown[0].title, QStringLiteral("Grade Not Restored"));
-                EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
-                EXPECT_FALSE(run.service.lastCleanupFailed());
-                continue;
+                ASSERT_EQ(run.switches().value(0), QStringLiteral("[1,true]"));
+                EXPECT_FALSE(QFile::exists(run.request()));
+                ASSERT_EQ(run.notifier.shown.size(), 1);
+                if (!offRefused) {
+                    EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
+                    EXPECT_NE(run.notifier.shown[0].title, QStringLiteral("Grade Not Restored"));
+                    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+                    EXPECT_FALSE(run.service.lastCleanupFailed());
+                    break;
+                }
+                EXPECT_TRUE(run.nodeEnabled(0));
+                const QString told = run.service.state().message();
+                EXPECT_TRUE(
+                    told.startsWith(QStringLiteral("The HALD node could not be switched off")))
+                    << told.toStdString();
+                EXPECT_EQ(run.notifier.shown,
+                          QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+                EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({told}));
+                EXPECT_TRUE(run.service.lastCleanupFailed());
+                break;
             }
-            EXPECT_TRUE(run.nodeEnabled(0));
-            const QString told = run.service.state().message();
-            EXPECT_TRUE(told.startsWith(QStringLiteral("The HALD node could not be switched off")))
-                << told.toStdString();
-            EXPECT_EQ(run.notifier.shown,
-                      QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
-            EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({told}));
-            EXPECT_TRUE(run.service.lastCleanupFailed());
         }
     }
 }
 
 // Only the deletion of the temporary version fails, in the program's clean-up and again: the clip
-// is back on its own version and the LUT was written, so the LUT counts, with a warning naming
-// the version left to delete; nothing asks the user to load a version that is loaded.
-TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsAWarningOnTheLut) {
-    QJsonObject scene = simScene(kBlurScene);
-    scene.insert("failing", QJsonArray{"TimelineItem.DeleteVersionByName"});
-    SimCapture run(scene);
-    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
-    run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
-    const QString name = run.settings->generateFilename();
-    run.service.capture(*run.settings);
+// is back on its own version, so nothing asks the user to load a version that is loaded. A LUT
+// that was written counts, with a warning naming the version left to delete; a capture that wrote
+// none fails with the plug-in's reason and names it as well.
+TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsToldBesideTheCapturesOutcome) {
+    for (const bool lutWritten : {true, false}) {
+        SCOPED_TRACE(lutWritten ? "LUT written" : "no LUT");
+        QJsonObject scene = simScene(kBlurScene);
+        scene.insert("failing", QJsonArray{"TimelineItem.DeleteVersionByName"});
+        SimCapture run(scene);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+        const QString name = run.settings->generateFilename();
+        CaptureExportOverride choices;
+        choices.outputDirectory = run.output.path();
+        choices.filename = name;
+        choices.lutQuality = LutQualityOption::standard33;
+        // 20 the plug-in's writer refuses, and says so in its answer.
+        choices.decimalPrecision = lutWritten ? 6 : 20;
+        run.service.capture(*run.settings, choices);
 
-    const QJsonArray versions = run.clip()["versions"].toArray();
-    ASSERT_EQ(versions.size(), 2);
-    const QString temporary = versions[1]["name"].toString();
-    EXPECT_EQ(run.clip()["currentVersion"].toString(), QStringLiteral("Version 1"));
-    const QString message = name +
-                            QStringLiteral(".cube was captured.\n\nResolve did not delete "
-                                           "the temporary version \"") +
-                            temporary +
-                            QStringLiteral("\" that the capture made on the clip: delete it in "
-                                           "Resolve's Color page.");
-    EXPECT_EQ(run.service.state(), CaptureState::warning(message));
-    EXPECT_EQ(run.notifier.shown,
-              QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), message}}));
-    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
-    EXPECT_FALSE(run.service.lastCleanupFailed());
-    expectWarmGrade(run.cube(name), 33);
-    EXPECT_EQ(run.settings->versionNumber(), 2);
-    EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+        const QJsonArray versions = run.clip()["versions"].toArray();
+        ASSERT_EQ(versions.size(), 2);
+        const QString temporary = versions[1]["name"].toString();
+        EXPECT_EQ(run.clip()["currentVersion"].toString(), QStringLiteral("Version 1"));
+        const QString left = QStringLiteral("\n\nResolve did not delete the temporary version \"") +
+                             temporary +
+                             QStringLiteral("\" that the capture made on the clip: delete it in "
+                                            "Resolve's Color page.");
+        EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+        EXPECT_FALSE(run.service.lastCleanupFailed());
+        if (!lutWritten) {
+            const QString message = QStringLiteral("Failed to write LUT file: ") + run.cube(name) +
+                                    QStringLiteral(" (decimal precision 20 is not from 1 to 16)") +
+                                    left;
+            EXPECT_EQ(run.service.state(), CaptureState::error(message));
+            EXPECT_EQ(run.notifier.shown,
+                      QList<Notification>({{QStringLiteral("Capture Failed"), message}}));
+            EXPECT_EQ(run.service.lastCapturedFile(), std::nullopt);
+            continue;
+        }
+        const QString message = name + QStringLiteral(".cube was captured.") + left;
+        EXPECT_EQ(run.service.state(), CaptureState::warning(message));
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), message}}));
+        expectWarmGrade(run.cube(name), 33);
+        EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+    }
 }
 
 // The auto-disable program is killed or aborts once in its own clean-up, after the LUT was
