@@ -28,9 +28,9 @@ public:
     // warnings is the scan's non-empty list.
     virtual PreflightAnswer showPreflightWarning(const QList<PreflightWarning>& warnings) = 0;
     // Tells that a capture left the grade changed (the HALD node on, the clip on a temporary
-    // version) and what to put right; returns once it was read. Stand-ins that answer at once may
-    // leave it out: the capture's state and notification say the same.
-    virtual void showCleanupFailure(const QString& description) { (void)description; }
+    // version) and what to put right; returns once it was read. Every implementation shows it
+    // somewhere: a notification may pass unseen, and until put right every render is wrong.
+    virtual void showCleanupFailure(const QString& description) = 0;
     // Answers the alert that is open, if any, as "Cancel" would, and returns at once; its show
     // call then returns that answer. For when no one may be there to answer: the application is
     // ending (a logout, a signal). Alerts that answer at once have none open; alerts that wait

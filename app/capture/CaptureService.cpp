@@ -8,10 +8,23 @@
 #include "app/resolve/ResolveConnector.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 #include <variant>
 
 namespace zv {
+
+namespace {
+
+// The nodes among the scan's findings: a node with several flagged tools is one switch.
+int distinctNodes(const QList<PreflightWarning>& warnings) {
+    QSet<QString> nodes;
+    for (const PreflightWarning& warning : warnings)
+        nodes.insert(warning.location);
+    return static_cast<int>(nodes.size());
+}
+
+} // namespace
 
 CaptureService::CaptureService(ResolveConnector& connector, TriggerFileManager triggerFiles,
                                CaptureAlerts& alerts, Notifier& notifier,
@@ -116,6 +129,7 @@ CaptureService::run(CaptureSettings& settings,
         return failure(failed->errorDescription());
 
     bool autoDisable = false;
+    int flaggedNodes = 0;
     if (settings.preflightScanEnabled() && !m_suppressPreflightWarning) {
         const auto scan = runOffThread(
             [&] { return m_connector.preflightScan(bridge.libPath, bridge.graphType); });
@@ -132,6 +146,7 @@ CaptureService::run(CaptureSettings& settings,
                 break;
             case PreflightChoice::autoDisable:
                 autoDisable = true;
+                flaggedNodes = distinctNodes(scan.value());
                 break;
             }
         }
@@ -143,37 +158,58 @@ CaptureService::run(CaptureSettings& settings,
     // shown for this one.
     m_triggerFiles.readAndDeleteResponseFile();
 
-    const std::optional<Outcome> notConsumed =
-        autoDisable ? captureWithAutoDisable(plan, bridge) : captureWithRequestFile(plan, bridge);
-    if (notConsumed)
-        return *notConsumed;
+    const RoadEnd road = autoDisable ? captureWithAutoDisable(plan, bridge, flaggedNodes)
+                                     : captureWithRequestFile(plan, bridge);
 
     // The plug-in answers a failed capture as it answers warnings; what tells them apart is
-    // whether the LUT was published.
+    // whether the LUT was published. Looked at after the switch-off, so a LUT the plug-in
+    // published while the road gave up (under load, past a time limit) is seen and counted.
     const FileStamp after = FileStamp::of(plan.outputPath);
-    if (!after.exists() || after == before) {
-        const std::optional<QString> reason = m_triggerFiles.readAndDeleteResponseFile();
-        return failure(reason && !reason->isEmpty() ? *reason
-                                                    : errorDescription(CaptureError::noLutWritten));
+    const bool published = after.exists() && after != before;
+    if (road.gradeChanged) {
+        if (published)
+            countWrittenLut(plan, settings);
+        return *road.gradeChanged;
     }
-    return finishWrittenLut(plan, settings, bridge.libPath);
+    if (!published) {
+        Outcome failed = road.failure.value_or(Outcome{});
+        if (!road.failure) {
+            const std::optional<QString> reason = m_triggerFiles.readAndDeleteResponseFile();
+            failed = failure(reason && !reason->isEmpty()
+                                 ? *reason
+                                 : errorDescription(CaptureError::noLutWritten));
+        }
+        if (road.temporaryVersionLeft.isEmpty())
+            return failed;
+        return failure(failed.state.message() + QStringLiteral("\n\n") + road.temporaryVersionLeft);
+    }
+    const Outcome written = finishWrittenLut(plan, settings, bridge.libPath);
+    if (road.temporaryVersionLeft.isEmpty())
+        return written;
+    const QString lut = written.state.kind() == CaptureState::Kind::warning
+                            ? written.state.message()
+                            : plan.filename + QStringLiteral(".cube was captured.");
+    return {CaptureState::warning(lut + QStringLiteral("\n\n") + road.temporaryVersionLeft),
+            QStringLiteral("LUT Saved (Warning)")};
 }
 
-std::optional<CaptureService::Outcome>
-CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge) {
+CaptureService::RoadEnd CaptureService::captureWithRequestFile(const CapturePlan& plan,
+                                                               const Bridge& bridge) {
     const TriggerFileManager::FileStatus written = m_triggerFiles.writeTriggerFile(plan.content);
     if (!written.ok())
-        return failure(written.error);
+        return {failure(written.error), {}, {}};
+    RoadEnd end;
     if (const auto failed = runOffThread([&] {
             return m_connector.enableNode(bridge.haldLabel, bridge.libPath, bridge.graphType);
         })) {
         m_triggerFiles.deleteTriggerFile();
-        // Stopped at its time limit, the program may have switched the node on already.
-        if (failed->kind() == ResolveError::Kind::timeout) {
+        end.failure = failure(failed->errorDescription());
+        // Killed, crashed or stopped after the switch, the program never said the node is on.
+        if (failed->nodeMayBeOn) {
             if (const auto left = switchHaldOff(bridge))
-                return haldLeftOn(*left);
+                end.gradeChanged = haldLeftOn(*left);
         }
-        return failure(failed->errorDescription());
+        return end;
     }
 
     const double seconds = std::chrono::duration<double>(m_consumptionTimeout).count();
@@ -183,37 +219,42 @@ CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& br
         // a LUT Generator that found the request then would capture a frame without the pattern
         // and publish a wrong LUT over the output file.
         m_triggerFiles.deleteTriggerFile();
-        if (const auto left = switchHaldOff(bridge))
-            return haldLeftOn(*left);
-        return failure(errorDescription(CaptureError::timeout));
+        end.failure = failure(errorDescription(CaptureError::timeout));
     }
     // The LUT may be written, but the grade with the pattern on comes first: it is in every render.
     if (const auto left = switchHaldOff(bridge))
-        return haldLeftOn(*left);
-    return std::nullopt;
+        end.gradeChanged = haldLeftOn(*left);
+    return end;
 }
 
-std::optional<CaptureService::Outcome>
-CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge) {
+CaptureService::RoadEnd CaptureService::captureWithAutoDisable(const CapturePlan& plan,
+                                                               const Bridge& bridge,
+                                                               int switchedNodes) {
     const QString requestText = TriggerFileManager::buildTriggerString(plan.content);
     const TriggerFileManager::FilePath request = m_triggerFiles.requestFilePath();
     if (!request.ok())
-        return failure(request.error);
-    const auto failed = runOffThread([&] {
-        return m_connector.captureWithAutoDisable(requestText, request.path, bridge.libPath);
+        return {failure(request.error), {}, {}};
+    const AutoDisableOutcome ended = runOffThread([&] {
+        return m_connector.captureWithAutoDisable(requestText, request.path, bridge.libPath,
+                                                  switchedNodes);
     });
-    if (!failed)
-        return std::nullopt;
-    // The program puts everything back itself, also when stopped at the bridge's time limit;
-    // should it have been killed before it could, nothing of this capture may stay behind.
-    m_triggerFiles.deleteTriggerFile();
-    if (failed->kind() == ResolveError::Kind::cleanupFailed)
-        return cleanupFailure(failed->errorDescription());
-    if (failed->kind() == ResolveError::Kind::timeout) {
-        if (const auto left = switchHaldOff(bridge))
-            return haldLeftOn(*left);
+    RoadEnd end;
+    end.temporaryVersionLeft = ended.temporaryVersionLeft;
+    if (ended.failure) {
+        // The program takes its request back itself; killed before it could, it leaves it.
+        m_triggerFiles.deleteTriggerFile();
+        if (ended.failure->kind() == ResolveError::Kind::cleanupFailed)
+            end.gradeChanged = cleanupFailure(ended.failure->errorDescription());
+        else
+            end.failure = failure(ended.failure->errorDescription());
     }
-    return failure(failed->errorDescription());
+    // Whatever ended the program before it said the grade is back, the node it switched on may
+    // still be on where the clip is now.
+    if (ended.haldMayBeOn) {
+        if (const auto left = switchHaldOff(bridge); left && !end.gradeChanged)
+            end.gradeChanged = haldLeftOn(*left);
+    }
+    return end;
 }
 
 std::optional<ResolveError> CaptureService::switchHaldOff(const Bridge& bridge) {
@@ -229,12 +270,16 @@ std::optional<ResolveError> CaptureService::switchHaldOff(const Bridge& bridge) 
     return std::nullopt;
 }
 
-CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan,
-                                                         CaptureSettings& settings,
-                                                         const QString& libPath) {
+void CaptureService::countWrittenLut(const CapturePlan& plan, CaptureSettings& settings) {
     if (plan.incrementIndex && settings.autoIncrementVersion())
         settings.incrementVersion();
     setLastCapturedFile(plan.outputPath);
+}
+
+CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan,
+                                                         CaptureSettings& settings,
+                                                         const QString& libPath) {
+    countWrittenLut(plan, settings);
     const std::optional<QString> response = m_triggerFiles.readAndDeleteResponseFile();
 
     bool drxExported = false;

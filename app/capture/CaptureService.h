@@ -28,12 +28,15 @@ struct CapturePlan;
 // each bridge program and the wait run on a worker thread meanwhile, with this thread's events
 // still flowing, so the views stay live. A capture asked for while one runs does nothing.
 //
-// The plug-in's response file carries warnings and failure reasons alike, so a consumed request
-// counts as a capture only when the .cube file was published during it; otherwise the capture
-// fails with the plug-in's reason. A response left from an earlier capture is removed before a
-// new request goes out. Every way out leaves the HALD node off and no request behind: a clean-up
-// that failed is tried once more, and one that still fails ends the capture in an error that
-// says what to put right, shown in a notification and an alert.
+// The plug-in's response file carries warnings and failure reasons alike, so what counts is
+// whether the .cube file was published during the capture, looked at once the grade is back:
+// a published LUT is the capture's outcome, also when a bridge program or the wait failed (the
+// file came late); without one the capture fails with the plug-in's or the bridge's reason. A
+// response left from an earlier capture is removed before a new request goes out. Every way out
+// leaves the HALD node off and no request behind: whatever ended a program that may have switched
+// the node on, the switch-off follows; a clean-up that failed is tried once more, and one that
+// still fails ends the capture in an error that says what to put right, shown in a notification
+// and an alert (a LUT written before it still moves the version number on).
 class CaptureService : public QObject {
     Q_OBJECT
 
@@ -105,17 +108,31 @@ private:
         QString haldLabel;
         int graphType = 0;
     };
+    // How a road to a consumed request ended, before the LUT is looked at.
+    struct RoadEnd {
+        // What to tell when no LUT was published.
+        std::optional<Outcome> failure;
+        // The grade left changed: told whatever the LUT.
+        std::optional<Outcome> gradeChanged;
+        // A temporary version left on a clip that is back on its own: what to delete.
+        QString temporaryVersionLeft;
+    };
 
     Outcome run(CaptureSettings& settings,
                 const std::optional<CaptureExportOverride>& exportOverride);
-    // Each gets the request consumed, or ends the capture with what they return.
-    std::optional<Outcome> captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge);
-    std::optional<Outcome> captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge);
+    // Each gets the request consumed and puts the grade back, or says what went wrong.
+    RoadEnd captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge);
+    // switchedNodes: how many nodes the scan flagged.
+    RoadEnd captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge,
+                                   int switchedNodes);
     // The failure when the node is still on after a second attempt.
     std::optional<ResolveError> switchHaldOff(const Bridge& bridge);
     // The alerts, or "Cancel" without asking once cancelAlerts() was called.
     bool askOverwrite(const QString& filename);
     PreflightAnswer askPreflight(const QList<PreflightWarning>& warnings);
+    // A published LUT moves the version number on and is the last captured file, whatever else
+    // the capture ends in, so the next capture never takes its name.
+    void countWrittenLut(const CapturePlan& plan, CaptureSettings& settings);
     Outcome finishWrittenLut(const CapturePlan& plan, CaptureSettings& settings,
                              const QString& libPath);
     static Outcome failure(const QString& description);

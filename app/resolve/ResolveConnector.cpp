@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QUuid>
+#include <algorithm>
 
 namespace zv {
 
@@ -58,12 +59,23 @@ struct VersionRestore {
     int type = 0;
 };
 
-// The program's "RESTORE:" line, when it printed one and did not also say "RESTORED".
-std::optional<VersionRestore> restoreStillNeeded(const QString& printed) {
+// What the auto-disable program said of its own clean-up.
+struct CleanUpTold {
+    // Its "RESTORE:" line; none when it changed nothing.
     std::optional<VersionRestore> restore;
+    // "RESTORED": the clip is back on its own version and the temporary one is gone.
+    bool restored = false;
+    // "RESTORED:TEMPORARY_LEFT": the clip is back, but Resolve kept the temporary version.
+    bool clipBack = false;
+};
+
+CleanUpTold cleanUpTold(const QString& printed) {
+    CleanUpTold told;
     for (const QString& line : printed.split(QLatin1Char('\n'))) {
         if (line == QLatin1String("RESTORED"))
-            return std::nullopt;
+            told.restored = told.clipBack = true;
+        if (line == QLatin1String("RESTORED:TEMPORARY_LEFT"))
+            told.clipBack = true;
         const auto text = after(line, QLatin1String("RESTORE:"));
         if (!text)
             continue;
@@ -72,13 +84,13 @@ std::optional<VersionRestore> restoreStillNeeded(const QString& printed) {
         const QJsonValue temporary = object.value(QLatin1String("temporary"));
         const QJsonValue type = object.value(QLatin1String("type"));
         if (previous.isString() && temporary.isString() && type.isDouble())
-            restore = VersionRestore{previous.toString(), temporary.toString(), type.toInt()};
+            told.restore = VersionRestore{previous.toString(), temporary.toString(), type.toInt()};
     }
-    return restore;
+    return told;
 }
 
 // The auto-disable capture's outcome: its last outcome line decides; the clean-up's lines after it
-// are not one.
+// are not one. A program that ended without one did not capture, whatever it printed.
 std::optional<ResolveError> captureOutcome(const ResolveResult<QString>& result) {
     if (!result.ok())
         return result.error();
@@ -89,7 +101,21 @@ std::optional<ResolveError> captureOutcome(const ResolveResult<QString>& result)
         if (line->startsWith(QLatin1String("OK:CAPTURED")))
             return std::nullopt;
     }
-    return std::nullopt;
+    return ResolveError::scriptError(
+        QStringLiteral("The capture inside Resolve ended without saying whether it captured."));
+}
+
+// A failure no program of the bridge could have changed anything by: none ran, or its scripting
+// library did not load.
+bool nothingRan(const ResolveError& failure) {
+    switch (failure.kind()) {
+    case ResolveError::Kind::pythonNotFound:
+    case ResolveError::Kind::launchFailed:
+    case ResolveError::Kind::fusionscriptLoadFailed:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -178,13 +204,26 @@ std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibP
     return std::nullopt;
 }
 
-std::optional<ResolveError> ResolveConnector::enableNode(const QString& label,
-                                                         const QString& resolveLibPath, int) {
+std::optional<EnableFailure> ResolveConnector::enableNode(const QString& label,
+                                                          const QString& resolveLibPath, int) {
     const QString program = ProgramTemplate::named(QStringLiteral("enable_node"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    return failureOf(run(program, resolveLibPath));
+    QString printed;
+    const auto result = run(program, resolveLibPath, &printed);
+    std::optional<ResolveError> failed = failureOf(result);
+    if (!failed) {
+        if (outcomeLine(result.value()).startsWith(QLatin1String("OK:ENABLED")))
+            return std::nullopt;
+        failed = ResolveError::scriptError(
+            QStringLiteral("The HALD node may not be on: the program that switches it on ended "
+                           "without saying it did."));
+    }
+    // The program's own errors all come before the switch; whatever else ended it may have come
+    // after.
+    const bool refused = outcomeLine(printed).startsWith(QLatin1String("ERROR:"));
+    return EnableFailure{*failed, !refused && !nothingRan(*failed)};
 }
 
 std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
@@ -208,35 +247,58 @@ ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType) {
     return parsePreflightOutput(result.value());
 }
 
-std::optional<ResolveError>
-ResolveConnector::captureWithAutoDisable(const QString& requestText, const QString& requestPath,
-                                         const QString& resolveLibPath) {
+AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& requestText,
+                                                            const QString& requestPath,
+                                                            const QString& resolveLibPath,
+                                                            int switchedNodes) {
     const QString program = ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("requestPath"), requestPath)
                                 .set(QStringLiteral("requestText"), requestText)
                                 .render();
     QString printed;
-    const auto result = run(program, resolveLibPath, &printed);
-    if (const std::optional<VersionRestore> restore = restoreStillNeeded(printed)) {
-        const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
-                                           .set(QStringLiteral("resolveLibPath"), resolveLibPath)
-                                           .set(QStringLiteral("previousName"), restore->previous)
-                                           .set(QStringLiteral("tempName"), restore->temporary)
-                                           .set(QStringLiteral("versionType"), restore->type)
-                                           .render();
-        if (const auto failed = failureOf(run(restoreProgram, resolveLibPath)))
-            return ResolveError::cleanupFailed(
-                QStringLiteral("Resolve could not be put back as it was before the capture (") +
-                failed->errorDescription() +
-                QStringLiteral("). Before you render, load the clip's version \"") +
-                shortenedInMiddle(restore->previous, kLongestShownVersionName) +
-                QStringLiteral("\" in Resolve's Color page and delete the version \"") +
-                shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-                QStringLiteral("\": the capture switched the HALD node on and the spatial "
-                               "effects off there."));
+    const auto result = runPythonScript(
+        program, resolveLibPath,
+        m_limits.scriptTimeout + std::max(0, switchedNodes) * m_limits.perSwitchedNode, &printed);
+    AutoDisableOutcome outcome{captureOutcome(result), {}, false};
+    const CleanUpTold told = cleanUpTold(printed);
+    const std::optional<VersionRestore>& restore = told.restore;
+    if (!restore || told.restored)
+        return outcome;
+
+    outcome.haldMayBeOn = true;
+    const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
+                                       .set(QStringLiteral("resolveLibPath"), resolveLibPath)
+                                       .set(QStringLiteral("previousName"), restore->previous)
+                                       .set(QStringLiteral("tempName"), restore->temporary)
+                                       .set(QStringLiteral("versionType"), restore->type)
+                                       .render();
+    const auto restored = run(restoreProgram, resolveLibPath);
+    const std::optional<ResolveError> failed = failureOf(restored);
+    if (!failed && outcomeLine(restored.value()) == QLatin1String("OK"))
+        return outcome;
+    // Back on its own version, the clip grades as it did; only a version of ours stays in its list.
+    if (told.clipBack ||
+        (!failed && outcomeLine(restored.value()) == QLatin1String("OK:TEMPORARY_LEFT"))) {
+        outcome.temporaryVersionLeft =
+            QStringLiteral("Resolve did not delete the temporary version \"") +
+            shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+            QStringLiteral("\" that the capture made on the clip: delete it in Resolve's Color "
+                           "page.");
+        return outcome;
     }
-    return captureOutcome(result);
+    const QString why = failed ? failed->errorDescription()
+                               : QStringLiteral("the program that puts the clip back ended "
+                                                "without saying it did");
+    outcome.failure = ResolveError::cleanupFailed(
+        QStringLiteral("Resolve could not be put back as it was before the capture (") + why +
+        QStringLiteral("). Before you render, load the clip's version \"") +
+        shortenedInMiddle(restore->previous, kLongestShownVersionName) +
+        QStringLiteral("\" in Resolve's Color page and delete the version \"") +
+        shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+        QStringLiteral("\": the capture switched the HALD node on and the spatial "
+                       "effects off there."));
+    return outcome;
 }
 
 void ResolveConnector::refreshLutList(const QString& resolveLibPath) {

@@ -24,6 +24,31 @@ struct BridgeLimits {
     std::chrono::milliseconds terminateGrace{3000};
     // How long the interpreter search waits for one candidate.
     std::chrono::milliseconds probeTimeout{5000};
+    // What the auto-disable capture's limit grows by for each node it switches off and on again:
+    // every switch makes Resolve render.
+    std::chrono::milliseconds perSwitchedNode{1000};
+};
+
+// Why the HALD node was not switched on, and whether it may be on all the same.
+struct EnableFailure : ResolveError {
+    // False only when no program ran, its scripting library did not load, or it said why it would
+    // not switch the node on (all its own errors come before the switch). Killed, crashed, raised,
+    // stopped at its limit or ended without an outcome, it may have switched the node on first.
+    bool nodeMayBeOn = true;
+};
+
+// How an auto-disable capture ended inside Resolve.
+struct AutoDisableOutcome {
+    // Why it did not capture: the program's own error, how it ended (killed, crashed, its time
+    // limit, no outcome), or a clip left off its own version (Kind::cleanupFailed, saying what
+    // to put right). None when the program said it captured.
+    std::optional<ResolveError> failure;
+    // When the clip is back on its own version but the temporary version could not be deleted:
+    // which one to delete, in the user's words. Empty otherwise.
+    QString temporaryVersionLeft;
+    // The program changed the grade and did not say it put everything back itself: the HALD node
+    // may be on where the clip is now.
+    bool haldMayBeOn = false;
 };
 
 // The bridge to the colour application. Every operation writes one short Python program that
@@ -59,9 +84,10 @@ public:
                                         const QString& resolveAppPath = {});
 
     // Switches the HALD node on: the node labelled `label`, or from Resolve 20 on the first node
-    // of the plug-in. graphType has no effect.
-    std::optional<ResolveError> enableNode(const QString& label, const QString& resolveLibPath,
-                                           int graphType);
+    // of the plug-in. graphType has no effect. Only a program that said it switched the node on
+    // succeeded.
+    std::optional<EnableFailure> enableNode(const QString& label, const QString& resolveLibPath,
+                                            int graphType);
 
     // Switches the same node off. A missing Resolve, project, clip or node is no failure (nothing
     // is left on); a node that stays on, or a program that could not run to its end, is.
@@ -75,12 +101,14 @@ public:
 
     // Runs a whole capture inside Resolve on a temporary grade version with the flagged nodes
     // switched off: writes requestText at requestPath, waits for the plug-in to consume it and
-    // puts the clip back on its previous version, whatever happened. requestPath is the one the
-    // request files of every other capture use (the caller's trigger-file manager knows it), so
-    // the plug-in reads it.
-    std::optional<ResolveError> captureWithAutoDisable(const QString& requestText,
-                                                       const QString& requestPath,
-                                                       const QString& resolveLibPath);
+    // puts the clip back on its previous version, whatever happened; when the program could not,
+    // or did not say it did, a second program puts it back. requestPath is the one the request
+    // files of every other capture use (the caller's trigger-file manager knows it), so the
+    // plug-in reads it. switchedNodes: how many nodes it switches off and on again, which its
+    // time limit allows for.
+    AutoDisableOutcome captureWithAutoDisable(const QString& requestText,
+                                              const QString& requestPath,
+                                              const QString& resolveLibPath, int switchedNodes = 0);
 
     // Asks Resolve to re-read its LUTs. Never fails.
     void refreshLutList(const QString& resolveLibPath);

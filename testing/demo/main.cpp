@@ -89,6 +89,10 @@ public:
         }
         return {zv::PreflightChoice::continueAnyway, false};
     }
+
+    void showCleanupFailure(const QString& description) override {
+        say(QStringLiteral("  Alert \"Grade Not Restored\": %1").arg(description));
+    }
 };
 
 // Notifications go to standard output instead of the desktop.

@@ -21,6 +21,7 @@ zv::CaptureService& idleService() {
         zv::PreflightAnswer showPreflightWarning(const QList<zv::PreflightWarning>&) override {
             return {zv::PreflightChoice::cancel, false};
         }
+        void showCleanupFailure(const QString&) override {}
         void notify(const QString&, const QString&) override {}
     };
     static Quiet quiet;

@@ -33,6 +33,8 @@ public:
         zv::PreflightAnswer showPreflightWarning(const QList<zv::PreflightWarning>&) override {
             return {};
         }
+        // No capture of these scenes reaches Resolve, so none leaves the grade changed.
+        void showCleanupFailure(const QString&) override {}
     };
     class NoPanels : public zv::OpenPanels {
     public:

@@ -4,6 +4,7 @@
 
 #include "CaptureFakes.h"
 #include "CaptureFolderCases.h"
+#include "MisbehavingPython.h"
 #include "SettingsStore.h"
 #include "SimScene.h"
 #include "app/capture/CaptureError.h"
@@ -58,10 +59,10 @@ public:
     // python: an interpreter to use instead of the stand-in's own.
     template <typename Scene>
     explicit SimCapture(const Scene& sceneSource, std::chrono::milliseconds consumption = 60s,
-                        const QString& python = {})
+                        const QString& python = {}, BridgeLimits limits = kBusyMachineLimits)
         : sim(sceneSource), m_paths(pathsFor(sim, python)),
           m_requestFolder(QFileInfo(sim.state().value("requestPath").toString()).absolutePath()),
-          connector(m_paths, kBusyMachineLimits), settings(store.open(m_paths)),
+          connector(m_paths, limits), settings(store.open(m_paths)),
           service(connector, TriggerFileManager(m_requestFolder), alerts, notifier, consumption) {
         settings->setOutputDirectory(output.path());
         settings->setShowName(QStringLiteral("Show"));
@@ -582,6 +583,252 @@ TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
     EXPECT_EQ(run.settings->versionNumber(), 2);
     EXPECT_EQ(run.clip(), clipBefore);
     EXPECT_FALSE(QFile::exists(run.request()));
+}
+
+// The enable program ends right after Resolve switched the HALD node on, without saying so: killed
+// by a signal to it alone, crashed, raised (a lost connection), ended without an outcome or
+// stopped at its time limit. The switch-off follows all the same; when it fails as well, the grade
+// is told as not restored (state, notification, alert).
+TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchOff) {
+    struct Case {
+        const char* name;
+        const char* afterSwitch;
+    };
+    const Case cases[] = {
+        {"SIGTERM", "        os.kill(os.getpid(), signal.SIGTERM)\n        time.sleep(60)\n"},
+        {"SIGKILL", "        os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"abort", "        os.abort()\n"},
+        {"raised", "        raise RuntimeError('lost the connection to Resolve')\n"},
+        {"no outcome", "        sys.stdout.flush()\n        os._exit(0)\n"},
+        {"time limit", "        time.sleep(600)\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool offRefused : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (offRefused ? ", switch-off refused" : ""));
+            QTemporaryDir folder;
+            // The switch-off is refused by answering False without switching.
+            const QString python = test::writeMisbehavingPython(
+                folder.path(), "SetNodeEnabled", "args[0] == 1",
+                QByteArray("    if args[1]:\n        real()\n") + c.afterSwitch + "    return " +
+                    (offRefused ? "False" : "real()") + "\n");
+            const bool timeLimit = c.name == std::string_view("time limit");
+            for (std::chrono::milliseconds limit = timeLimit ? 8s
+                                                             : kBusyMachineLimits.scriptTimeout;
+                 ; limit *= 2) {
+                BridgeLimits limits = kBusyMachineLimits;
+                limits.scriptTimeout = limit;
+                SimCapture run(simScene(kBlurScene), 60s, python, limits);
+                ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+                run.settings->setPreflightScanEnabled(false);
+                run.service.capture(*run.settings);
+                // A busy machine stopped a program before the switch at the short limit: again,
+                // with more time.
+                if (run.switches().isEmpty() && limit < kBusyMachineLimits.scriptTimeout)
+                    continue;
+
+                ASSERT_EQ(run.switches().value(0), QStringLiteral("[1,true]"));
+                EXPECT_FALSE(QFile::exists(run.request()));
+                ASSERT_EQ(run.notifier.shown.size(), 1);
+                if (!offRefused) {
+                    EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
+                    EXPECT_NE(run.notifier.shown[0].title, QStringLiteral("Grade Not Restored"));
+                    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+                    EXPECT_FALSE(run.service.lastCleanupFailed());
+                    break;
+                }
+                EXPECT_TRUE(run.nodeEnabled(0));
+                const QString told = run.service.state().message();
+                EXPECT_TRUE(
+                    told.startsWith(QStringLiteral("The HALD node could not be switched off")))
+                    << told.toStdString();
+                EXPECT_EQ(run.notifier.shown,
+                          QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+                EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({told}));
+                EXPECT_TRUE(run.service.lastCleanupFailed());
+                break;
+            }
+        }
+    }
+}
+
+// Only the deletion of the temporary version fails, in the program's clean-up and again: the clip
+// is back on its own version, so nothing asks the user to load a version that is loaded. A LUT
+// that was written counts, with a warning naming the version left to delete; a capture that wrote
+// none fails with the plug-in's reason and names it as well.
+TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsToldBesideTheCapturesOutcome) {
+    for (const bool lutWritten : {true, false}) {
+        SCOPED_TRACE(lutWritten ? "LUT written" : "no LUT");
+        QJsonObject scene = simScene(kBlurScene);
+        scene.insert("failing", QJsonArray{"TimelineItem.DeleteVersionByName"});
+        SimCapture run(scene);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+        const QString name = run.settings->generateFilename();
+        CaptureExportOverride choices;
+        choices.outputDirectory = run.output.path();
+        choices.filename = name;
+        choices.lutQuality = LutQualityOption::standard33;
+        // 20 the plug-in's writer refuses, and says so in its answer.
+        choices.decimalPrecision = lutWritten ? 6 : 20;
+        run.service.capture(*run.settings, choices);
+
+        const QJsonArray versions = run.clip()["versions"].toArray();
+        ASSERT_EQ(versions.size(), 2);
+        const QString temporary = versions[1]["name"].toString();
+        EXPECT_EQ(run.clip()["currentVersion"].toString(), QStringLiteral("Version 1"));
+        const QString left = QStringLiteral("\n\nResolve did not delete the temporary version \"") +
+                             temporary +
+                             QStringLiteral("\" that the capture made on the clip: delete it in "
+                                            "Resolve's Color page.");
+        EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+        EXPECT_FALSE(run.service.lastCleanupFailed());
+        if (!lutWritten) {
+            const QString message = QStringLiteral("Failed to write LUT file: ") + run.cube(name) +
+                                    QStringLiteral(" (decimal precision 20 is not from 1 to 16)") +
+                                    left;
+            EXPECT_EQ(run.service.state(), CaptureState::error(message));
+            EXPECT_EQ(run.notifier.shown,
+                      QList<Notification>({{QStringLiteral("Capture Failed"), message}}));
+            EXPECT_EQ(run.service.lastCapturedFile(), std::nullopt);
+            continue;
+        }
+        const QString message = name + QStringLiteral(".cube was captured.") + left;
+        EXPECT_EQ(run.service.state(), CaptureState::warning(message));
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), message}}));
+        expectWarmGrade(run.cube(name), 33);
+        EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+    }
+}
+
+// The auto-disable program is killed or aborts once in its own clean-up, after the LUT was
+// written: the bridge puts the clip back, so the capture ends as the LUT's, with the version
+// number moved on.
+TEST(CaptureServiceSim, AnAutoDisableProgramKilledInItsCleanUpStillCountsTheLut) {
+    struct Case {
+        const char* method;
+        const char* when;
+        const char* misbehave;
+    };
+    const Case cases[] = {
+        {"LoadVersionByName", "args[0] == 'Version 1'",
+         "    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"DeleteVersionByName", "True", "    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"DeleteVersionByName", "True", "    os.abort()\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.misbehave);
+        QTemporaryDir folder;
+        const QString python =
+            test::writeMisbehavingPython(folder.path(), c.method, c.when, c.misbehave, true);
+        SimCapture run(simScene(kBlurScene), 60s, python);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        const QJsonObject clipBefore = run.clip();
+        run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+        const QString name = run.settings->generateFilename();
+        run.service.capture(*run.settings);
+
+        EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+        expectWarmGrade(run.cube(name), 33);
+        EXPECT_EQ(run.settings->versionNumber(), 2);
+        EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+        EXPECT_EQ(run.clip(), clipBefore);
+        EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+    }
+}
+
+// The LUT is written, then the HALD node stays on: the grade is told as not restored, and the
+// written file still moves the version number on and is the last captured file, so the next
+// capture does not take its name.
+TEST(CaptureServiceSim, ALutWrittenBeforeAFailedCleanUpIsCounted) {
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(folder.path(), "SetNodeEnabled",
+                                                        "args == (1, False)", "    return False\n");
+    SimCapture run(simScene(kBlurScene), 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    const QString told = run.service.state().message();
+    EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::error);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The HALD node could not be switched off")))
+        << told.toStdString();
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+    EXPECT_TRUE(run.service.lastCleanupFailed());
+    EXPECT_EQ(cubeSize(run.cube(name)), 33);
+    EXPECT_EQ(run.settings->versionNumber(), 2);
+    EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+}
+
+// The auto-disable program's time limit runs out after the plug-in published the LUT: the
+// program puts the clip back, and the LUT that appeared is the capture's outcome, not a time-out.
+TEST(CaptureServiceSim, ALutPublishedBeforeTheTimeLimitIsNotATimeOut) {
+    QTemporaryDir folder;
+    // Held at the pattern's switch-off, which comes once the request was consumed.
+    const QString python = test::writeMisbehavingPython(
+        folder.path(), "SetNodeEnabled", "args == (1, False)", "    time.sleep(600)\n", true);
+    for (auto limit = std::chrono::milliseconds(8000);; limit *= 2) {
+        SCOPED_TRACE(limit.count());
+        QFile::remove(folder.filePath(QStringLiteral("misbehaved")));
+        BridgeLimits limits = kBusyMachineLimits;
+        limits.scriptTimeout = limit;
+        SimCapture run(simScene(kBlurScene), 60s, python, limits);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        const QJsonObject clipBefore = run.clip();
+        run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+        const QString name = run.settings->generateFilename();
+        run.service.capture(*run.settings);
+        // A busy machine that reached the limit before the plug-in wrote: again, with more time.
+        if (!QFile::exists(run.cube(name)) && limit < 60s)
+            continue;
+
+        EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+        EXPECT_EQ(run.settings->versionNumber(), 2);
+        EXPECT_EQ(run.clip(), clipBefore);
+        return;
+    }
+}
+
+// Many flagged nodes: each is switched off and on again, and Resolve renders at every switch (here
+// a tenth of a second each), so the auto-disable program's time limit allows for each of them
+// beyond the bridge's own limit, which alone would stop it part-way.
+TEST(CaptureServiceSim, AutoDisableWithManyFlaggedNodesHasTimeForEverySwitch) {
+    constexpr int kFlagged = 60;
+    QJsonObject scene = simScene(kBlurScene);
+    QJsonObject project = scene["project"].toObject();
+    QJsonObject timeline = project["timeline"].toObject();
+    QJsonArray clips = timeline["clips"].toArray();
+    QJsonObject clip = clips[0].toObject();
+    QJsonArray nodes = clip["layers"].toArray()[0].toArray();
+    for (int i = 0; i < kFlagged; ++i)
+        nodes.insert(1, QJsonObject{{"label", QStringLiteral("Soft %1").arg(i)},
+                                    {"tools", QJsonArray{"Blur", "Glow"}}});
+    clip["layers"] = QJsonArray{nodes};
+    clips[0] = clip;
+    timeline["clips"] = clips;
+    project["timeline"] = timeline;
+    scene["project"] = project;
+
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(folder.path(), "SetNodeEnabled", "True",
+                                                        "    time.sleep(0.1)\n    return real()\n");
+    BridgeLimits limits = kBusyMachineLimits;
+    // Less than switching the flagged nodes off takes, more than any other program needs.
+    limits.scriptTimeout = 5s;
+    SimCapture run(scene, 60s, python, limits);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QJsonObject clipBefore = run.clip();
+    run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
+    // The scene's own blur node and the added ones, off and on again; the HALD node on and off.
+    EXPECT_EQ(run.switches().size(), 2 * (kFlagged + 1) + 2);
+    expectWarmGrade(run.cube(name), 33);
+    EXPECT_EQ(run.clip(), clipBefore);
 }
 
 // A custom export writes where and how it was asked, and leaves every stored setting as it was.

@@ -76,7 +76,8 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
 
     PlugInThread plugin(bridge.requestPath(), true);
     const auto failure =
-        bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib());
+        bridge.connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib())
+            .failure;
     plugin.finish();
 
     EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
@@ -129,8 +130,9 @@ TEST(AutoDisableCaptureSim, AnUnconsumedRequestTimesOutAndIsTakenBackBeforeThePa
     QTemporaryDir root;
     const QString log = root.filePath(QStringLiteral("switches.txt"));
     const QString recorder = writeSwitchRecorder(root.path(), bridge, log);
-    const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
-                                                                 bridge.requestPath(), recorder);
+    const auto failure =
+        bridge.connector.captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), recorder)
+            .failure;
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->errorDescription(),
               QStringLiteral("Capture timed out - ensure LUT Generator node is in the chain"));
@@ -166,8 +168,10 @@ void captureStoppedInItsWait(std::chrono::milliseconds grace, Check check) {
         QTemporaryDir root;
         const QString library = writeClockStopper(root.path(), bridge);
         PlugInThread plugin(bridge.requestPath(), false);
-        const auto failure = bridge.connector.captureWithAutoDisable(QStringLiteral("x"),
-                                                                     bridge.requestPath(), library);
+        const auto failure =
+            bridge.connector
+                .captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(), library)
+                .failure;
         plugin.finish();
         if (!plugin.sawRequest() && limit < 30s)
             continue;
@@ -200,34 +204,121 @@ TEST(AutoDisableCaptureSim, KilledAtTheTimeLimitTheClipIsStillPutBack) {
     });
 }
 
-// When neither the program nor the second attempt can put the clip back, the failure says so and
-// names both versions, so the user can put them right before rendering.
-TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
+// Resolve keeps the temporary version, in the program's clean-up and in the second attempt: the
+// clip is back on its own version, so the capture stands and only the version left is told.
+TEST(AutoDisableCaptureSim, ATemporaryVersionResolveKeepsIsToldApartFromAClipNotBack) {
     QString refusingDelete = QString::fromUtf8(kScene);
     refusingDelete.insert(1,
                           QStringLiteral(R"("failing": ["TimelineItem.DeleteVersionByName"], )"));
     SimBridge bridge(refusingDelete.toUtf8().constData());
     PlugInThread plugin(bridge.requestPath(), true);
-    const auto failure = bridge.connector.captureWithAutoDisable(
+    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
         QStringLiteral("x"), bridge.requestPath(), bridge.lib());
     plugin.finish();
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), Kind::cleanupFailed);
+    EXPECT_FALSE(ended.failure) << ended.failure->errorDescription().toStdString();
+    EXPECT_EQ(bridge.clip().value("currentVersion").toString(), QStringLiteral("Version 1"));
     const QString temporary =
         bridge.clip().value("versions").toArray().last().toObject().value("name").toString();
     EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
-    EXPECT_EQ(failure->errorDescription(),
+    EXPECT_EQ(ended.temporaryVersionLeft,
+              QStringLiteral("Resolve did not delete the temporary version \"") + temporary +
+                  QStringLiteral("\" that the capture made on the clip: delete it in Resolve's "
+                                 "Color page."));
+    // The program's clean-up and the second attempt each tried.
+    EXPECT_EQ(bridge.calls(QStringLiteral("TimelineItem.DeleteVersionByName")).size(), 2);
+}
+
+// When neither the program nor the second attempt can put the clip back on its own version, the
+// failure says so and names both versions, so the user can put them right before rendering.
+TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
+    SimBridge bridge(kScene);
+    QTemporaryDir root;
+    const QString refusing = test::writeWrappingLibrary(root.path(), bridge.lib(), "", R"(
+class _Refusing:
+    def __init__(self, target):
+        self._target = target
+    def __getattr__(self, name):
+        method = getattr(self._target, name)
+        def call(*args):
+            args = tuple(a._target if isinstance(a, _Refusing) else a for a in args)
+            if name == "LoadVersionByName" and args[0] == "Version 1":
+                return False
+            return _wrap(method(*args))
+        return call
+
+def _wrap(value):
+    if value is None or isinstance(value, (bool, int, float, str, bytes, dict)):
+        return value
+    if isinstance(value, list):
+        return [_wrap(item) for item in value]
+    return _Refusing(value)
+
+def scriptapp(name):
+    return _wrap(_real.scriptapp(name))
+)");
+    PlugInThread plugin(bridge.requestPath(), true);
+    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), refusing);
+    plugin.finish();
+
+    ASSERT_TRUE(ended.failure);
+    EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
+    EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
+    const QString temporary = bridge.clip().value("currentVersion").toString();
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+    EXPECT_EQ(ended.failure->errorDescription(),
               QStringLiteral("Resolve could not be put back as it was before the capture (Resolve "
-                             "did not delete the version ") +
-                  temporary +
-                  QStringLiteral("). Before you render, load the clip's version \"Version 1\" in "
-                                 "Resolve's Color page and delete the version \"") +
+                             "did not go back to the version Version 1). Before you render, load "
+                             "the clip's version \"Version 1\" in Resolve's Color page and delete "
+                             "the version \"") +
                   temporary +
                   QStringLiteral("\": the capture switched the HALD node on and the spatial "
                                  "effects off there."));
-    // The program's clean-up and the second attempt each tried.
-    EXPECT_EQ(bridge.calls(QStringLiteral("TimelineItem.DeleteVersionByName")).size(), 2);
+}
+
+// A program that ends without an outcome line did not capture, and one that changed the grade
+// without saying it put it back may have left the HALD node on.
+TEST(AutoDisableCaptureSim, NoOutcomeIsNoCapture) {
+    SimBridge bridge(kScene);
+    QTemporaryDir root;
+    const QString quitting =
+        test::writeWrappingLibrary(root.path(), bridge.lib(), "import os, sys\n",
+                                   R"(
+class _Quitting:
+    def __init__(self, target):
+        self._target = target
+    def __getattr__(self, name):
+        method = getattr(self._target, name)
+        def call(*args):
+            args = tuple(a._target if isinstance(a, _Quitting) else a for a in args)
+            answer = method(*args)
+            if name == "SetNodeEnabled" and args == (1, True):
+                sys.stdout.flush()
+                os._exit(0)
+            return _wrap(answer)
+        return call
+
+def _wrap(value):
+    if value is None or isinstance(value, (bool, int, float, str, bytes, dict)):
+        return value
+    if isinstance(value, list):
+        return [_wrap(item) for item in value]
+    return _Quitting(value)
+
+def scriptapp(name):
+    return _wrap(_real.scriptapp(name))
+)");
+    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+        QStringLiteral("x"), bridge.requestPath(), quitting);
+    ASSERT_TRUE(ended.failure);
+    EXPECT_EQ(ended.failure->errorDescription(),
+              QStringLiteral("The capture inside Resolve ended without saying whether it "
+                             "captured."));
+    EXPECT_TRUE(ended.haldMayBeOn);
+    // The second program put the clip back on its own version.
+    EXPECT_EQ(bridge.clip().value("currentVersion").toString(), QStringLiteral("Version 1"));
+    EXPECT_EQ(bridge.clip().value("versions").toArray().size(), 1);
 }
 
 TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
@@ -236,7 +327,7 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
                                {"label": "Soft", "tools": ["Blur"]}]]}]}}})");
     EXPECT_EQ(single.connector
                   .captureWithAutoDisable(QStringLiteral("x"), single.requestPath(), single.lib())
-                  ->errorDescription(),
+                  .failure->errorDescription(),
               QStringLiteral("Need at least 2 Zelo Vantis nodes (HALD Generator + LUT Generator) "
                              "for auto-disable capture"));
     EXPECT_TRUE(versionCalls(single).isEmpty());
@@ -247,7 +338,7 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     EXPECT_EQ(
         noVersion.connector
             .captureWithAutoDisable(QStringLiteral("x"), noVersion.requestPath(), noVersion.lib())
-            ->errorDescription(),
+            .failure->errorDescription(),
         QStringLiteral("Failed to create temporary version"));
     EXPECT_EQ(versionCalls(noVersion), QStringList({R"(AddVersion ["TEMP",0])"}));
     EXPECT_FALSE(QFile::exists(noVersion.requestPath()));
@@ -255,8 +346,10 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     QString refusingLoad = QString::fromUtf8(kScene);
     refusingLoad.insert(1, QStringLiteral(R"("failing": ["TimelineItem.LoadVersionByName"], )"));
     SimBridge noLoad(refusingLoad.toUtf8().constData());
-    const auto failure = noLoad.connector.captureWithAutoDisable(
-        QStringLiteral("x"), noLoad.requestPath(), noLoad.lib());
+    const auto failure =
+        noLoad.connector
+            .captureWithAutoDisable(QStringLiteral("x"), noLoad.requestPath(), noLoad.lib())
+            .failure;
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::scriptError);
     EXPECT_TRUE(
@@ -271,8 +364,10 @@ TEST(AutoDisableCaptureSim, BelowVersion20ItRefusesInWords) {
     SimBridge bridge(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "enabled": false}, {"label": "Blur"},
                                {"label": "LUT"}]]}]}}})");
-    const auto failed = bridge.connector.captureWithAutoDisable(QStringLiteral("OUTPUT_PATH=/x"),
-                                                                bridge.requestPath(), bridge.lib());
+    const auto failed = bridge.connector
+                            .captureWithAutoDisable(QStringLiteral("OUTPUT_PATH=/x"),
+                                                    bridge.requestPath(), bridge.lib())
+                            .failure;
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(failed->kind(), Kind::scriptError);
     EXPECT_EQ(failed->errorDescription(),
@@ -301,7 +396,7 @@ TEST(AutoDisableCaptureSim, ARequestThatCannotBeWrittenWholeIsNeverPublished) {
                                 QStringLiteral("\nDECIMAL_PRECISION=6");
 
     const auto failed =
-        connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib());
+        connector.captureWithAutoDisable(requestText, bridge.requestPath(), bridge.lib()).failure;
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(failed->kind(), Kind::scriptError);
     EXPECT_TRUE(failed->errorDescription().startsWith(

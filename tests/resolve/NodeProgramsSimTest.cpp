@@ -168,6 +168,77 @@ TEST(NodeProgramsSim, MissingPiecesFailTheEnableProgramOnly) {
     closed.connector.refreshLutList(closed.lib());
 }
 
+// The stand-in's scripting library behind one under which the program ends by `ending` (Python)
+// right after Resolve switched a node on.
+QString writeEndingAfterTheSwitch(const QString& root, const SimBridge& bridge,
+                                  const QByteArray& ending) {
+    return test::writeWrappingLibrary(root, bridge.lib(), "import os, signal, sys\n",
+                                      R"(
+class _Ending:
+    def __init__(self, target):
+        self._target = target
+    def __getattr__(self, name):
+        method = getattr(self._target, name)
+        def call(*args):
+            answer = method(*args)
+            if name == "SetNodeEnabled" and args[1]:
+)" + ending + R"(
+            return _wrap(answer)
+        return call
+
+def _wrap(value):
+    if value is None or isinstance(value, (bool, int, float, str, bytes, dict)):
+        return value
+    if isinstance(value, list):
+        return [_wrap(item) for item in value]
+    return _Ending(value)
+
+def scriptapp(name):
+    return _wrap(_real.scriptapp(name))
+)");
+}
+
+// An enable program that failed tells whether the node may be on: not when it said why it would
+// not switch it, or never ran; whatever else ended it may have come after the switch.
+TEST(NodeProgramsSim, AFailedEnableTellsWhetherTheNodeMayBeOn) {
+    const char* scene = R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD"}]]}]}}})";
+    struct Case {
+        const char* name;
+        const char* ending; // empty: the stand-in's own library
+        const char* label;
+        bool mayBeOn;
+    };
+    const Case cases[] = {
+        {"its own error", "", "Missing", false},
+        {"killed", "                os.kill(os.getpid(), signal.SIGKILL)", "HALD", true},
+        {"raised", "                raise RuntimeError('lost the connection')", "HALD", true},
+        {"no outcome", "                sys.stdout.flush()\n                os._exit(0)", "HALD",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBridge bridge(scene);
+        const QString lib = *c.ending == '\0'
+                                ? bridge.lib()
+                                : writeEndingAfterTheSwitch(bridge.sim.folder(), bridge, c.ending);
+        const auto failure = bridge.connector.enableNode(QString::fromUtf8(c.label), lib, 1);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->nodeMayBeOn, c.mayBeOn) << failure->errorDescription().toStdString();
+    }
+
+    SimBridge closed(scene);
+    closed.sim.stop();
+    const auto notRunning = closed.connector.enableNode(QStringLiteral("HALD"), closed.lib(), 1);
+    ASSERT_TRUE(notRunning);
+    EXPECT_FALSE(notRunning->nodeMayBeOn);
+    ResolveConnector noPython(test::bridgePaths(closed.sim.folder(), {}), test::shortLimits());
+    const auto noProgram = noPython.enableNode(QStringLiteral("HALD"), closed.lib(), 1);
+    ASSERT_TRUE(noProgram);
+    EXPECT_EQ(noProgram->kind(), Kind::pythonNotFound);
+    EXPECT_FALSE(noProgram->nodeMayBeOn);
+}
+
 TEST(NodeProgramsSim, RefreshAsksResolveToRereadItsLuts) {
     SimBridge bridge(R"({"version": "20.2.0", "project": {}})");
     bridge.connector.refreshLutList(bridge.lib());

@@ -145,9 +145,11 @@ protected:
             connector.findInterpreter(QString());
             ASSERT_EQ(connector.pythonPath(), std::optional<QString>(python));
             const QString library = m_planted.filePath(QStringLiteral("missing/fusionscript.so"));
-            const auto autoDisable = connector.captureWithAutoDisable(
-                QStringLiteral("OUTPUT_PATH=/x.cube"),
-                m_planted.filePath(QStringLiteral("request")), library);
+            const auto autoDisable =
+                connector
+                    .captureWithAutoDisable(QStringLiteral("OUTPUT_PATH=/x.cube"),
+                                            m_planted.filePath(QStringLiteral("request")), library)
+                    .failure;
             ASSERT_TRUE(autoDisable.has_value());
             EXPECT_EQ(autoDisable->kind(), ResolveError::Kind::fusionscriptLoadFailed)
                 << autoDisable->errorDescription().toStdString();

@@ -118,7 +118,8 @@ void expectAutoDisableRoad(const TextCase& c, const QString& python, const QStri
 
     PlugInThread plugin(bridge.requestPath(), true);
     const auto failure =
-        bridge.connector.captureWithAutoDisable(request, bridge.requestPath(), bridge.lib());
+        bridge.connector.captureWithAutoDisable(request, bridge.requestPath(), bridge.lib())
+            .failure;
     plugin.finish();
     EXPECT_FALSE(failure) << failure->errorDescription().left(2000).toStdString();
     EXPECT_TRUE(plugin.received() == request.toUtf8())

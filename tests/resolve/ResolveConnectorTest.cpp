@@ -127,8 +127,10 @@ TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {
         [&] { return connector.connect(lib); },
         [&] { return connector.enableNode(QStringLiteral("HALD"), lib, 1); },
         [&] {
-            return connector.captureWithAutoDisable(
-                QStringLiteral("x"), root() + QStringLiteral("/mireth_request.tmp"), lib);
+            return connector
+                .captureWithAutoDisable(QStringLiteral("x"),
+                                        root() + QStringLiteral("/mireth_request.tmp"), lib)
+                .failure;
         },
         [&]() -> std::optional<ResolveError> {
             const auto result = connector.preflightScan(lib, 1);
@@ -206,9 +208,12 @@ TEST_F(ResolveConnectorTest, EveryProgramHandlesResolveNotRunning) {
               QStringLiteral("Resolve not running or scripting disabled"));
     EXPECT_EQ(notRunning(connector.enableNode(QStringLiteral("HALD"), lib, 1)),
               QStringLiteral("Resolve not running"));
-    EXPECT_EQ(notRunning(connector.captureWithAutoDisable(
-                  QStringLiteral("x"), root() + QStringLiteral("/mireth_request.tmp"), lib)),
-              QStringLiteral("Resolve not running"));
+    EXPECT_EQ(
+        notRunning(connector
+                       .captureWithAutoDisable(QStringLiteral("x"),
+                                               root() + QStringLiteral("/mireth_request.tmp"), lib)
+                       .failure),
+        QStringLiteral("Resolve not running"));
     const auto scan = connector.preflightScan(lib, 1);
     ASSERT_FALSE(scan.ok());
     EXPECT_EQ(scan.error().errorDescription(), QStringLiteral("Resolve not running"));

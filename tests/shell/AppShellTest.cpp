@@ -291,6 +291,8 @@ public:
         waitForCancel();
         return {};
     }
+    // Told, not asked: nothing to wait for.
+    void showCleanupFailure(const QString&) override { ++cleanupFailures; }
     void cancelOpenAlert() override {
         if (m_open)
             m_open->exit(1);
@@ -300,6 +302,7 @@ public:
     std::function<void()> whileOpen;
     int shown = 0;
     int cancelled = 0;
+    int cleanupFailures = 0;
 
 private:
     void waitForCancel() {

@@ -36,6 +36,8 @@ class RefusingAlerts : public CaptureAlerts {
 public:
     bool showOverwriteConfirmation(const QString&) override { return false; }
     PreflightAnswer showPreflightWarning(const QList<PreflightWarning>&) override { return {}; }
+    void showCleanupFailure(const QString& description) override { cleanupFailures << description; }
+    QStringList cleanupFailures;
 };
 
 class NoAdmin : public AdminRunner {
