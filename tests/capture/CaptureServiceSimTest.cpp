@@ -81,6 +81,14 @@ public:
     QString request() const { return m_requestFolder + QStringLiteral("/mireth_request.tmp"); }
     QString response() const { return m_requestFolder + QStringLiteral("/mireth_response.tmp"); }
     QString cube(const QString& name) const { return output.filePath(name + ".cube"); }
+    // Captures with auto-disable as the answer to the preflight alert; gives the name the LUT was
+    // to take.
+    QString captureWithAutoDisable() {
+        alerts.answerPreflight({PreflightChoice::autoDisable, false});
+        const QString name = settings->generateFilename();
+        service.capture(*settings);
+        return name;
+    }
 
     // The current clip's version as the stand-in holds it now.
     QJsonObject clip() const {
@@ -573,9 +581,7 @@ TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
     SimCapture run(simScene(kBlurScene));
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     const QJsonObject clipBefore = run.clip();
-    run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
-    const QString name = run.settings->generateFilename();
-    run.service.capture(*run.settings);
+    const QString name = run.captureWithAutoDisable();
 
     EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
     EXPECT_EQ(run.notifier.shown.size(), 1);
@@ -724,9 +730,7 @@ TEST(CaptureServiceSim, AnAutoDisableProgramKilledInItsCleanUpStillCountsTheLut)
         SimCapture run(simScene(kBlurScene), 60s, python);
         ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
         const QJsonObject clipBefore = run.clip();
-        run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
-        const QString name = run.settings->generateFilename();
-        run.service.capture(*run.settings);
+        const QString name = run.captureWithAutoDisable();
 
         EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
         expectWarmGrade(run.cube(name), 33);
@@ -734,6 +738,8 @@ TEST(CaptureServiceSim, AnAutoDisableProgramKilledInItsCleanUpStillCountsTheLut)
         EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
         EXPECT_EQ(run.clip(), clipBefore);
         EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+        // The program did misbehave: a capture it left alone ends the same way.
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("misbehaved"))));
     }
 }
 
@@ -777,9 +783,7 @@ TEST(CaptureServiceSim, ALutPublishedBeforeTheTimeLimitIsNotATimeOut) {
         SimCapture run(simScene(kBlurScene), 60s, python, limits);
         ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
         const QJsonObject clipBefore = run.clip();
-        run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
-        const QString name = run.settings->generateFilename();
-        run.service.capture(*run.settings);
+        const QString name = run.captureWithAutoDisable();
         // A busy machine that reached the limit before the plug-in wrote: again, with more time.
         if (!QFile::exists(run.cube(name)) && limit < 60s)
             continue;
@@ -787,6 +791,8 @@ TEST(CaptureServiceSim, ALutPublishedBeforeTheTimeLimitIsNotATimeOut) {
         EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
         EXPECT_EQ(run.settings->versionNumber(), 2);
         EXPECT_EQ(run.clip(), clipBefore);
+        // The program was held: one left alone ends the same way.
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("misbehaved"))));
         return;
     }
 }
@@ -820,9 +826,7 @@ TEST(CaptureServiceSim, AutoDisableWithManyFlaggedNodesHasTimeForEverySwitch) {
     SimCapture run(scene, 60s, python, limits);
     ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
     const QJsonObject clipBefore = run.clip();
-    run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
-    const QString name = run.settings->generateFilename();
-    run.service.capture(*run.settings);
+    const QString name = run.captureWithAutoDisable();
 
     EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")));
     // The scene's own blur node and the added ones, off and on again; the HALD node on and off.

@@ -2,6 +2,7 @@
 
 #include "app/resolve/PythonStringLiteral.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
+#include "tests/resolve/InterceptingProxy.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,28 +36,13 @@ inline QString writeMisbehavingPython(const QString& folder, const char* method,
         "        os.close(os.open(marker, os.O_CREAT | os.O_EXCL | os.O_WRONLY))\n"
         "        return True\n"
         "    except OSError:\n"
-        "        return False\n"
-        "def _zv_wrap(value):\n"
-        "    if value is None or isinstance(value, (bool, int, float, str, bytes)):\n"
-        "        return value\n"
-        "    if isinstance(value, dict):\n"
-        "        return {key: _zv_wrap(item) for key, item in value.items()}\n"
-        "    if isinstance(value, list):\n"
-        "        return [_zv_wrap(item) for item in value]\n"
-        "    return _ZvWrapped(value)\n"
-        "class _ZvWrapped:\n"
-        "    def __init__(self, target):\n"
-        "        self._target = target\n"
-        "    def __getattr__(self, name):\n"
-        "        method = getattr(self._target, name)\n"
-        "        def call(*args):\n"
-        "            args = tuple(a._target if isinstance(a, _ZvWrapped) else a for a in args)\n"
-        "            if name == " +
-        pythonStringLiteral(QString::fromLatin1(method)).toUtf8() + " and (" + when +
-        ") and _zv_due():\n"
-        "                return _zv_wrap(_zv_misbehave(lambda: method(*args), args))\n"
-        "            return _zv_wrap(method(*args))\n"
-        "        return call\n"
+        "        return False\n" +
+        interceptingProxy(
+            "if name == " + pythonStringLiteral(QString::fromLatin1(method)).toUtf8() + " and (" +
+                when +
+                ") and _zv_due():\n"
+                "    return _zv_wrap(_zv_misbehave(lambda: method(*args), args))\n",
+            "") +
         "_zv_spec = _zv_util.spec_from_file_location\n"
         "def _zv_spec_from_file_location(name, *rest, **named):\n"
         "    spec = _zv_spec(name, *rest, **named)\n"

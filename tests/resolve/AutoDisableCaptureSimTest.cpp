@@ -89,37 +89,16 @@ TEST(AutoDisableCaptureSim, CapturesOnATemporaryVersionAndRestoresTheClip) {
 // The stand-in's scripting library behind a recorder that notes, at each node switch, whether a
 // request was waiting at that moment. Loads the real library by its path, as the programs do.
 QString writeSwitchRecorder(const QString& root, const SimBridge& bridge, const QString& log) {
-    const QByteArray head = "import os\n"
-                            "LOG = " +
-                            pythonStringLiteral(log).toUtf8() +
+    const QByteArray head = "LOG = " + pythonStringLiteral(log).toUtf8() +
                             "\n"
                             "REQUEST = " +
                             pythonStringLiteral(bridge.requestPath()).toUtf8() + "\n";
-    return test::writeWrappingLibrary(root, bridge.lib(), head, R"(
-def _wrap(value):
-    if value is None or isinstance(value, (bool, int, float, str, bytes)):
-        return value
-    if isinstance(value, dict):
-        return {key: _wrap(item) for key, item in value.items()}
-    if isinstance(value, list):
-        return [_wrap(item) for item in value]
-    return _Recorder(value)
-
-class _Recorder:
-    def __init__(self, target):
-        self._target = target
-    def __getattr__(self, name):
-        method = getattr(self._target, name)
-        def call(*args):
-            if name == "SetNodeEnabled":
-                with open(LOG, "a") as log:
-                    log.write("%d %s request %s\n" % (args[0], args[1], os.path.exists(REQUEST)))
-            return _wrap(method(*args))
-        return call
-
-def scriptapp(name):
-    return _wrap(_real.scriptapp(name))
-)");
+    return test::writeInterceptingLibrary(root, bridge.lib(), head, R"(
+if name == "SetNodeEnabled":
+    with open(LOG, "a") as log:
+        log.write("%d %s request %s\n" % (args[0], args[1], os.path.exists(REQUEST)))
+)",
+                                          "");
 }
 
 // Nothing consumes the request: it is taken back before the pattern goes off (switching it off
@@ -234,29 +213,11 @@ TEST(AutoDisableCaptureSim, ATemporaryVersionResolveKeepsIsToldApartFromAClipNot
 TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
     SimBridge bridge(kScene);
     QTemporaryDir root;
-    const QString refusing = test::writeWrappingLibrary(root.path(), bridge.lib(), "", R"(
-class _Refusing:
-    def __init__(self, target):
-        self._target = target
-    def __getattr__(self, name):
-        method = getattr(self._target, name)
-        def call(*args):
-            args = tuple(a._target if isinstance(a, _Refusing) else a for a in args)
-            if name == "LoadVersionByName" and args[0] == "Version 1":
-                return False
-            return _wrap(method(*args))
-        return call
-
-def _wrap(value):
-    if value is None or isinstance(value, (bool, int, float, str, bytes, dict)):
-        return value
-    if isinstance(value, list):
-        return [_wrap(item) for item in value]
-    return _Refusing(value)
-
-def scriptapp(name):
-    return _wrap(_real.scriptapp(name))
-)");
+    const QString refusing = test::writeInterceptingLibrary(root.path(), bridge.lib(), "", R"(
+if name == "LoadVersionByName" and args[0] == "Version 1":
+    return False
+)",
+                                                            "");
     PlugInThread plugin(bridge.requestPath(), true);
     const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
         QStringLiteral("x"), bridge.requestPath(), refusing);
@@ -282,32 +243,10 @@ def scriptapp(name):
 TEST(AutoDisableCaptureSim, NoOutcomeIsNoCapture) {
     SimBridge bridge(kScene);
     QTemporaryDir root;
-    const QString quitting =
-        test::writeWrappingLibrary(root.path(), bridge.lib(), "import os, sys\n",
-                                   R"(
-class _Quitting:
-    def __init__(self, target):
-        self._target = target
-    def __getattr__(self, name):
-        method = getattr(self._target, name)
-        def call(*args):
-            args = tuple(a._target if isinstance(a, _Quitting) else a for a in args)
-            answer = method(*args)
-            if name == "SetNodeEnabled" and args == (1, True):
-                sys.stdout.flush()
-                os._exit(0)
-            return _wrap(answer)
-        return call
-
-def _wrap(value):
-    if value is None or isinstance(value, (bool, int, float, str, bytes, dict)):
-        return value
-    if isinstance(value, list):
-        return [_wrap(item) for item in value]
-    return _Quitting(value)
-
-def scriptapp(name):
-    return _wrap(_real.scriptapp(name))
+    const QString quitting = test::writeInterceptingLibrary(root.path(), bridge.lib(), "", "", R"(
+if name == "SetNodeEnabled" and args == (1, True):
+    sys.stdout.flush()
+    os._exit(0)
 )");
     const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
         QStringLiteral("x"), bridge.requestPath(), quitting);

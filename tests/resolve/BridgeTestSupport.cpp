@@ -1,5 +1,6 @@
 #include "BridgeTestSupport.h"
 
+#include "InterceptingProxy.h"
 #include "app/resolve/PythonStringLiteral.h"
 
 #include <QDir>
@@ -119,6 +120,14 @@ QString writeWrappingLibrary(const QString& root, const QString& real, const QBy
                             "_real = importlib.util.module_from_spec(_spec)\n"
                             "_spec.loader.exec_module(_real)\n";
     return writeFakeLibrary(root, head + load + tail);
+}
+
+QString writeInterceptingLibrary(const QString& root, const QString& real, const QByteArray& head,
+                                 const QByteArray& before, const QByteArray& after) {
+    return writeWrappingLibrary(root, real, head,
+                                interceptingProxy(before, after) +
+                                    "def scriptapp(name):\n"
+                                    "    return _zv_wrap(_real.scriptapp(name))\n");
 }
 
 #ifdef ZV_BRIDGE_WITH_SIM

@@ -48,6 +48,12 @@ QString writeFakeLibrary(const QString& root, const QByteArray& body);
 QString writeWrappingLibrary(const QString& root, const QString& real, const QByteArray& head,
                              const QByteArray& tail);
 
+// A wrapping library whose every object is behind the proxy of InterceptingProxy.h, which runs
+// `before` and `after` around each call into the library at `real`. `head` runs first (imports,
+// and names the two need).
+QString writeInterceptingLibrary(const QString& root, const QString& real, const QByteArray& head,
+                                 const QByteArray& before, const QByteArray& after);
+
 // Plays the plug-in's part on a thread of its own: notes the request once it has been written
 // and, when asked to, consumes it (reads and removes it). It watches the request's folder, so it
 // sees a request as soon as one is there without looking again and again.

@@ -157,37 +157,9 @@ TEST(DrxExportSim, AFailedRenameLeavesNoTemporaryExport) {
 // The stand-in's scripting library behind one that sends the program SIGTERM once the still has
 // been exported, as a stop from outside would arrive.
 QString writeStopAfterExport(const QString& root, const SimBridge& bridge) {
-    return test::writeWrappingLibrary(root, bridge.lib(), "import os, signal\n", R"(
-def _wrap(value):
-    if value is None or isinstance(value, (bool, int, float, str, bytes)):
-        return value
-    if isinstance(value, dict):
-        return {key: _wrap(item) for key, item in value.items()}
-    if isinstance(value, list):
-        return [_wrap(item) for item in value]
-    return _Stopping(value)
-
-def _unwrap(value):
-    if isinstance(value, _Stopping):
-        return value._target
-    if isinstance(value, list):
-        return [_unwrap(item) for item in value]
-    return value
-
-class _Stopping:
-    def __init__(self, target):
-        self._target = target
-    def __getattr__(self, name):
-        method = getattr(self._target, name)
-        def call(*args):
-            result = _wrap(method(*[_unwrap(arg) for arg in args]))
-            if name == "ExportStills":
-                os.kill(os.getpid(), signal.SIGTERM)
-            return result
-        return call
-
-def scriptapp(name):
-    return _wrap(_real.scriptapp(name))
+    return test::writeInterceptingLibrary(root, bridge.lib(), "", "", R"(
+if name == "ExportStills":
+    os.kill(os.getpid(), signal.SIGTERM)
 )");
 }
 

@@ -172,30 +172,8 @@ TEST(NodeProgramsSim, MissingPiecesFailTheEnableProgramOnly) {
 // right after Resolve switched a node on.
 QString writeEndingAfterTheSwitch(const QString& root, const SimBridge& bridge,
                                   const QByteArray& ending) {
-    return test::writeWrappingLibrary(root, bridge.lib(), "import os, signal, sys\n",
-                                      R"(
-class _Ending:
-    def __init__(self, target):
-        self._target = target
-    def __getattr__(self, name):
-        method = getattr(self._target, name)
-        def call(*args):
-            answer = method(*args)
-            if name == "SetNodeEnabled" and args[1]:
-)" + ending + R"(
-            return _wrap(answer)
-        return call
-
-def _wrap(value):
-    if value is None or isinstance(value, (bool, int, float, str, bytes, dict)):
-        return value
-    if isinstance(value, list):
-        return [_wrap(item) for item in value]
-    return _Ending(value)
-
-def scriptapp(name):
-    return _wrap(_real.scriptapp(name))
-)");
+    return test::writeInterceptingLibrary(root, bridge.lib(), "", "",
+                                          "if name == \"SetNodeEnabled\" and args[1]:\n" + ending);
 }
 
 // An enable program that failed tells whether the node may be on: not when it said why it would
@@ -211,10 +189,9 @@ TEST(NodeProgramsSim, AFailedEnableTellsWhetherTheNodeMayBeOn) {
     };
     const Case cases[] = {
         {"its own error", "", "Missing", false},
-        {"killed", "                os.kill(os.getpid(), signal.SIGKILL)", "HALD", true},
-        {"raised", "                raise RuntimeError('lost the connection')", "HALD", true},
-        {"no outcome", "                sys.stdout.flush()\n                os._exit(0)", "HALD",
-         true},
+        {"killed", "    os.kill(os.getpid(), signal.SIGKILL)", "HALD", true},
+        {"raised", "    raise RuntimeError('lost the connection')", "HALD", true},
+        {"no outcome", "    sys.stdout.flush()\n    os._exit(0)", "HALD", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
