@@ -211,31 +211,38 @@ TEST(AutoDisableCaptureSim, ATemporaryVersionResolveKeepsIsToldApartFromAClipNot
 // When neither the program nor the second attempt can put the clip back on its own version, the
 // failure says so and names both versions, so the user can put them right before rendering.
 TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
-    SimBridge bridge(kScene);
-    QTemporaryDir root;
-    const QString refusing = test::writeInterceptingLibrary(root.path(), bridge.lib(), "", R"(
-if name == "LoadVersionByName" and args[0] == "Version 1":
-    return False
-)",
-                                                            "");
-    PlugInThread plugin(bridge.requestPath(), true);
-    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
-        QStringLiteral("x"), bridge.requestPath(), refusing);
-    plugin.finish();
+    // How Resolve fails to go back to the clip's own version: it says so, or it says it did and
+    // stays where it is.
+    const char* const refusals[] = {"False", "True"};
+    for (const char* answer : refusals) {
+        SCOPED_TRACE(std::string("LoadVersionByName answers ") + answer);
+        SimBridge bridge(kScene);
+        QTemporaryDir root;
+        const QString refusing = test::writeInterceptingLibrary(
+            root.path(), bridge.lib(), "",
+            QByteArray("if name == \"LoadVersionByName\" and args[0] == \"Version 1\":\n"
+                       "    return ") +
+                answer + "\n",
+            "");
+        PlugInThread plugin(bridge.requestPath(), true);
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), refusing);
+        plugin.finish();
 
-    ASSERT_TRUE(ended.failure);
-    EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
-    EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
-    const QString temporary = bridge.clip().value("currentVersion").toString();
-    EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
-    EXPECT_EQ(ended.failure->errorDescription(),
-              QStringLiteral("Resolve could not be put back as it was before the capture (Resolve "
-                             "did not go back to the version Version 1). Before you render, load "
-                             "the clip's version \"Version 1\" in Resolve's Color page and delete "
-                             "the version \"") +
-                  temporary +
-                  QStringLiteral("\": the capture switched the HALD node on and the spatial "
-                                 "effects off there."));
+        ASSERT_TRUE(ended.failure);
+        EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
+        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
+        const QString temporary = bridge.clip().value("currentVersion").toString();
+        EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+        EXPECT_EQ(ended.failure->errorDescription(),
+                  QStringLiteral("Resolve could not be put back as it was before the capture "
+                                 "(Resolve did not go back to the version Version 1). Before you "
+                                 "render, load the clip's version \"Version 1\" in Resolve's Color "
+                                 "page and delete the version \"") +
+                      temporary +
+                      QStringLiteral("\": the capture switched the HALD node on and the spatial "
+                                     "effects off there."));
+    }
 }
 
 // A program that ends without an outcome line did not capture, and one that changed the grade
