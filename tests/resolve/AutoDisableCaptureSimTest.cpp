@@ -211,18 +211,39 @@ TEST(AutoDisableCaptureSim, ATemporaryVersionResolveKeepsIsToldApartFromAClipNot
 // When neither the program nor the second attempt can put the clip back on its own version, the
 // failure says so and names both versions, so the user can put them right before rendering.
 TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
-    // How Resolve fails to go back to the clip's own version: it says so, or it says it did and
-    // stays where it is.
-    const char* const refusals[] = {"False", "True"};
-    for (const char* answer : refusals) {
-        SCOPED_TRACE(std::string("LoadVersionByName answers ") + answer);
-        SimBridge bridge(kScene);
+    // kScene's clip with a second version of the user's own.
+    const char* const twoVersions = R"({"version": "20.2.0", "project": {"timeline": {
+        "currentItem": 0, "clips": [{"currentVersion": "Version 1", "versions": [
+            {"name": "Version 1", "type": 0, "layers": [[
+                {"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                {"label": "Soft", "tools": ["Blur", "OFX: Glow"]},
+                {"label": "Curves", "tools": ["Custom Curves"]},
+                {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]},
+            {"name": "Other", "type": 0, "layers": [[
+                {"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}]}}})";
+    // How Resolve fails to go back to the clip's own version: it says so, it says it did and stays
+    // where it is, or it goes to another version.
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* answer; // what LoadVersionByName("Version 1", …) does instead
+        const char* endsOn; // the version the clip is left on; empty: the temporary one
+    };
+    const Case cases[] = {
+        {"refused", kScene, "return False", ""},
+        {"answered but not done", kScene, "return True", ""},
+        {"another version loaded", twoVersions, "return method(\"Other\", args[1])", "Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBridge bridge(c.scene);
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
         QTemporaryDir root;
         const QString refusing = test::writeInterceptingLibrary(
             root.path(), bridge.lib(), "",
-            QByteArray("if name == \"LoadVersionByName\" and args[0] == \"Version 1\":\n"
-                       "    return ") +
-                answer + "\n",
+            QByteArray("if name == \"LoadVersionByName\" and args[0] == \"Version 1\":\n    ") +
+                c.answer + "\n",
             "");
         PlugInThread plugin(bridge.requestPath(), true);
         const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
@@ -232,8 +253,14 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
         ASSERT_TRUE(ended.failure);
         EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
         EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
-        const QString temporary = bridge.clip().value("currentVersion").toString();
+        QString temporary;
+        for (const QJsonObject& entry : bridge.sim.calls()) {
+            if (entry.value("call").toString() == QLatin1String("TimelineItem.AddVersion"))
+                temporary = entry.value("args").toArray().first().toString();
+        }
         EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+        EXPECT_EQ(bridge.clip().value("currentVersion").toString(),
+                  *c.endsOn ? QString::fromUtf8(c.endsOn) : temporary);
         EXPECT_EQ(ended.failure->errorDescription(),
                   QStringLiteral("Resolve could not be put back as it was before the capture "
                                  "(Resolve did not go back to the version Version 1). Before you "
