@@ -73,17 +73,15 @@ void TrayPanel::show() {
 }
 
 void TrayPanel::openPanel() {
+    // The panel is held to the height of the screen it opens on before it is placed there.
     if (m_mode == Mode::tray) {
-        // The panel is held to the height of the screen it opens on before it is placed there.
         if (QScreen* screen = iconScreen())
             m_panel->setScreen(screen);
-        m_panel->keepOnScreen();
-        m_panel->adjustSize();
-        placePopup();
-    } else {
-        m_panel->keepOnScreen();
-        m_panel->adjustSize();
     }
+    m_panel->keepOnScreen();
+    m_panel->adjustSize();
+    if (m_mode == Mode::tray)
+        placePopup();
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
