@@ -66,13 +66,7 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
     m_settingsArea =
         new MenuBarSettingsArea(m_services.settings, m_services.panels, std::move(homeDirectory));
     // On a small screen the settings scroll, so the capture buttons and the bottom row stay on it.
-    m_settingsScroll = new QScrollArea;
-    m_settingsScroll->setFrameShape(QFrame::NoFrame);
-    m_settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_settingsScroll->setWidgetResizable(true);
-    m_settingsScroll->viewport()->setAutoFillBackground(false);
-    m_settingsScroll->setWidget(m_settingsArea);
-    m_settingsArea->setAutoFillBackground(false);
+    m_settingsScroll = panelStyle::verticalScrollArea(m_settingsArea);
     m_settingsScroll->setFixedHeight(settingsHeight());
     // The hint and the refusals under the preview come and go with the settings.
     m_settingsArea->installEventFilter(this);

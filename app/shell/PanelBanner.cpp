@@ -29,13 +29,7 @@ PanelBanner::PanelBanner(QWidget* parent) : QWidget(parent) {
     QSizePolicy followPanel = m_text->sizePolicy();
     followPanel.setHorizontalPolicy(QSizePolicy::Ignored);
     m_text->setSizePolicy(followPanel);
-    m_textArea = new QScrollArea;
-    m_textArea->setFrameShape(QFrame::NoFrame);
-    m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textArea->setWidgetResizable(true);
-    m_textArea->viewport()->setAutoFillBackground(false);
-    m_textArea->setWidget(m_text);
-    m_text->setAutoFillBackground(false);
+    m_textArea = panelStyle::verticalScrollArea(m_text);
     QSizePolicy fitText = m_textArea->sizePolicy();
     fitText.setHorizontalPolicy(QSizePolicy::Ignored);
     m_textArea->setSizePolicy(fitText);

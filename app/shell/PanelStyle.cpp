@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace zv::panelStyle {
@@ -65,6 +66,17 @@ QToolButton* symbolButton(const QString& symbol, const QString& toolTip, QWidget
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QScrollArea* verticalScrollArea(QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
+    return area;
 }
 
 void tintBox(QWidget* box, SymbolColor color, int padding) {

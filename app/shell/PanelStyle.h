@@ -6,6 +6,7 @@
 
 class QFont;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -29,6 +30,10 @@ void setSymbol(QLabel* label, const QString& symbol, SymbolColor color, int size
 
 // A flat button showing only a symbol, with a tooltip.
 QToolButton* symbolButton(const QString& symbol, const QString& toolTip, QWidget* parent = nullptr);
+
+// A frameless scroll area around content that scrolls only up and down and shows the panel's
+// background through it, for a part of the panel that may be taller than the screen leaves.
+QScrollArea* verticalScrollArea(QWidget* content);
 
 // A box with a background of the colour at 10 % opacity and rounded corners; its layout's margins
 // are the padding.
