@@ -151,13 +151,10 @@ std::error_code makeFolders(const CubeFileCalls& calls, const fs::path& folder,
     return {};
 }
 
-// What a lock refused on a temporary file of ours says.
+// What a lock refused on a temporary file of ours says, as a lock of this write's own showed.
 enum class Refusal {
-    held,         // another writer holds it: the file system took this write's own mark
+    held,         // another writer holds it: the file system took this write's own lock
     tellsNothing, // the file system refuses every lock: it refused this write's own
-    // No mark of this write's to go by (it has no file yet): a lock taken on any of the files
-    // shows that the file system keeps marks, and until one is, a refusal tells nothing.
-    unknown,
 };
 
 // Opens name in dir when it may be a leftover: a regular file of this user, other than ours,
@@ -209,10 +206,6 @@ void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const s
         ::close(dir);
         return;
     }
-    // Refused where it is not yet known whether the file system keeps marks, and old enough to
-    // go by age: decided once every file has been looked at.
-    std::vector<std::string> undecided;
-    bool marksKept = false;
     while (const dirent* entry = ::readdir(entries)) {
         if (!isTemporaryName(entry->d_name))
             continue;
@@ -222,25 +215,9 @@ void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const s
             continue;
         // Held while we look.
         const int locked = lockWhole(calls, file, F_RDLCK);
-        marksKept = marksKept || locked == 0;
-        const bool refused = heldByAnother(locked);
         const bool stale = unchangedForStaleAge(opened, ours);
-        if (locked == 0 || (stale && (!refused || refusal == Refusal::tellsNothing)))
+        if (locked == 0 || (stale && (!heldByAnother(locked) || refusal == Refusal::tellsNothing)))
             removeIfStill(dir, entry->d_name, opened);
-        else if (refused && stale && refusal == Refusal::unknown)
-            undecided.emplace_back(entry->d_name);
-        ::close(file);
-    }
-    // No lock was taken here: every refusal may have been the file system's.
-    if (marksKept)
-        undecided.clear();
-    for (const std::string& name : undecided) {
-        struct stat opened {};
-        const int file = openUnchanged(dir, name.c_str(), ours, opened);
-        if (file < 0)
-            continue;
-        if (unchangedForStaleAge(opened, ours))
-            removeIfStill(dir, name.c_str(), opened);
         ::close(file);
     }
     ::closedir(entries);
@@ -312,10 +289,17 @@ bool CubeFilePublisher::removeAbandonedWithoutFile() {
     // have given.
     struct stat now {};
     const bool stamped = ::futimens(dir, nullptr) == 0 && ::fstat(dir, &now) == 0;
-    ::close(dir);
-    // No file of this write's has been marked yet.
+    // No file of this write's could be made to be marked: a lock on the folder tells whether the
+    // file system keeps locks. Nobody else can hold one against it (no folder is open for
+    // writing), so a refusal is the file system's. What the leftovers' locks answer cannot tell:
+    // live writers may hold every one of them. (A network file system keeps a folder's lock on
+    // this machine and grants it; a leftover's lock granted there, maybe unseen by the machine
+    // holding it, goes by kUnchangedAge, as after any write's own lock.)
+    const Refusal refusal =
+        heldByAnother(lockWhole(calls_, dir, F_RDLCK)) ? Refusal::tellsNothing : Refusal::held;
     if (stamped)
-        removeAbandoned(calls_, folder, now, Refusal::unknown);
+        removeAbandoned(calls_, folder, now, refusal);
+    ::close(dir);
     return stamped;
 }
 

@@ -65,9 +65,9 @@ public:
     // on another machine has marked its file without this one seeing it, and is kept by this.
     static constexpr std::chrono::minutes kUnchangedAge{1};
     // Where the file system keeps no marks at all, the age for every temporary file of ours; so
-    // too where it refuses every lock, and where a refused lock cannot tell (a full file system
-    // on which no file of this write's was marked yet, nor any other lock taken). An hour also
-    // absorbs a machine suspended mid-write.
+    // too where it refuses every lock, as it refused this write's own (on its file, or, on a full
+    // file system where no file could be made, on the folder). An hour also absorbs a machine
+    // suspended mid-write.
     static constexpr std::chrono::minutes kStaleAge{60};
 
 private:

@@ -8,6 +8,11 @@ QString unsafeFilename(const QString& source) {
                                    "cannot hold \"/\" or be \".\" or \"..\"");
 }
 
+QString longFilename(const QString& source) {
+    return source + QStringLiteral(" makes the file name longer than the folder's file system "
+                                   "takes - shorten it");
+}
+
 } // namespace
 
 QString errorDescription(CaptureError error) {
@@ -29,6 +34,19 @@ QString errorDescription(CaptureError error) {
         return unsafeFilename(QStringLiteral("The ODT field"));
     case CaptureError::unsafeFilenameFromNote:
         return unsafeFilename(QStringLiteral("The Note field"));
+    case CaptureError::filenameTooLongFromTemplate:
+        return longFilename(QStringLiteral("The naming template"));
+    case CaptureError::filenameTooLongFromShow:
+        return longFilename(QStringLiteral("The Show field"));
+    case CaptureError::filenameTooLongFromIdt:
+        return longFilename(QStringLiteral("The IDT field"));
+    case CaptureError::filenameTooLongFromOdt:
+        return longFilename(QStringLiteral("The ODT field"));
+    case CaptureError::filenameTooLongFromNote:
+        return longFilename(QStringLiteral("The Note field"));
+    case CaptureError::customFilenameTooLong:
+        return QStringLiteral(
+            "The file name is longer than the folder's file system takes - shorten it");
     case CaptureError::noDrxOutputDirectory:
         return QStringLiteral("No DRX output directory configured");
     case CaptureError::outputDirectoryCannotBeSent:

@@ -18,6 +18,15 @@ enum class CaptureError {
     unsafeFilenameFromIdt,
     unsafeFilenameFromOdt,
     unsafeFilenameFromNote,
+    // The file name, with its ending, is longer than the file system of the LUT folder (or of
+    // the DRX folder) takes. One case for each source, the one that brings most of the name.
+    filenameTooLongFromTemplate,
+    filenameTooLongFromShow,
+    filenameTooLongFromIdt,
+    filenameTooLongFromOdt,
+    filenameTooLongFromNote,
+    // A custom export's file name, the same.
+    customFilenameTooLong,
     noDrxOutputDirectory,
     // The LUT folder's path holds a line feed, a carriage return or a NUL, which the request (one
     // value per line) cannot carry: the LUT would go to another folder than the one chosen.

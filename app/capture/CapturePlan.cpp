@@ -3,6 +3,7 @@
 #include "app/capture/CaptureSettings.h"
 #include "app/capture/GeneratedFilename.h"
 #include "common/CaptureFiles.h"
+#include "common/FileNameLength.h"
 #include "common/LutOutputPath.h"
 
 #include <QDir>
@@ -40,6 +41,31 @@ QString cubePath(const QString& folder, const QString& name) {
         return path;
     return lutOutputPath(
         QString::fromStdString(joinPath(QDir::currentPath().toStdString(), path.toStdString())));
+}
+
+// The still's program names its file after the LUT.
+constexpr QLatin1StringView kDrxEnding(".drx");
+
+bool fitsFolder(const QString& folder, const QString& fileName) {
+    return fileNameFits(folder.toStdString(), fileName.toStdString());
+}
+
+// The files named after name fit their folders: the .cube file, where cubePath puts it, and the
+// DRX still, where one is to be exported (drxFolder).
+bool namedFilesFit(const QString& lutFolder, const QString& name,
+                   const std::optional<QString>& drxFolder) {
+    const QString path = cubePath(lutFolder, name);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return fitsFolder(slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)) &&
+           (!drxFolder || fitsFolder(*drxFolder, name + kDrxEnding));
+}
+
+// The DRX folder, when the capture is to export a still there.
+std::optional<QString> drxFolderUsed(const CaptureSettings& settings, bool exportDrx) {
+    const QString folder = settings.drxOutputDirectory();
+    if (!exportDrx || folder.isEmpty() || folderRefusal(CaptureFolder::drx, folder))
+        return std::nullopt;
+    return folder;
 }
 
 } // namespace
@@ -83,6 +109,9 @@ planCapture(const CaptureSettings& settings,
             return CaptureError::invalidFilename;
         if (exportOverride->exportDrx && settings.drxOutputDirectory().isEmpty())
             return CaptureError::noDrxOutputDirectory;
+        if (!namedFilesFit(exportOverride->outputDirectory, plan.filename,
+                           drxFolderUsed(settings, exportOverride->exportDrx)))
+            return CaptureError::customFilenameTooLong;
         plan.outputPath = cubePath(exportOverride->outputDirectory, plan.filename);
         plan.askBeforeOverwrite = true;
         plan.exportDrx = exportOverride->exportDrx;
@@ -96,7 +125,11 @@ planCapture(const CaptureSettings& settings,
             return CaptureError::noOutputDirectory;
         if (const auto refused = folderRefusal(CaptureFolder::lut, settings.outputDirectory()))
             return *refused;
-        const std::variant<QString, CaptureError> name = checkedGeneratedFilename(settings);
+        const std::optional<QString> drxFolder = drxFolderUsed(settings, settings.exportDrx());
+        const std::variant<QString, CaptureError> name =
+            checkedGeneratedFilename(settings, [&](const QString& filename) {
+                return namedFilesFit(settings.outputDirectory(), filename, drxFolder);
+            });
         if (const CaptureError* error = std::get_if<CaptureError>(&name))
             return *error;
         plan.filename = std::get<QString>(name);

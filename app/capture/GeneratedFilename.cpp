@@ -4,6 +4,9 @@
 #include "app/capture/FilledTemplate.h"
 #include "common/LutOutputPath.h"
 
+#include <map>
+#include <optional>
+
 namespace zv {
 namespace {
 
@@ -44,15 +47,61 @@ CaptureError sourceOfUnsafeName(const FilledTemplate& filled) {
                           : unsafeFrom(filled.sourceAt(0));
 }
 
+CaptureError longFrom(NamingSource source) {
+    switch (source) {
+    case NamingSource::show:
+        return CaptureError::filenameTooLongFromShow;
+    case NamingSource::idt:
+        return CaptureError::filenameTooLongFromIdt;
+    case NamingSource::odt:
+        return CaptureError::filenameTooLongFromOdt;
+    case NamingSource::note:
+        return CaptureError::filenameTooLongFromNote;
+    case NamingSource::templateText:
+    case NamingSource::version:
+    case NamingSource::date:
+    case NamingSource::time:
+    case NamingSource::index:
+        break;
+    }
+    return CaptureError::filenameTooLongFromTemplate;
+}
+
+// The bytes a UTF-16 unit takes in UTF-8: each half of a surrogate pair two of the four.
+int utf8Bytes(QChar unit) {
+    if (unit.isSurrogate())
+        return 2;
+    return unit.unicode() < 0x80 ? 1 : unit.unicode() < 0x800 ? 2 : 3;
+}
+
+// What to shorten in a name too long for its folder: the naming field, or the template (its own
+// text and the tokens it fills), that brings most of its bytes; of equals, the first to get there.
+CaptureError sourceOfLongName(const FilledTemplate& filled) {
+    const QString& name = filled.text();
+    std::map<CaptureError, int> bytes;
+    std::optional<CaptureError> most;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const CaptureError source = longFrom(filled.sourceAt(i));
+        const int brought = bytes[source] += utf8Bytes(name[i]);
+        if (!most || brought > bytes[*most])
+            most = source;
+    }
+    return most.value_or(CaptureError::filenameTooLongFromTemplate);
+}
+
 } // namespace
 
-std::variant<QString, CaptureError> checkedGeneratedFilename(const CaptureSettings& settings) {
+std::variant<QString, CaptureError>
+checkedGeneratedFilename(const CaptureSettings& settings,
+                         const std::function<bool(const QString&)>& fits) {
     const FilledTemplate filled = settings.filledFilename();
     const QString name = QString::fromStdString(normalizeLutName(filled.text().toStdString()));
     if (normalizeLutOutputPath(name.toStdString()).empty())
         return CaptureError::emptyFilename;
     if (!isPlainFileName(name.toStdString()))
         return sourceOfUnsafeName(filled);
+    if (fits && !fits(name))
+        return sourceOfLongName(filled);
     return name;
 }
 

@@ -11,6 +11,7 @@
 #include "app/capture/CaptureService.h"
 #include "app/resolve/PythonStringLiteral.h"
 #include "app/resolve/ResolveConnector.h"
+#include "common/FileNameLength.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/resolve-sim/GradeNodeRenderer.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
@@ -1129,6 +1130,103 @@ TEST(CaptureServiceSim, ANameThatLeavesItsFolderIsRefusedBeforeAnythingIsWritten
     EXPECT_EQ(run.settings->versionNumber(), 1);
     EXPECT_FALSE(QFile::exists(run.request()));
     EXPECT_EQ(entriesBelow(root.path()), QStringList({"out", "out/drx", "out/luts"}));
+}
+
+// A name longer, with its ending, than the folder's file system takes (counted in bytes, as the
+// file system counts them) would switch the HALD node on and off for a LUT the plug-in cannot
+// write. The capture refuses it before the colour application is asked anything, naming what
+// brings most of the name: a field, the template, or the custom export's name; a version one
+// digit longer tips it over as well. A name exactly as long as the file system takes is captured,
+// the LUT and the still.
+TEST(CaptureServiceSim, ANameTooLongForItsFolderIsRefusedBeforeAnythingIsWritten) {
+    SimCapture run(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    QTemporaryDir root;
+    const QString luts = root.filePath(QStringLiteral("luts"));
+    const QString stills = root.filePath(QStringLiteral("stills"));
+    ASSERT_TRUE(QDir().mkpath(luts) && QDir().mkpath(stills));
+    run.settings->setOutputDirectory(luts);
+    run.settings->setDrxOutputDirectory(stills);
+    run.settings->setExportDrx(true);
+    // The name with ".cube" may take this many bytes.
+    const auto longest = static_cast<qsizetype>(longestFileName(luts.toStdString()));
+    const auto times = [](qsizetype count, const QString& piece) {
+        return piece.repeated(count);
+    };
+
+    struct Case {
+        QString templateText;
+        QString show;
+        QString note;
+        QString idt;
+        int version;
+        CaptureError refusal;
+    };
+    const Case cases[] = {
+        {"{show}", times(longest - 4, "S"), {}, {}, 1, CaptureError::filenameTooLongFromShow},
+        {"{show}_{note}",
+         "Show",
+         times(longest, "N"),
+         {},
+         1,
+         CaptureError::filenameTooLongFromNote},
+        // Fewer characters than the limit, more bytes.
+        {"{idt}", {}, {}, times(longest / 2, "\u00e9"), 1, CaptureError::filenameTooLongFromIdt},
+        {times(longest - 4, "T") + "{show}",
+         "Show",
+         {},
+         {},
+         1,
+         CaptureError::filenameTooLongFromTemplate},
+        // "_V1000" where "_V999" would just fit.
+        {"{show}_{version}",
+         times(longest - 10, "S"),
+         {},
+         {},
+         1000,
+         CaptureError::filenameTooLongFromShow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateText.left(20).toStdString() + " | " + c.show.left(20).toStdString() +
+                     " | " + c.note.left(20).toStdString() + " | " + std::to_string(c.version));
+        run.nameWith(c.templateText);
+        run.settings->setShowName(c.show);
+        run.settings->setNoteName(c.note);
+        run.settings->setIdtName(c.idt);
+        run.settings->setVersionNumber(c.version);
+        run.notifier.shown.clear();
+
+        run.service.capture(*run.settings);
+
+        const QString message = errorDescription(c.refusal);
+        EXPECT_EQ(run.service.state(), CaptureState::error(message));
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("Capture Failed"), message}}));
+        EXPECT_EQ(run.settings->versionNumber(), c.version);
+    }
+
+    CaptureExportOverride choices;
+    choices.outputDirectory = luts;
+    choices.exportDrx = true;
+    choices.filename = times(longest - 4, "C");
+    run.service.capture(*run.settings, choices);
+    EXPECT_EQ(run.service.state(),
+              CaptureState::error(errorDescription(CaptureError::customFilenameTooLong)));
+
+    EXPECT_TRUE(run.sim.calls().isEmpty());
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_EQ(entriesBelow(root.path()), QStringList({"luts", "stills"}));
+
+    // As long as it may be.
+    run.nameWith(QStringLiteral("{show}_{version}"));
+    run.settings->setShowName(times(longest - 10, "S"));
+    run.settings->setVersionNumber(999);
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube + DRX")));
+    EXPECT_EQ(run.switches(), kHaldOnAndOff);
+    EXPECT_EQ(cubeSize(luts + u'/' + name + QStringLiteral(".cube")), 33);
+    EXPECT_TRUE(QFileInfo(stills + u'/' + name + QStringLiteral(".drx")).isFile());
 }
 
 // A name goes into its folder as it comes, whatever characters it holds beside "/" and NUL: a

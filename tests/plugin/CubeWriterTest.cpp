@@ -676,6 +676,47 @@ TEST(CubeWriter, RemovesOurTemporaryFilesThatNoLiveWriterHolds) {
     }
 }
 
+// A leftover that its writer publishes while a sweep looks at it, and whose name another writer
+// takes at once, is not removed: the sweep removes a name only while it is still the file it
+// looked at. Both the full-disk sweep and the one after the file is made.
+TEST(CubeWriter, ALeftoverRenamedWhileASweepLooksKeepsTheFileThatTookItsName) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full file system" : "room enough");
+        ScratchFolder scratch;
+        const fs::path leftover = scratch.path() / ".zelovantis-1.tmp";
+        test::writeFile(leftover, "published since");
+        makeOlder(leftover, CubeFilePublisher::kStaleAge + std::chrono::minutes(10));
+        struct stat planted {};
+        ASSERT_EQ(::stat(leftover.c_str(), &planted), 0);
+        CubeFileCalls calls = test::hidingOpenFiles();
+        bool filled = full;
+        calls.open = [&](const char* path, int flags, mode_t mode) {
+            if ((flags & O_CREAT) != 0 && std::exchange(filled, false)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::open(path, flags, mode);
+        };
+        bool swapped = false;
+        calls.lock = [&](int fd, short kind) {
+            struct stat looked {};
+            if (kind == F_RDLCK && ::fstat(fd, &looked) == 0 && looked.st_ino == planted.st_ino &&
+                !std::exchange(swapped, true)) {
+                fs::rename(leftover, scratch.path() / "published.cube");
+                test::writeFile(leftover, "another writer's");
+            }
+            return CubeFileCalls::system().lock(fd, kind);
+        };
+        std::error_code failure;
+        ASSERT_TRUE(CubeWriter::write(scratch.file("lut.cube"), "", "", 2, identityTable(2), 2, {},
+                                      failure, calls))
+            << failure.message();
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(readFile(leftover), "another writer's");
+        EXPECT_EQ(readFile(scratch.path() / "published.cube"), "published since");
+    }
+}
+
 // A host killed while a .cube file is being written leaves no temporary file behind where the
 // file has no name until it is complete; where it has one (no unnamed files, or /proc hidden), the
 // next write into the folder a minute later removes it.
@@ -947,19 +988,32 @@ TEST_P(CubeWriterRoad, AFileRemovedBeforeItIsPublishedIsWrittenAgain) {
 
 // Leftovers that took the last free files (inodes) of their file system go before the write
 // gives up: it removes them and makes its file once more. So it does where every lock is refused
-// (no lock tells a killed write's file from a live one's there: they go by age), and where the
-// target's folder is new and cannot be made (they lie in the folder it was to be made in). A
-// leftover that a live writer marks stays wherever marks are seen.
+// (no lock tells a killed write's file from a live one's there: they go by age, and one changed
+// within the hour stays), and where the target's folder is new and cannot be made (they lie in
+// the folder it was to be made in, not in one this write has just made). A leftover that a live
+// writer marks stays wherever marks are seen, even when every one is marked: the write then
+// fails for want of room, and its files stay theirs.
 TEST_P(CubeWriterRoad, LeftoversThatFillTheFileSystemAreRemovedFirst) {
+    enum class Marked { ends, all };
     const struct {
         const char* name;
         FileLocks locks;
         const char* target; // within the file system
+        int free;           // files the leftovers leave free
+        Marked marked;      // which leftovers live writers mark
+        bool someRecent;    // every other leftover was changed half an hour ago
     } cases[] = {
-        {"marks seen", FileLocks::seen, "lut.cube"},
-        {"every lock refused", FileLocks::refused, "lut.cube"},
-        {"marks seen, a new folder", FileLocks::seen, "new/deeper/lut.cube"},
-        {"every lock refused, a new folder", FileLocks::refused, "new/deeper/lut.cube"},
+        {"marks seen", FileLocks::seen, "lut.cube", 0, Marked::ends, false},
+        {"every lock refused", FileLocks::refused, "lut.cube", 0, Marked::ends, false},
+        {"marks seen, a new folder", FileLocks::seen, "new/deeper/lut.cube", 0, Marked::ends,
+         false},
+        {"every lock refused, a new folder", FileLocks::refused, "new/deeper/lut.cube", 0,
+         Marked::ends, false},
+        {"marks seen, a new folder of which only the first can be made", FileLocks::seen,
+         "new/deeper/lut.cube", 1, Marked::ends, false},
+        {"marks seen, every leftover marked", FileLocks::seen, "lut.cube", 0, Marked::all, false},
+        {"every lock refused, some changed within the hour", FileLocks::refused, "lut.cube", 0,
+         Marked::ends, true},
     };
     const fs::path mounted = scratch.path() / "mounted";
     fs::create_directory(mounted);
@@ -967,46 +1021,64 @@ TEST_P(CubeWriterRoad, LeftoversThatFillTheFileSystemAreRemovedFirst) {
         SCOPED_TRACE(c.name);
         calls = road(test::withLocks(c.locks));
         const bool marksSeen = c.locks == FileLocks::seen;
+        const bool written = !(marksSeen && c.marked == Marked::all);
         const auto said =
             test::inOwnFileSystem(mounted, "nr_inodes=16,size=1m", [&]() -> std::string {
-                const auto when = std::chrono::system_clock::to_time_t(
-                    std::chrono::system_clock::now() - CubeFilePublisher::kStaleAge -
-                    std::chrono::minutes(10));
-                const timespec old[2] = {{when, 0}, {when, 0}};
+                const auto timesAgo = [](std::chrono::minutes ago) {
+                    const auto when = std::chrono::system_clock::to_time_t(
+                        std::chrono::system_clock::now() - ago);
+                    return std::array<timespec, 2>{{{when, 0}, {when, 0}}};
+                };
+                const auto old = timesAgo(CubeFilePublisher::kStaleAge + std::chrono::minutes(10));
+                const auto recent = timesAgo(std::chrono::minutes(30));
+                const auto leftoverName = [](int n) {
+                    return ".zelovantis-" + std::to_string(n) + ".tmp";
+                };
                 int planted = 0;
                 for (;; ++planted) {
-                    const std::string leftover =
-                        (mounted / (".zelovantis-" + std::to_string(planted) + ".tmp")).string();
+                    const std::string leftover = (mounted / leftoverName(planted)).string();
                     const int fd =
                         ::open(leftover.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
                     if (fd < 0 && errno == ENOSPC)
                         break;
-                    if (fd < 0 || ::futimens(fd, old) != 0)
+                    const bool isRecent = c.someRecent && planted % 2 == 1;
+                    if (fd < 0 || ::futimens(fd, (isRecent ? recent : old).data()) != 0)
                         return "cannot leave " + leftover + ": " + std::strerror(errno);
                     ::close(fd);
                 }
-                if (planted < 3)
+                // The last ones made give their files back.
+                for (int n = 0; n < c.free; ++n)
+                    ::unlink((mounted / leftoverName(--planted)).c_str());
+                if (planted < 4)
                     return "too few leftovers left";
-                // Writers on a stopped machine (or stopped hosts) mark two of them still: the
+                // Writers on a stopped machine (or stopped hosts) mark some of them still: the
                 // first and the last made, so that one is looked at before the others, in
-                // whichever order the folder lists them.
+                // whichever order the folder lists them; or all.
                 std::vector<std::string> expected;
                 std::vector<int> held;
-                for (const int n : {0, planted - 1}) {
-                    const std::string live = ".zelovantis-" + std::to_string(n) + ".tmp";
-                    held.push_back(holdAsWriter(mounted / live));
-                    if (held.back() < 0)
-                        return "cannot mark " + live;
-                    if (marksSeen)
-                        expected.push_back(live);
+                for (int n = 0; n < planted; ++n) {
+                    const bool marked = c.marked == Marked::all || n == 0 || n == planted - 1;
+                    const std::string name = leftoverName(n);
+                    if (marked) {
+                        held.push_back(holdAsWriter(mounted / name));
+                        if (held.back() < 0)
+                            return "cannot mark " + name;
+                    }
+                    if (!written || (marked && marksSeen) || (c.someRecent && n % 2 == 1))
+                        expected.push_back(name);
                 }
                 std::error_code failure;
-                if (!write((mounted / c.target).string(), 2, identityTable(2), 4, {}, failure))
-                    return "not written: " + failure.message();
+                if (write((mounted / c.target).string(), 2, identityTable(2), 4, {}, failure) !=
+                    written)
+                    return std::string(written ? "not written: " : "written") + failure.message();
+                if (!written && failure != std::errc::no_space_on_device)
+                    return "failed otherwise: " + failure.message();
                 for (const int fd : held)
                     ::close(fd);
-                for (fs::path at = c.target; !at.empty(); at = at.parent_path())
-                    expected.push_back(at.string());
+                if (written) {
+                    for (fs::path at = c.target; !at.empty(); at = at.parent_path())
+                        expected.push_back(at.string());
+                }
                 std::vector<std::string> left;
                 for (const auto& entry : fs::recursive_directory_iterator(mounted))
                     left.push_back(fs::relative(entry.path(), mounted).string());
