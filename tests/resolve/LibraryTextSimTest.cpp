@@ -3,6 +3,7 @@
 // cut in the middle), every outcome line of a program is read, in every Python and locale.
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/AnswerChannel.h"
 #include "app/resolve/ConnectionProbe.h"
 #include "app/resolve/PythonProcess.h"
 #include "tests/ScopedEnvironment.h"
@@ -44,10 +45,13 @@ QString writeTalkingLibrary(const QString& root, const SimBridge& bridge, const 
 // What the setup's connection check reads from its probe, run with this library.
 std::optional<ConnectionFindings> probeConnection(const QString& python, const QString& library) {
     QProcess probe;
-    startPythonProgram(probe, python, connectionProbeProgram(library));
+    AnswerChannel answers;
+    startPythonProgram(probe, python, connectionProbeProgram(library),
+                       QProcessEnvironment::systemEnvironment(), &answers);
+    answers.readWhileRunning();
     if (!probe.waitForFinished(60000))
         return std::nullopt;
-    return parseConnectionProbe(probe.readAllStandardOutput());
+    return parseConnectionProbe(ProgramAnswers(answers.finish()));
 }
 
 QString describe(const std::optional<ResolveError>& failure) {
