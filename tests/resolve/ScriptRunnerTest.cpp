@@ -217,30 +217,30 @@ TEST(ScriptRunner, EveryAnswerArrivesWhateverItsSize) {
 // every channel, is not waited for: the run ends with the program, its answers read.
 TEST(ScriptRunner, AProcessLeftBehindIsNotWaitedFor) {
     QTemporaryDir dir;
-    const QString pids = dir.filePath(QStringLiteral("pids"));
-    const auto run =
-        runPython(QStringLiteral("import os, subprocess, sys, time\n"
-                                 "spawned = subprocess.Popen(['sleep', '120'], close_fds=False)\n"
-                                 "forked = os.fork()\n"
-                                 "if forked == 0:\n"
-                                 "    time.sleep(120)\n"
-                                 "    os._exit(0)\n"
-                                 "open('%1', 'w').write('%d %d' % (spawned.pid, forked))\n"
-                                 "__answer__('said', 'OK')\n")
-                      .arg(pids));
-    QFile file(pids);
+    const QString group = dir.filePath(QStringLiteral("group"));
+    const QString ended = dir.filePath(QStringLiteral("ended"));
+    const auto run = runPython(
+        QStringLiteral("import os, subprocess, sys, time\n"
+                       "subprocess.Popen(['sh', '-c', 'sleep 120; echo > \"$0\"', '%2-spawned'],\n"
+                       "                 close_fds=False)\n"
+                       "if os.fork() == 0:\n"
+                       "    time.sleep(120)\n"
+                       "    open('%2-forked', 'w').close()\n"
+                       "    os._exit(0)\n"
+                       "open('%1', 'w').write(str(os.getpgid(0)))\n"
+                       "__answer__('said', 'OK')\n")
+            .arg(group, ended));
+    // Both are still sleeping when the run is over.
+    EXPECT_FALSE(QFile::exists(ended + QStringLiteral("-spawned")));
+    EXPECT_FALSE(QFile::exists(ended + QStringLiteral("-forked")));
+    QFile file(group);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> left = file.readAll().split(' ');
-    bool bothAlive = left.size() == 2;
-    for (const QByteArray& pid : left) {
-        bothAlive = bothAlive && ::kill(pid.toInt(), 0) == 0;
-        ::kill(pid.toInt(), SIGKILL);
-    }
-    EXPECT_TRUE(bothAlive) << "the run waited for the processes the program left behind";
+    const int processGroup = file.readAll().toInt();
+    ASSERT_GT(processGroup, 1);
+    ::kill(-processGroup, SIGKILL);
     ASSERT_FALSE(run.failure) << describe(run).toStdString();
     ASSERT_TRUE(run.answers.outcome());
-    EXPECT_TRUE(run.answers.outcome()->is(ProgramOutcome::Kind::ok))
-        << run.answers.outcome()->text.toStdString();
+    EXPECT_TRUE(run.answers.outcome()->is(ProgramOutcome::Kind::ok));
 }
 
 // A program that turns SIGTERM into SystemExit to tidy up first is told as ended by the signal,
