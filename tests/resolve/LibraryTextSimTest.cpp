@@ -1,6 +1,6 @@
 // A scripting library's own text on the programs' standard output, through the stand-in: whatever
 // it writes as it loads (a greeting in another encoding, text without a line break, a character
-// cut in the middle), every outcome line of a program is read, in every Python and locale.
+// cut in the middle), every program's outcome is read, in every Python and locale.
 
 #include "BridgeTestSupport.h"
 #include "app/resolve/AnswerChannel.h"

@@ -66,8 +66,8 @@ TEST(PreflightScanSim, BelowVersion20ChecksTheLabelsOfTheChosenGraph) {
     EXPECT_TRUE(scan(bridge, 9).isEmpty());
 }
 
-// A label is the project's text: one holding a line break and a line of the output protocol is
-// reported as a label, with blanks for the breaks, and never read as the scan's outcome.
+// A label is the project's text: one holding a line break and what reads as an outcome is reported
+// as a label, with blanks for the breaks, and never read as the scan's outcome.
 TEST(PreflightScanSim, ALabelCannotFormAnOutcomeLine) {
     SimBridge tools(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
@@ -82,7 +82,7 @@ TEST(PreflightScanSim, ALabelCannotFormAnOutcomeLine) {
               QList<PreflightWarning>({{"legacy", "Blur  OK:CLEAN", "node 1", "Blur  OK:CLEAN"}}));
 }
 
-// Labels and tool names are the project's text: the separators of the outcome line ("|" between
+// Labels and tool names are the project's text: the separators of the findings ("|" between
 // fields, ";;" between entries) stand in as look-alikes, so every flagged node or tool gives
 // exactly one entry with its own tier, and a label never hides a finding or makes one up.
 TEST(PreflightScanSim, NamesCannotBreakTheEntries) {
