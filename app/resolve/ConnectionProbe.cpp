@@ -14,11 +14,11 @@ namespace {
 
 // Loads the library by path under the name "fusionscript", as every generated program does, so
 // that what this probe reports is what a capture will meet. Whatever succeeded before a failure
-// stays true; the program always prints its object and ends with status 0. The object stands on a
-// line of its own: the library may have written text without a line break as it loaded.
+// stays true; the program always answers its object, as "OK:{...}", and ends with status 0.
 const char* const program = R"PY(import importlib.util, os, sys, json, platform
 lib_path = "{{literal:libraryPath}}"
 {{include:native_path}}
+{{include:output_line}}
 
 
 result = {"fusionscript": False, "connected": False, "version": None, "version_string": None, "error": None}
@@ -44,8 +44,7 @@ else:
         result["error"] = "ImportError: " + str(e)
     except Exception as e:
         result["error"] = type(e).__name__ + ": " + str(e)
-sys.stdout.write("\n" + json.dumps(result) + "\n")
-sys.stdout.flush()
+say("OK:" + json.dumps(result))
 sys.exit(0)
 )PY";
 
@@ -59,14 +58,6 @@ std::optional<qint64> integerOf(const QJsonValue& value) {
     return static_cast<qint64>(number);
 }
 
-std::optional<QJsonObject> jsonObject(const QByteArray& text) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.trimmed(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 } // namespace
 
 QString connectionProbeProgram(const QString& libraryPath) {
@@ -75,25 +66,22 @@ QString connectionProbeProgram(const QString& libraryPath) {
         .render();
 }
 
-std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output) {
-    // The object is the last one printed, on a line of its own or ending the output; the
-    // library's own lines around it, in whatever encoding, are not read.
-    const QList<QByteArray> lines = output.split('\n');
-    std::optional<QJsonObject> object;
-    for (qsizetype first = lines.size() - 1; first >= 0 && !object; --first) {
-        object = jsonObject(lines.mid(first).join('\n'));
-        if (!object)
-            object = jsonObject(lines.at(first));
-    }
-    if (!object)
+std::optional<ConnectionFindings> parseConnectionProbe(const ProgramAnswers& answers) {
+    const std::optional<ProgramOutcome>& outcome = answers.outcome();
+    if (!outcome || outcome->kind != ProgramOutcome::Kind::ok)
         return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(outcome->text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
 
     ConnectionFindings findings;
-    findings.libraryLoaded = object->value(QLatin1String("fusionscript")) == QJsonValue(true);
-    findings.connected = object->value(QLatin1String("connected")) == QJsonValue(true);
-    if (const QJsonValue detail = object->value(QLatin1String("error")); detail.isString())
+    findings.libraryLoaded = object.value(QLatin1String("fusionscript")) == QJsonValue(true);
+    findings.connected = object.value(QLatin1String("connected")) == QJsonValue(true);
+    if (const QJsonValue detail = object.value(QLatin1String("error")); detail.isString())
         findings.error = detail.toString();
-    if (const QJsonValue version = object->value(QLatin1String("version")); version.isArray()) {
+    if (const QJsonValue version = object.value(QLatin1String("version")); version.isArray()) {
         QList<qint64> numbers;
         for (const QJsonValue& item : version.toArray())
             if (const auto number = integerOf(item))
@@ -101,7 +89,7 @@ std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output)
         if (!numbers.isEmpty())
             findings.version = numbers;
     }
-    if (const QJsonValue versionString = object->value(QLatin1String("version_string"));
+    if (const QJsonValue versionString = object.value(QLatin1String("version_string"));
         versionString.isString())
         findings.versionString = versionString.toString();
     return findings;

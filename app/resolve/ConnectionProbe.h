@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QByteArray>
+#include "app/resolve/ProgramAnswers.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 
 // The program that loads the colour application's scripting library and asks the running
-// application for its version, and the reading of the JSON object it prints on a line of its own:
+// application for its version, and the reading of the JSON object it answers as its outcome
+// ("OK:{...}", ProgramAnswers.h):
 // {"fusionscript": bool, "connected": bool, "version": [..] or null, "version_string": text or
 // null, "error": text or null}.
 namespace zv {
@@ -21,8 +23,7 @@ struct ConnectionFindings {
     std::optional<QString> versionString;
 };
 
-// From the last line of the output that is a JSON object (other lines are the scripting library's
-// own); absent when there is none.
-std::optional<ConnectionFindings> parseConnectionProbe(const QByteArray& output);
+// From the program's outcome; absent when it answered none, or not an object.
+std::optional<ConnectionFindings> parseConnectionProbe(const ProgramAnswers& answers);
 
 } // namespace zv

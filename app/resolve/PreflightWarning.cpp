@@ -6,18 +6,9 @@
 
 namespace zv {
 
-namespace {
-
-bool isOutcomeLine(const QString& line) {
-    return line.startsWith(QLatin1String("OK:CLEAN")) || line.startsWith(QLatin1String("WARN:"));
-}
-
-QList<PreflightWarning> warningsOf(const QString& outcome) {
+QList<PreflightWarning> preflightEntries(const QString& entries) {
     QList<PreflightWarning> warnings;
-    if (!outcome.startsWith(QLatin1String("WARN:")))
-        return warnings;
-    const QStringList entries = outcome.mid(5).split(QStringLiteral(";;"));
-    for (const QString& entry : entries) {
+    for (const QString& entry : entries.split(QStringLiteral(";;"))) {
         const QStringList fields = entry.split(QLatin1Char('|'));
         if (fields.size() < 4)
             continue;
@@ -26,26 +17,21 @@ QList<PreflightWarning> warningsOf(const QString& outcome) {
     return warnings;
 }
 
-} // namespace
-
-ResolveResult<QList<PreflightWarning>> parsePreflightOutput(const QString& output) {
-    QStringList outcomes = output.split(QLatin1Char('\n'));
-    outcomes.removeIf([](const QString& line) { return !isOutcomeLine(line); });
-    if (outcomes.size() > 1)
-        return ResolveError::scriptError(
-            QStringLiteral("The scan for spatial effects gave more than one answer, so its "
-                           "findings cannot be trusted."));
-    if (outcomes.isEmpty()) {
-        // Never a clean scan: a spatial effect would then spoil the LUT unannounced.
-        const QString printed = output.trimmed();
-        return ResolveError::scriptError(
-            QStringLiteral("The scan for spatial effects gave no answer, so whether the grade "
-                           "holds any is unknown. ") +
-            (printed.isEmpty() ? QStringLiteral("It printed nothing.")
-                               : QStringLiteral("It printed: ") +
-                                     shortenedInMiddle(printed, kLongestQuotedOutput)));
-    }
-    return warningsOf(outcomes.first());
+ResolveResult<QList<PreflightWarning>>
+preflightFindings(const std::optional<ProgramOutcome>& outcome, const QString& printed) {
+    if (outcome && outcome->kind == ProgramOutcome::Kind::ok &&
+        outcome->text == QLatin1String("CLEAN"))
+        return QList<PreflightWarning>();
+    if (outcome && outcome->kind == ProgramOutcome::Kind::warn)
+        return preflightEntries(outcome->text);
+    // Never a clean scan: a spatial effect would then spoil the LUT unannounced.
+    const QString text = printed.trimmed();
+    return ResolveError::scriptError(
+        QStringLiteral("The scan for spatial effects gave no answer, so whether the grade holds "
+                       "any is unknown. ") +
+        (text.isEmpty()
+             ? QStringLiteral("It printed nothing.")
+             : QStringLiteral("It printed: ") + shortenedInMiddle(text, kLongestQuotedOutput)));
 }
 
 } // namespace zv

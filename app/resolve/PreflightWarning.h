@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/resolve/ProgramAnswers.h"
 #include "app/resolve/ResolveResult.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace zv {
 
@@ -17,12 +19,14 @@ struct PreflightWarning {
     bool operator==(const PreflightWarning&) const = default;
 };
 
-// The warnings in a preflight program's output, which holds one outcome line: "OK:CLEAN", or
-// "WARN:" with entries separated by ";;", fields by "|"; an entry with fewer than four fields is
-// skipped and fields past the fourth are ignored. Output without an outcome line is a failure
-// that quotes it (the answer was not seen, which is never a clean scan), and so is output with
-// more than one: the program prints exactly one, so a second can only come from a text of the
-// project that broke a line, and which of them is true is unknown.
-ResolveResult<QList<PreflightWarning>> parsePreflightOutput(const QString& output);
+// The findings of a "WARN:" outcome: entries separated by ";;", fields by "|"; an entry with
+// fewer than four fields is skipped and fields past the fourth are ignored.
+QList<PreflightWarning> preflightEntries(const QString& entries);
+
+// What the preflight program's outcome says: "OK:CLEAN" or the findings of "WARN:". Any other
+// outcome, or none, is a failure that quotes what the program printed (the answer was not seen,
+// which is never a clean scan).
+ResolveResult<QList<PreflightWarning>>
+preflightFindings(const std::optional<ProgramOutcome>& outcome, const QString& printed);
 
 } // namespace zv

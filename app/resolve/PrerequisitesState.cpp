@@ -131,7 +131,7 @@ void PrerequisitesState::checkResolveConnection() {
                      break;
                  }
                  const std::optional<ConnectionFindings> findings =
-                     parseConnectionProbe(outcome.standardOutput);
+                     parseConnectionProbe(ProgramAnswers(outcome.answers));
                  if (!findings) {
                      // A probe that crashed or printed something else has still failed; left at
                      // `checking` the wizard would show it as running forever.

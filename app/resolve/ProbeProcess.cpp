@@ -1,8 +1,10 @@
 #include "app/resolve/ProbeProcess.h"
 
+#include "app/resolve/AnswerChannel.h"
 #include "app/resolve/PythonProcess.h"
 
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
 
@@ -20,6 +22,8 @@ void runProbe(QObject* owner, const ProbeRequest& request,
         process->setStandardErrorFile(QProcess::nullDevice());
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
+    // Read as the probe answers, so that an answer larger than a pipe holds never blocks it.
+    auto channel = std::make_shared<AnswerChannel>();
 
     // Whichever of finished, start failure and time-out comes first reports; the rest only tidy.
     auto report = std::make_shared<std::function<void(const ProbeOutcome&)>>(std::move(done));
@@ -33,18 +37,21 @@ void runProbe(QObject* owner, const ProbeRequest& request,
 
     // The owner is the context of every connection: Qt cuts them before it deletes the child, so a
     // dying owner is never called back.
-    QObject::connect(process, &QProcess::finished, owner,
-                     [process, limit, reportOnce](int exitCode, QProcess::ExitStatus status) {
-                         limit->stop();
-                         ProbeOutcome outcome;
-                         outcome.end = status == QProcess::CrashExit ? ProbeOutcome::End::crashed
-                                                                     : ProbeOutcome::End::finished;
-                         outcome.exitCode = exitCode;
-                         outcome.standardOutput = process->readAllStandardOutput();
-                         outcome.standardError = process->readAllStandardError();
-                         process->deleteLater();
-                         reportOnce(outcome);
-                     });
+    QObject::connect(
+        process, &QProcess::finished, owner,
+        [process, limit, channel, reportOnce](int exitCode, QProcess::ExitStatus status) {
+            limit->stop();
+            ProbeOutcome outcome;
+            outcome.end = status == QProcess::CrashExit ? ProbeOutcome::End::crashed
+                                                        : ProbeOutcome::End::finished;
+            outcome.exitCode = exitCode;
+            outcome.standardOutput = process->readAllStandardOutput();
+            outcome.standardError = process->readAllStandardError();
+            channel->readAvailable();
+            outcome.answers = channel->received();
+            process->deleteLater();
+            reportOnce(outcome);
+        });
     QObject::connect(process, &QProcess::errorOccurred, owner,
                      [process, limit, reportOnce](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart)
@@ -62,7 +69,18 @@ void runProbe(QObject* owner, const ProbeRequest& request,
     });
 
     limit->start(request.limit);
-    startPythonProgram(*process, request.interpreter, request.program);
+    startPythonProgram(*process, request.interpreter, request.program,
+                       QProcessEnvironment::systemEnvironment(), channel.get());
+    if (channel->isOpen()) {
+        auto* reader =
+            new QSocketNotifier(channel->readDescriptor(), QSocketNotifier::Read, process);
+        QObject::connect(reader, &QSocketNotifier::activated, process, [channel, reader] {
+            channel->readAvailable();
+            // At its end the pipe stays readable; nothing more will come.
+            if (channel->atEnd())
+                reader->setEnabled(false);
+        });
+    }
 }
 
 } // namespace zv

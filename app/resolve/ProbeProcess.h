@@ -15,6 +15,7 @@ struct ProbeOutcome {
     int exitCode = 0;
     QByteArray standardOutput; // empty unless the probe finished or crashed
     QByteArray standardError;  // only collected when asked for
+    QByteArray answers;        // what the program answered on its channel (ProgramAnswers.h)
 };
 
 struct ProbeRequest {

@@ -1,7 +1,5 @@
 #include "app/resolve/PythonFailureText.h"
 
-#include "app/resolve/JsonStringText.h"
-
 #include <QStringList>
 #include <csignal>
 #include <utility>
@@ -22,26 +20,7 @@ const std::pair<int, const char*> kSignalNames[] = {
 
 } // namespace
 
-std::optional<QString> uncaughtException(const QString& errorOutput) {
-    const QLatin1String prefix(kUncaughtExceptionLine);
-    const QStringList lines = errorOutput.split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (!line->startsWith(prefix))
-            continue;
-        std::optional<QString> text = jsonStringText(line->mid(prefix.size()).trimmed());
-        if (!text)
-            return std::nullopt;
-        // Python ends the exception's text with a line break.
-        while (text->endsWith(QLatin1Char('\n')))
-            text->chop(1);
-        return text;
-    }
-    return std::nullopt;
-}
-
 QString withoutTraceback(const QString& errorOutput) {
-    if (const std::optional<QString> exception = uncaughtException(errorOutput))
-        return *exception;
     if (!errorOutput.contains(QLatin1String("Traceback (most recent call last):")))
         return errorOutput;
     const QStringList lines = errorOutput.split(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #include "app/resolve/PythonProcess.h"
 
-#include "app/resolve/PythonFailureText.h"
+#include "app/resolve/AnswerChannel.h"
+#include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/PythonStringLiteral.h"
 #include "common/PrivateTempFolder.h"
 
@@ -17,55 +18,11 @@ namespace zv {
 
 namespace {
 
-// The whole of "-c": reads the program as bytes (no locale decides how) and runs it in a namespace
-// like the one "-c" gives (__name__ "__main__", the builtins), with none of its own names. The
-// traceback names the program "<string>", as for a program passed with "-c" itself.
-//
-// An exception that ends the program is printed by the interpreter as usual, and also written
-// whole on a line of its own (PythonFailureText.h), so that it is read apart from the traceback
-// and from whatever a library writes to standard error around it.
-//
-// A program stopped by a signal that it turned into SystemExit to tidy up first (see
-// stop_on_terminate.py.in, which names the signal on the exception) ends by that same signal once
-// everything has run, the exit handlers of the program and its libraries included (this one was
-// registered first, so it runs last): one cause, one way to end, whether or not the program
-// tidied up.
-QString bootstrap() {
-    return QStringLiteral(
-               "import atexit, sys\n"
-               "ended_by = []\n"
-               "def end_by_signal():\n"
-               "    if not ended_by:\n"
-               "        return\n"
-               "    import os, signal\n"
-               "    for stream in (sys.stdout, sys.stderr):\n"
-               "        try:\n"
-               "            stream.flush()\n"
-               "        except Exception:\n"
-               "            pass\n"
-               "    signal.signal(ended_by[0], signal.SIG_DFL)\n"
-               "    if hasattr(signal, 'pthread_sigmask'):\n"
-               "        signal.pthread_sigmask(signal.SIG_UNBLOCK, [ended_by[0]])\n"
-               "    os.kill(os.getpid(), ended_by[0])\n"
-               "atexit.register(end_by_signal)\n"
-               "try:\n"
-               "    exec(compile(sys.stdin.buffer.read().decode('utf-8'), '<string>', 'exec',"
-               " dont_inherit=True),"
-               " {name: value for name, value in globals().items() if name.startswith('__')})\n"
-               "except SystemExit as stop:\n"
-               "    if isinstance(getattr(stop, 'signal_number', None), int):\n"
-               "        ended_by.append(stop.signal_number)\n"
-               "    raise\n"
-               "except BaseException as error:\n"
-               "    try:\n"
-               "        import json, traceback\n"
-               "        text = ''.join(traceback.format_exception_only(type(error), error))\n"
-               "        sys.stderr.write('\\n%1' + json.dumps(text) + '\\n')\n"
-               "        sys.stderr.flush()\n"
-               "    except Exception:\n"
-               "        pass\n"
-               "    raise\n")
-        .arg(QLatin1String(kUncaughtExceptionLine));
+// The whole of "-c": the start-up code (programs/start_up.py.in), plain ASCII, so that every
+// Python reads it in any locale.
+QString startUpCode() {
+    static const QString code = ProgramTemplate::named(QStringLiteral("start_up")).render();
+    return code;
 }
 
 // The first lines of every program, written for every Python 3 from 3.6. `sys`, `io` and `os`
@@ -127,19 +84,27 @@ QString pythonWorkingFolder() {
 }
 
 void startPythonProgram(QProcess& process, const QString& interpreter, const QString& program,
-                        const QProcessEnvironment& environment) {
+                        const QProcessEnvironment& environment, AnswerChannel* answers) {
     const QStringList moduleFolders = absoluteModuleFolders(environment);
+    const bool answering = answers && answers->isOpen();
     process.setProgram(interpreter);
-    process.setArguments({QStringLiteral("-I"), QStringLiteral("-c"), bootstrap()});
+    process.setArguments({QStringLiteral("-I"), QStringLiteral("-c"), startUpCode(),
+                          QString::number(answering ? answers->childDescriptor() : -1)});
     process.setProcessEnvironment(withoutPythonVariables(environment, moduleFolders));
     process.setWorkingDirectory(pythonWorkingFolder());
 #ifdef Q_OS_UNIX
     // A session of its own: Ctrl-C, a closed terminal or a logout's SIGTERM sent to our process
     // group or session must not end a program half-way (one switching the HALD node off, one
     // putting the clip back on its own version); we end it ourselves, at its time limit.
-    process.setChildProcessModifier([] { ::setsid(); });
+    process.setChildProcessModifier([answers = answering ? answers : nullptr] {
+        ::setsid();
+        if (answers)
+            answers->keepOpenInChild();
+    });
 #endif
     process.start();
+    if (answering)
+        answers->closeChildEnd();
     if (process.state() == QProcess::NotRunning)
         return;
     // Handed over by the event loop or the waits, as the child reads: a child that reads nothing

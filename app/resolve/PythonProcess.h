@@ -7,16 +7,21 @@ class QProcess;
 
 namespace zv {
 
+class AnswerChannel;
+
 // Starts one of our Python programs in `interpreter` with "-c" (the program is never written to a
 // file). The other channels are as the caller set them; standard input is the program's own.
+// `answers`, when given, is the channel the program's answers travel on (AnswerChannel.h); the
+// start-up code offers it to the program as __answer__(kind, text), which writes nothing without
+// one.
 //
 // The program's text never stands on the command line: one argument may hold at most 128 KiB on
 // Linux, and Python 3.6 in the C locale cannot decode a non-ASCII one. "-c" carries a short fixed
-// ASCII bootstrap that reads the program's UTF-8 bytes from standard input (a pipe, closed once
-// written, so a program that reads it later meets its end) and runs them as __main__ would. It
-// also writes the exception that ends a program, whole, on a line of standard error of its own
-// (PythonFailureText.h reads it), and ends a program that turned a signal into SystemExit to tidy
-// up (stop_on_terminate.py.in) by that same signal once everything has run.
+// ASCII start-up code (programs/start_up.py.in) that reads the program's UTF-8 bytes from standard
+// input (a pipe, closed once written, so a program that reads it later meets its end) and runs
+// them as __main__ would. It also answers the exception that ends a program, whole, and ends a
+// program that turned a signal into SystemExit to tidy up (stop_on_terminate.py.in) by that same
+// signal once everything has run.
 //
 // Whatever the environment says, no module from outside the interpreter's own installation may run
 // inside it: Python imports `site` (and with it any sitecustomize.py on the module path) and the
@@ -35,7 +40,8 @@ namespace zv {
 // colour application back as it was is never cut short by the signal that asked us to end.
 void startPythonProgram(
     QProcess& process, const QString& interpreter, const QString& program,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    AnswerChannel* answers = nullptr);
 
 // The folder such a program starts in.
 QString pythonWorkingFolder();

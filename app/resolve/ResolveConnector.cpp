@@ -7,8 +7,6 @@
 #include "common/LutOutputPath.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QUuid>
@@ -18,104 +16,39 @@ namespace zv {
 
 namespace {
 
-// The text after `prefix` when the line begins with it.
-std::optional<QString> after(const QString& line, QLatin1String prefix) {
-    if (!line.startsWith(prefix))
-        return std::nullopt;
-    return line.mid(prefix.size());
-}
+using Kind = ProgramOutcome::Kind;
 
-// The program's outcome: the last of its lines that is one ("OK", "OK:…", "ERROR:…",
-// "VERSION:…"); empty when it printed none. Other lines, such as a scripting library's greeting
-// as it loads, are never an outcome and never hide one.
-QString outcomeLine(const QString& output) {
-    const QStringList lines = output.split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (*line == QLatin1String("OK") || line->startsWith(QLatin1String("OK:")) ||
-            line->startsWith(QLatin1String("ERROR:")) ||
-            line->startsWith(QLatin1String("VERSION:")))
-            return *line;
+// The run's failure, or the program's own "ERROR:" or "VERSION:" outcome.
+std::optional<ResolveError> failureOf(const ProgramRun& run) {
+    if (run.failure)
+        return run.failure;
+    if (const std::optional<ProgramOutcome>& outcome = run.answers.outcome()) {
+        if (outcome->kind == Kind::error)
+            return ResolveError::scriptError(outcome->text);
+        if (outcome->kind == Kind::version)
+            return ResolveError::unsupportedVersion(outcome->text);
     }
-    return {};
+    return std::nullopt;
 }
 
-// The run's failure, or the program's own "ERROR:" outcome.
-std::optional<ResolveError> failureOf(const ResolveResult<QString>& result) {
-    if (!result.ok())
-        return result.error();
-    if (const auto text = after(outcomeLine(result.value()), QLatin1String("ERROR:")))
-        return ResolveError::scriptError(*text);
-    return std::nullopt;
+// Whether the program said this outcome (of this kind, its text beginning with `start`).
+bool said(const ProgramRun& run, Kind kind, QLatin1String start = {}) {
+    const std::optional<ProgramOutcome>& outcome = run.answers.outcome();
+    return outcome && outcome->is(kind, start);
 }
 
 // The most characters of a version's name a message shows.
 constexpr qsizetype kLongestShownVersionName = 255;
 
-// What puts the clip back after an auto-disable capture, as its program said before it changed
-// anything.
-struct VersionRestore {
-    QString previous;
-    QString temporary;
-    int type = 0;
-};
-
-// What the auto-disable program said of its own clean-up.
-struct CleanUpTold {
-    // Its "RESTORE:" line; none when it changed nothing.
-    std::optional<VersionRestore> restore;
-    // "RESTORED": the clip is back on its own version and the temporary one is gone.
-    bool restored = false;
-    // "RESTORED:TEMPORARY_LEFT": the clip is back, but Resolve kept the temporary version.
-    bool clipBack = false;
-};
-
-CleanUpTold cleanUpTold(const QString& printed) {
-    CleanUpTold told;
-    for (const QString& line : printed.split(QLatin1Char('\n'))) {
-        if (line == QLatin1String("RESTORED"))
-            told.restored = told.clipBack = true;
-        if (line == QLatin1String("RESTORED:TEMPORARY_LEFT"))
-            told.clipBack = true;
-        const auto text = after(line, QLatin1String("RESTORE:"));
-        if (!text)
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(text->toUtf8()).object();
-        const QJsonValue previous = object.value(QLatin1String("version"));
-        const QJsonValue temporary = object.value(QLatin1String("temporary"));
-        const QJsonValue type = object.value(QLatin1String("type"));
-        if (previous.isString() && temporary.isString() && type.isDouble())
-            told.restore = VersionRestore{previous.toString(), temporary.toString(), type.toInt()};
-    }
-    return told;
-}
-
-// The auto-disable capture's outcome: its last outcome line decides; the clean-up's lines after it
-// are not one. A program that ended without one did not capture, whatever it printed.
-std::optional<ResolveError> captureOutcome(const ResolveResult<QString>& result) {
-    if (!result.ok())
-        return result.error();
-    const QStringList lines = result.value().split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (const auto text = after(*line, QLatin1String("ERROR:")))
-            return ResolveError::scriptError(*text);
-        if (line->startsWith(QLatin1String("OK:CAPTURED")))
-            return std::nullopt;
-    }
+// The auto-disable capture's outcome. A program that ended without one did not capture, whatever
+// it printed.
+std::optional<ResolveError> captureFailure(const ProgramRun& run) {
+    if (auto failure = failureOf(run))
+        return failure;
+    if (said(run, Kind::ok, QLatin1String("CAPTURED")))
+        return std::nullopt;
     return ResolveError::scriptError(
         QStringLiteral("The capture inside Resolve ended without saying whether it captured."));
-}
-
-// A failure no program of the bridge could have changed anything by: none ran, or its scripting
-// library did not load.
-bool nothingRan(const ResolveError& failure) {
-    switch (failure.kind()) {
-    case ResolveError::Kind::pythonNotFound:
-    case ResolveError::Kind::launchFailed:
-    case ResolveError::Kind::fusionscriptLoadFailed:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -166,14 +99,12 @@ void ResolveConnector::findInterpreter(const QString&) {
     m_searchProblem = firstProblem;
 }
 
-ResolveResult<QString> ResolveConnector::runPythonScript(const QString& program,
-                                                         const QString& resolveLibPath,
-                                                         std::chrono::milliseconds timeout,
-                                                         QString* printed) const {
+ProgramRun ResolveConnector::runPythonScript(const QString& program, const QString& resolveLibPath,
+                                             std::chrono::milliseconds timeout) const {
     const std::optional<QString> python = pythonPath();
     if (!python) {
         std::lock_guard lock(m_pythonPathMutex);
-        return ResolveError::pythonNotFound(m_searchProblem);
+        return {ProgramAnswers(), QString(), ResolveError::pythonNotFound(m_searchProblem)};
     }
 
     // The scripting library finds its API through these; inherited values are replaced.
@@ -181,8 +112,7 @@ ResolveResult<QString> ResolveConnector::runPythonScript(const QString& program,
     environment.insert(QStringLiteral("RESOLVE_SCRIPT_API"), m_paths.scriptApiPath);
     environment.insert(QStringLiteral("RESOLVE_SCRIPT_LIB"), resolveLibPath);
     environment.insert(QStringLiteral("PYTHONPATH"), m_paths.scriptModulesPath);
-    return ScriptRunner(environment, m_limits.terminateGrace)
-        .run(*python, program, timeout, printed);
+    return ScriptRunner(environment, m_limits.terminateGrace).run(*python, program, timeout);
 }
 
 std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibPath,
@@ -192,13 +122,12 @@ std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibP
     const QString program = ProgramTemplate::named(QStringLiteral("connect"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .render();
-    const auto result = run(program, resolveLibPath);
-    if (result.ok()) {
-        if (const auto version = after(outcomeLine(result.value()), QLatin1String("VERSION:")))
-            return ResolveError::unsupportedVersion(*version);
-    }
-    if (auto failure = failureOf(result))
+    const ProgramRun ran = run(program, resolveLibPath);
+    if (auto failure = failureOf(ran))
         return failure;
+    if (!said(ran, Kind::ok))
+        return ResolveError::scriptError(
+            QStringLiteral("The connection check ended without saying whether Resolve answered."));
     if (!m_isConnected.exchange(true))
         emit isConnectedChanged(true);
     return std::nullopt;
@@ -210,20 +139,19 @@ std::optional<EnableFailure> ResolveConnector::enableNode(const QString& label,
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    QString printed;
-    const auto result = run(program, resolveLibPath, &printed);
-    std::optional<ResolveError> failed = failureOf(result);
+    const ProgramRun ran = run(program, resolveLibPath);
+    std::optional<ResolveError> failed = failureOf(ran);
     if (!failed) {
-        if (outcomeLine(result.value()).startsWith(QLatin1String("OK:ENABLED")))
+        if (said(ran, Kind::ok, QLatin1String("ENABLED")))
             return std::nullopt;
         failed = ResolveError::scriptError(
             QStringLiteral("The HALD node may not be on: the program that switches it on ended "
                            "without saying it did."));
     }
-    // The program's own errors all come before the switch; whatever else ended it may have come
-    // after.
-    const bool refused = outcomeLine(printed).startsWith(QLatin1String("ERROR:"));
-    return EnableFailure{*failed, !refused && !nothingRan(*failed)};
+    // The program's own errors all come before the switch; whatever else ended it after the
+    // library loaded may have come after. Before that, nothing in Resolve was touched.
+    const bool refused = said(ran, Kind::error);
+    return EnableFailure{*failed, !refused && ran.answers.libraryLoaded()};
 }
 
 std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
@@ -232,7 +160,16 @@ std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    return failureOf(run(program, resolveLibPath));
+    // "OK" is said once the node is off (or nothing is there to switch): whatever ends the
+    // program after it changes nothing. Without it, the node may be on.
+    const ProgramRun ran = run(program, resolveLibPath);
+    if (said(ran, Kind::ok))
+        return std::nullopt;
+    if (auto failure = failureOf(ran))
+        return failure;
+    return ResolveError::scriptError(
+        QStringLiteral("The program that switches the HALD node off ended without saying it "
+                       "did."));
 }
 
 ResolveResult<QList<PreflightWarning>>
@@ -241,10 +178,10 @@ ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType) {
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("graphType"), graphType)
                                 .render();
-    const auto result = run(program, resolveLibPath);
-    if (!result.ok())
-        return result.error();
-    return parsePreflightOutput(result.value());
+    const ProgramRun ran = run(program, resolveLibPath);
+    if (auto failure = failureOf(ran))
+        return *failure;
+    return preflightFindings(ran.answers.outcome(), ran.output);
 }
 
 AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& requestText,
@@ -256,14 +193,13 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
                                 .set(QStringLiteral("requestPath"), requestPath)
                                 .set(QStringLiteral("requestText"), requestText)
                                 .render();
-    QString printed;
-    const auto result = runPythonScript(
-        program, resolveLibPath,
-        m_limits.scriptTimeout + std::max(0, switchedNodes) * m_limits.perSwitchedNode, &printed);
-    AutoDisableOutcome outcome{captureOutcome(result), {}, false};
-    const CleanUpTold told = cleanUpTold(printed);
-    const std::optional<VersionRestore>& restore = told.restore;
-    if (!restore || told.restored)
+    const ProgramRun ran = runPythonScript(program, resolveLibPath,
+                                           m_limits.scriptTimeout + std::max(0, switchedNodes) *
+                                                                        m_limits.perSwitchedNode);
+    AutoDisableOutcome outcome{captureFailure(ran), {}, false};
+    const ProgramAnswers& told = ran.answers;
+    const std::optional<VersionRestore>& restore = told.restore();
+    if (!restore || told.restored())
         return outcome;
 
     outcome.haldMayBeOn = true;
@@ -273,13 +209,14 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
                                        .set(QStringLiteral("tempName"), restore->temporary)
                                        .set(QStringLiteral("versionType"), restore->type)
                                        .render();
-    const auto restored = run(restoreProgram, resolveLibPath);
+    const ProgramRun restored = run(restoreProgram, resolveLibPath);
     const std::optional<ResolveError> failed = failureOf(restored);
-    if (!failed && outcomeLine(restored.value()) == QLatin1String("OK"))
+    const std::optional<ProgramOutcome>& restoreSaid = restored.answers.outcome();
+    if (!failed && restoreSaid && restoreSaid->kind == Kind::ok && restoreSaid->text.isEmpty())
         return outcome;
     // Back on its own version, the clip grades as it did; only a version of ours stays in its list.
-    if (told.clipBack ||
-        (!failed && outcomeLine(restored.value()) == QLatin1String("OK:TEMPORARY_LEFT"))) {
+    if (told.clipBack() || (!failed && restoreSaid && restoreSaid->kind == Kind::ok &&
+                            restoreSaid->text == QLatin1String("TEMPORARY_LEFT"))) {
         outcome.temporaryVersionLeft =
             QStringLiteral("Resolve did not delete the temporary version \"") +
             shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
@@ -326,19 +263,20 @@ ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString&
                                 .set(QStringLiteral("desiredFilename"), desiredFilename)
                                 .set(QStringLiteral("tempPrefix"), tempPrefix)
                                 .render();
-    const auto result = run(program, resolveLibPath);
-    if (auto failure = failureOf(result))
+    const ProgramRun ran = run(program, resolveLibPath);
+    if (auto failure = failureOf(ran))
         return *failure;
-    const std::optional<QString> written = after(outcomeLine(result.value()), QLatin1String("OK:"));
-    if (!written)
+    const std::optional<ProgramOutcome>& outcome = ran.answers.outcome();
+    if (!outcome || outcome->kind != Kind::ok || outcome->text.isEmpty())
         return std::optional<QString>();
+    const QString& written = outcome->text;
     // The path comes as a JSON string, so that a line break or any other character of the folder's
     // name reaches us as the file was named.
-    if (std::optional<QString> path = jsonStringText(*written))
+    if (std::optional<QString> path = jsonStringText(written))
         return path;
     return ResolveError::scriptError(
         QStringLiteral("The DRX export named its file in a form that cannot be read: ") +
-        shortenedInMiddle(*written, kLongestQuotedOutput));
+        shortenedInMiddle(written, kLongestQuotedOutput));
 }
 
 } // namespace zv

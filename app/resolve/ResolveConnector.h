@@ -4,6 +4,7 @@
 #include "app/resolve/PreflightWarning.h"
 #include "app/resolve/ResolveError.h"
 #include "app/resolve/ResolveResult.h"
+#include "app/resolve/ScriptRunner.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -31,9 +32,11 @@ struct BridgeLimits {
 
 // Why the HALD node was not switched on, and whether it may be on all the same.
 struct EnableFailure : ResolveError {
-    // False only when no program ran, its scripting library did not load, or it said why it would
-    // not switch the node on (all its own errors come before the switch). Killed, crashed, raised,
-    // stopped at its limit or ended without an outcome, it may have switched the node on first.
+    // False only when no program ran, it did not say its scripting library loaded, or it said why
+    // it would not switch the node on (all its own errors come before the switch). Killed,
+    // crashed, raised, stopped at its limit or ended without an outcome after the library loaded,
+    // it may have switched the node on first. Only what the program said decides, never a word
+    // the library wrote.
     bool nodeMayBeOn = true;
 };
 
@@ -53,9 +56,9 @@ struct AutoDisableOutcome {
 
 // The bridge to the colour application. Every operation writes one short Python program that
 // loads Resolve's scripting library, runs it in a fresh interpreter process and reads what it
-// printed. Operations block their caller until the program ends or its time limit passes; they
-// may be called from any thread (the child process lives only inside the call), one program per
-// call.
+// answered (ProgramAnswers.h). Operations block their caller until the program ends or its time
+// limit passes; they may be called from any thread (the child process lives only inside the call),
+// one program per call.
 class ResolveConnector : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
@@ -90,7 +93,7 @@ public:
                                             int graphType);
 
     // Switches the same node off. A missing Resolve, project, clip or node is no failure (nothing
-    // is left on); a node that stays on, or a program that could not run to its end, is.
+    // is left on); a node that stays on, or a program that did not say it is off, is.
     std::optional<ResolveError> disableNode(const QString& label, const QString& resolveLibPath,
                                             int graphType);
 
@@ -125,12 +128,10 @@ signals:
     void isConnectedChanged(bool isConnected);
 
 private:
-    ResolveResult<QString> runPythonScript(const QString& program, const QString& resolveLibPath,
-                                           std::chrono::milliseconds timeout,
-                                           QString* printed = nullptr) const;
-    ResolveResult<QString> run(const QString& program, const QString& resolveLibPath,
-                               QString* printed = nullptr) const {
-        return runPythonScript(program, resolveLibPath, m_limits.scriptTimeout, printed);
+    ProgramRun runPythonScript(const QString& program, const QString& resolveLibPath,
+                               std::chrono::milliseconds timeout) const;
+    ProgramRun run(const QString& program, const QString& resolveLibPath) const {
+        return runPythonScript(program, resolveLibPath, m_limits.scriptTimeout);
     }
 
     const PlatformPaths m_paths;

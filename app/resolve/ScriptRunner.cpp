@@ -1,5 +1,6 @@
 #include "app/resolve/ScriptRunner.h"
 
+#include "app/resolve/AnswerChannel.h"
 #include "app/resolve/PythonFailureText.h"
 #include "app/resolve/PythonProcess.h"
 
@@ -8,7 +9,6 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
-#include <iterator>
 
 namespace zv {
 
@@ -16,27 +16,6 @@ namespace {
 
 int milliseconds(std::chrono::milliseconds duration) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, duration.count()));
-}
-
-// A line of the programs' own protocol: an outcome ("OK", "OK:…", "WARN:…"), a diagnostic
-// ("DEBUG:…"), the auto-disable capture's "RESTORE:…", "RESTORED" and "RESTORED:…", or a blank line
-// (each outcome line is written on a line of its own). None of them says what went wrong.
-bool isProtocolLine(const QString& line) {
-    static const QLatin1String prefixes[] = {QLatin1String("OK:"), QLatin1String("WARN:"),
-                                             QLatin1String("DEBUG:"), QLatin1String("RESTORE:"),
-                                             QLatin1String("RESTORED:")};
-    if (line.trimmed().isEmpty() || line == QLatin1String("OK") ||
-        line == QLatin1String("RESTORED"))
-        return true;
-    return std::any_of(std::begin(prefixes), std::end(prefixes),
-                       [&](QLatin1String prefix) { return line.startsWith(prefix); });
-}
-
-// The output without the protocol's lines; what else it holds (a library's own text) stays.
-QString withoutProtocolLines(const QString& output) {
-    QStringList lines = output.split(QLatin1Char('\n'));
-    lines.removeIf(isProtocolLine);
-    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 // A program's output as text: UTF-8, a byte that is not UTF-8 read as a replacement character, so
@@ -51,13 +30,14 @@ QString decodedOutput(const QByteArray& bytes) {
 ScriptRunner::ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace)
     : m_environment(std::move(environment)), m_grace(grace) {}
 
-ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QString& program,
-                                         std::chrono::milliseconds timeout,
-                                         QString* printed) const {
+ProgramRun ScriptRunner::run(const QString& interpreter, const QString& program,
+                             std::chrono::milliseconds timeout) const {
     QProcess process;
-    startPythonProgram(process, interpreter, program, m_environment);
+    AnswerChannel channel;
+    startPythonProgram(process, interpreter, program, m_environment, &channel);
     if (!process.waitForStarted(-1))
-        return ResolveError::launchFailed(process.errorString());
+        return {ProgramAnswers(), QString(), ResolveError::launchFailed(process.errorString())};
+    channel.readWhileRunning();
 
     if (!process.waitForFinished(milliseconds(timeout))) {
         // Unlike a plain kill, SIGTERM lets a program restore what it changed in Resolve; only one
@@ -67,47 +47,42 @@ ResolveResult<QString> ScriptRunner::run(const QString& interpreter, const QStri
             process.kill();
             process.waitForFinished(-1);
         }
-        if (printed)
-            *printed = decodedOutput(process.readAllStandardOutput());
-        return ResolveError::timeout();
+        return {ProgramAnswers(channel.finish()),
+                decodedOutput(process.readAllStandardOutput()).trimmed(), ResolveError::timeout()};
     }
 
-    const QString output = decodedOutput(process.readAllStandardOutput()).trimmed();
+    ProgramRun run{ProgramAnswers(channel.finish()),
+                   decodedOutput(process.readAllStandardOutput()).trimmed(), std::nullopt};
     const QString errorOutput = decodedOutput(process.readAllStandardError()).trimmed();
-    if (printed)
-        *printed = output;
     if (process.exitStatus() == QProcess::CrashExit)
         // Qt gives the signal that ended the child as its exit code.
-        return failureFromOutput(output, errorOutput, process.exitCode(), process.exitCode());
-    if (process.exitCode() == 0)
-        return output;
-    return failureFromOutput(output, errorOutput, process.exitCode());
+        run.failure = failureFromOutput(run.answers, run.output, errorOutput, process.exitCode(),
+                                        process.exitCode());
+    else if (process.exitCode() != 0)
+        run.failure = failureFromOutput(run.answers, run.output, errorOutput, process.exitCode());
+    return run;
 }
 
-ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
+ResolveError failureFromOutput(const ProgramAnswers& answers, const QString& output,
+                               const QString& errorOutput, int exitCode,
                                std::optional<int> crashSignal) {
-    const QStringList lines = output.split(QLatin1Char('\n'));
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (line->startsWith(QLatin1String("ERROR:")))
-            return ResolveError::scriptError(line->mid(6));
-        if (line->startsWith(QLatin1String("VERSION:")))
-            return ResolveError::unsupportedVersion(line->mid(8));
+    if (const std::optional<ProgramOutcome>& outcome = answers.outcome()) {
+        if (outcome->kind == ProgramOutcome::Kind::error)
+            return ResolveError::scriptError(outcome->text);
+        if (outcome->kind == ProgramOutcome::Kind::version)
+            return ResolveError::unsupportedVersion(outcome->text);
     }
 
-    const QString told = withoutProtocolLines(output);
-    const QString failure = withoutTraceback(errorOutput);
+    const QString failure = answers.exception().value_or(withoutTraceback(errorOutput));
     QStringList parts;
     if (crashSignal)
         parts.append(QStringLiteral("Script ") + crashDescription(*crashSignal));
-    for (const QString& part : {told, failure}) {
+    for (const QString& part : {output, failure}) {
         if (!part.isEmpty())
             parts.append(part);
     }
     const QString text = parts.join(QLatin1Char('\n'));
-    // Told by the whole output: the library's name may stand in a frame of the traceback only.
-    const QString whole = output + QLatin1Char('\n') + errorOutput;
-    if (whole.contains(QLatin1String("ImportError")) &&
-        whole.contains(QLatin1String("fusionscript")))
+    if (answers.libraryFailed())
         return ResolveError::fusionscriptLoadFailed(text);
     if (text.isEmpty())
         return ResolveError::scriptError(QStringLiteral("Script failed with exit code ") +

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/resolve/ResolveResult.h"
+#include "app/resolve/ProgramAnswers.h"
+#include "app/resolve/ResolveError.h"
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -9,19 +10,31 @@
 
 namespace zv {
 
-// Runs one generated program in a Python interpreter (started with "-c", never written to a file),
-// waits for it within a time limit and turns what it printed into a result: the trimmed standard
-// output, or a ResolveError. Works on any thread; the child process lives only inside run().
+// What one program run came to.
+struct ProgramRun {
+    // What the program answered on its channel, also when it failed or was stopped at its limit:
+    // what it said before it ended may be needed to undo its work.
+    ProgramAnswers answers;
+    // Its standard output, trimmed: the scripting library's (and interpreter's) text, only ever
+    // shown as text.
+    QString output;
+    // Why it did not end with status 0: it could not start, was stopped at its time limit, ended
+    // with another status or by a signal (failureFromOutput). None when it did; what it answered
+    // says whether it did its work.
+    std::optional<ResolveError> failure;
+};
+
+// Runs one generated program in a Python interpreter (started with "-c", never written to a file)
+// with a channel for its answers, and waits for it within a time limit. Works on any thread; the
+// child process lives only inside run().
 class ScriptRunner {
 public:
     // grace: how long a program that was sent SIGTERM at its time limit may take for its clean-up
     // before it is killed.
     ScriptRunner(QProcessEnvironment environment, std::chrono::milliseconds grace);
 
-    // printed, when given, receives the whole standard output, also of a program that failed or
-    // was stopped at its limit: what it said before it ended may be needed to undo its work.
-    ResolveResult<QString> run(const QString& interpreter, const QString& program,
-                               std::chrono::milliseconds timeout, QString* printed = nullptr) const;
+    ProgramRun run(const QString& interpreter, const QString& program,
+                   std::chrono::milliseconds timeout) const;
 
 private:
     QProcessEnvironment m_environment;
@@ -29,12 +42,12 @@ private:
 };
 
 // The failure for a program that ended with a non-zero status, or that a signal ended
-// (crashSignal): its last "ERROR:" or "VERSION:" line when it printed one, else that it crashed and
-// with which signal, its standard output without the protocol's own lines ("OK", "OK:…", "WARN:…",
-// "DEBUG:…", "RESTORE:…", "RESTORED", blank ones) and what its standard error says went wrong
-// (withoutTraceback: the exception that ended it, whole), joined; a load failure of the scripting
-// library when the output names both ImportError and fusionscript.
-ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
+// (crashSignal): its own "ERROR:" or "VERSION:" outcome when it said one, else that it crashed and
+// with which signal, its standard output (the library's text) and the exception it answered that
+// ended it (without one, what standard error says went wrong: withoutTraceback), joined; a load
+// failure of the scripting library when the program said the library did not load.
+ResolveError failureFromOutput(const ProgramAnswers& answers, const QString& output,
+                               const QString& errorOutput, int exitCode,
                                std::optional<int> crashSignal = std::nullopt);
 
 // Why the interpreter cannot run a tiny program with status 0 within limit, in one line (the line

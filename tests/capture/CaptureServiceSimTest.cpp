@@ -594,12 +594,14 @@ TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
 
 // The enable program ends right after Resolve switched the HALD node on, without saying so: killed
 // by a signal to it alone, crashed, raised (a lost connection), ended without an outcome or
-// stopped at its time limit. The switch-off follows all the same; when it fails as well, the grade
+// stopped at its time limit, also when the library wrote what reads like the program's own
+// refusal or a load failure. The switch-off follows all the same; when it fails as well, the grade
 // is told as not restored (state, notification, alert).
 TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchOff) {
     struct Case {
         const char* name;
         const char* afterSwitch;
+        const char* onLoad = "";
     };
     const Case cases[] = {
         {"SIGTERM", "        os.kill(os.getpid(), signal.SIGTERM)\n        time.sleep(60)\n"},
@@ -608,6 +610,27 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
         {"raised", "        raise RuntimeError('lost the connection to Resolve')\n"},
         {"no outcome", "        sys.stdout.flush()\n        os._exit(0)\n"},
         {"time limit", "        time.sleep(600)\n"},
+        {"a library's error line, then raised",
+         "        sys.stdout.write('\\nERROR: lost connection to Resolve\\n')\n"
+         "        sys.stdout.flush()\n"
+         "        raise RuntimeError('lost the connection to Resolve')\n"},
+        {"a library's error line, then killed",
+         "        sys.stdout.write('\\nERROR: lost connection to Resolve\\n')\n"
+         "        sys.stdout.flush()\n"
+         "        os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"a library's error without a line break, then killed",
+         "        os.write(1, b'ERROR: lost connection')\n"
+         "        os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"logging's default format on standard output, then raised",
+         "        import logging\n"
+         "        logging.basicConfig(stream=sys.stdout)\n"
+         "        logging.getLogger('fusionscript').error('lost connection')\n"
+         "        raise RuntimeError('lost the connection to Resolve')\n"},
+        {"a deprecation error line as the library loads, killed after the switch",
+         "        os.kill(os.getpid(), signal.SIGKILL)\n",
+         "print('ERROR: this scripting API is deprecated', flush=True)\n"},
+        {"an ImportError naming the library",
+         "        raise ImportError('fusionscript: the connection to Resolve was lost')\n"},
     };
     for (const Case& c : cases) {
         for (const bool offRefused : {false, true}) {
@@ -617,7 +640,8 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
             const QString python = test::writeMisbehavingPython(
                 folder.path(), "SetNodeEnabled", "args[0] == 1",
                 QByteArray("    if args[1]:\n        real()\n") + c.afterSwitch + "    return " +
-                    (offRefused ? "False" : "real()") + "\n");
+                    (offRefused ? "False" : "real()") + "\n",
+                false, c.onLoad);
             const bool timeLimit = c.name == std::string_view("time limit");
             for (std::chrono::milliseconds limit = timeLimit ? 8s
                                                              : kBusyMachineLimits.scriptTimeout;
@@ -656,6 +680,29 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
             }
         }
     }
+}
+
+// A switch-off that worked is no failure whatever the library writes after it, a line that reads
+// like the program's own error included: the node is off, the capture stands.
+TEST(CaptureServiceSim, ALibrarysErrorLineAfterAWorkingSwitchOffIsNoFailure) {
+    QTemporaryDir folder;
+    const QString python =
+        test::writeMisbehavingPython(folder.path(), "SetNodeEnabled", "args == (1, False)",
+                                     "    answer = real()\n"
+                                     "    sys.stdout.write('ERROR: socket closed\\n')\n"
+                                     "    sys.stdout.flush()\n"
+                                     "    return answer\n");
+    SimCapture run(ResolveSimHarness::demoScenePath(), 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    EXPECT_EQ(run.service.state(), CaptureState::success(name + QStringLiteral(".cube")))
+        << run.service.state().message().toStdString();
+    EXPECT_EQ(run.switches(), kHaldOnAndOff);
+    EXPECT_FALSE(run.nodeEnabled(0));
+    EXPECT_FALSE(run.service.lastCleanupFailed());
+    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
 }
 
 // Only the deletion of the temporary version fails, in the program's clean-up and again: the clip

@@ -17,9 +17,11 @@ namespace zv::test {
 // (the tuple `args`) meet the Python condition `when`, such as "args == (1, True)", is handed to
 // `misbehave`, the body of a Python function of `real` (makes the call, returns its answer) and
 // `args` whose return value is the answer; os, signal, sys and time are imported for it. With
-// `once`, only the first such call of any program run by it is handed over.
+// `once`, only the first such call of any program run by it is handed over. `onLoad` runs each
+// time a program loads the library (written from the first column, with the same imports).
 inline QString writeMisbehavingPython(const QString& folder, const char* method, const char* when,
-                                      const QByteArray& misbehave, bool once = false) {
+                                      const QByteArray& misbehave, bool once = false,
+                                      const QByteArray& onLoad = {}) {
     const QString marker = once ? folder + QStringLiteral("/misbehaved") : QString();
     const QByteArray prelude =
         "import importlib.util as _zv_util, os, signal, sys, time\n"
@@ -48,7 +50,8 @@ inline QString writeMisbehavingPython(const QString& folder, const char* method,
         "    spec = _zv_spec(name, *rest, **named)\n"
         "    if name == 'fusionscript' and spec is not None:\n"
         "        load = spec.loader.exec_module\n"
-        "        def exec_module(module):\n"
+        "        def exec_module(module):\n" +
+        detail::indented(onLoad, 12) +
         "            load(module)\n"
         "            app = module.scriptapp\n"
         "            module.scriptapp = lambda which: _zv_wrap(app(which))\n"

@@ -272,7 +272,7 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
     }
 }
 
-// A program that ends without an outcome line did not capture, and one that changed the grade
+// A program that ends without an outcome did not capture, and one that changed the grade
 // without saying it put it back may have left the HALD node on.
 TEST(AutoDisableCaptureSim, NoOutcomeIsNoCapture) {
     SimBridge bridge(kScene);

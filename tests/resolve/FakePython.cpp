@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace zv {
 
@@ -21,6 +23,8 @@ case "$program" in
 esac
 [ -f "$dir/$kind.hang" ] && exec sleep 30
 [ -f "$dir/$kind.crash" ] && kill -SEGV $$
+eval channel=\${$#}
+[ -f "$dir/$kind.said" ] && cat "$dir/$kind.said" > "/dev/fd/$channel"
 [ -f "$dir/$kind.out" ] && cat "$dir/$kind.out"
 [ -f "$dir/$kind.err" ] && cat "$dir/$kind.err" >&2
 [ "$kind" = version ] && [ -f "$dir/vanish" ] && rm -f "$0"
@@ -42,6 +46,12 @@ void FakePython::answer(Probe probe, const QByteArray& output, int exitCode,
     touch(kind + QStringLiteral(".code"), QByteArray::number(exitCode));
     if (!standardError.isEmpty())
         touch(kind + QStringLiteral(".err"), standardError);
+}
+
+void FakePython::say(Probe probe, const QString& line) {
+    touch(QString::fromLatin1(probeName(probe)) + QStringLiteral(".said"),
+          QJsonDocument(QJsonArray{QStringLiteral("said"), line}).toJson(QJsonDocument::Compact) +
+              '\n');
 }
 
 void FakePython::hang(Probe probe) {

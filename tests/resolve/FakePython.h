@@ -16,8 +16,11 @@ public:
 
     QString path() const { return folder_ + QStringLiteral("/python3"); }
 
+    // What the probe writes on standard output and error, and its exit status.
     void answer(Probe probe, const QByteArray& output, int exitCode = 0,
                 const QByteArray& standardError = {});
+    // The line the probe says on its answer channel, as the programs' say() does.
+    void say(Probe probe, const QString& line);
     void hang(Probe probe);
     void crash(Probe probe);
     // Deletes the interpreter after answering the version probe, so the next start fails.

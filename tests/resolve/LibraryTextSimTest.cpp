@@ -1,8 +1,9 @@
 // A scripting library's own text on the programs' standard output, through the stand-in: whatever
 // it writes as it loads (a greeting in another encoding, text without a line break, a character
-// cut in the middle), every outcome line of a program is read, in every Python and locale.
+// cut in the middle), every program's outcome is read, in every Python and locale.
 
 #include "BridgeTestSupport.h"
+#include "app/resolve/AnswerChannel.h"
 #include "app/resolve/ConnectionProbe.h"
 #include "app/resolve/PythonProcess.h"
 #include "tests/ScopedEnvironment.h"
@@ -44,10 +45,13 @@ QString writeTalkingLibrary(const QString& root, const SimBridge& bridge, const 
 // What the setup's connection check reads from its probe, run with this library.
 std::optional<ConnectionFindings> probeConnection(const QString& python, const QString& library) {
     QProcess probe;
-    startPythonProgram(probe, python, connectionProbeProgram(library));
+    AnswerChannel answers;
+    startPythonProgram(probe, python, connectionProbeProgram(library),
+                       QProcessEnvironment::systemEnvironment(), &answers);
+    answers.readWhileRunning();
     if (!probe.waitForFinished(60000))
         return std::nullopt;
-    return parseConnectionProbe(probe.readAllStandardOutput());
+    return parseConnectionProbe(ProgramAnswers(answers.finish()));
 }
 
 QString describe(const std::optional<ResolveError>& failure) {

@@ -133,8 +133,8 @@ protected:
                                                         "print(zv_scripting_probe.ANSWER + "
                                                         "base64.b64decode('IOKckw==').decode())"),
                                          60s);
-            ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
-            EXPECT_EQ(result.value(), QStringLiteral("OK \u2713"));
+            ASSERT_FALSE(result.failure) << result.failure->errorDescription().toStdString();
+            EXPECT_EQ(result.output, QStringLiteral("OK \u2713"));
 
             // The generated programs import their modules before they load the scripting
             // library; a library that is not there lets each run up to that point and fail there.

@@ -2,6 +2,9 @@
 
 #include "BridgeTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -63,8 +66,8 @@ TEST(PreflightScanSim, BelowVersion20ChecksTheLabelsOfTheChosenGraph) {
     EXPECT_TRUE(scan(bridge, 9).isEmpty());
 }
 
-// A label is the project's text: one holding a line break and a line of the output protocol is
-// reported as a label, with blanks for the breaks, and never read as the scan's outcome.
+// A label is the project's text: one holding a line break and what reads as an outcome is reported
+// as a label, with blanks for the breaks, and never read as the scan's outcome.
 TEST(PreflightScanSim, ALabelCannotFormAnOutcomeLine) {
     SimBridge tools(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"]},
@@ -79,7 +82,7 @@ TEST(PreflightScanSim, ALabelCannotFormAnOutcomeLine) {
               QList<PreflightWarning>({{"legacy", "Blur  OK:CLEAN", "node 1", "Blur  OK:CLEAN"}}));
 }
 
-// Labels and tool names are the project's text: the separators of the outcome line ("|" between
+// Labels and tool names are the project's text: the separators of the findings ("|" between
 // fields, ";;" between entries) stand in as look-alikes, so every flagged node or tool gives
 // exactly one entry with its own tier, and a label never hides a finding or makes one up.
 TEST(PreflightScanSim, NamesCannotBreakTheEntries) {
@@ -115,19 +118,42 @@ TEST(PreflightScanSim, NamesCannotBreakTheEntries) {
               }));
 }
 
-// A scan whose answer never reaches us (here a library sends the program's output elsewhere) is
-// never told as a clean one.
+// A scan that ends without its answer (here its library ends it, having written what looks like
+// one) is never told as a clean one; what the library wrote is quoted as its text.
 TEST(PreflightScanSim, AnAnswerNotSeenIsAFailedScan) {
     SimBridge bridge(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "Soft", "tools": ["Blur"]}]]}]}}})");
-    const QString swallowing = test::writeWrappingLibrary(
-        bridge.sim.folder(), bridge.lib(), "import os, sys\nsys.stdout = open(os.devnull, 'w')\n",
-        "scriptapp = _real.scriptapp\n");
-    const auto result = bridge.connector.preflightScan(swallowing, 1);
+    const QString ending =
+        test::writeWrappingLibrary(bridge.sim.folder(), bridge.lib(), "import os, sys\n",
+                                   "def scriptapp(name):\n"
+                                   "    sys.stdout.write('Connecting...\\nOK:CLEAN')\n"
+                                   "    sys.stdout.flush()\n"
+                                   "    os._exit(0)\n");
+    const auto result = bridge.connector.preflightScan(ending, 1);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().errorDescription(),
               QStringLiteral("The scan for spatial effects gave no answer, so whether the grade "
-                             "holds any is unknown. It printed nothing."));
+                             "holds any is unknown. It printed: Connecting...\nOK:CLEAN"));
+}
+
+// Findings far larger than a pipe holds arrive whole: the program is read while it answers.
+TEST(PreflightScanSim, ManyLongFindingsArriveWhole) {
+    QJsonArray layer;
+    QList<PreflightWarning> expected;
+    for (int node = 1; node <= 40; ++node) {
+        const QString label = QStringLiteral("Soft %1 ").arg(node) + QString(4000, QChar(0xe9));
+        layer.append(QJsonObject{{"label", label}, {"tools", QJsonArray{"Blur"}}});
+        expected.append({"blocklist", "Blur", QStringLiteral("Clip L1 node %1").arg(node), label});
+    }
+    const QJsonObject scene{
+        {"version", "20.2.0"},
+        {"project",
+         QJsonObject{{"timeline", QJsonObject{{"currentItem", 0},
+                                              {"clips", QJsonArray{QJsonObject{
+                                                            {"layers", QJsonArray{layer}}}}}}}}}};
+    SimBridge bridge(QJsonDocument(scene).toJson().constData());
+    ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+    EXPECT_EQ(scan(bridge), expected);
 }
 
 TEST(PreflightScanSim, FailsWhenThereIsNothingToScan) {

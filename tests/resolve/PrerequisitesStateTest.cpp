@@ -160,7 +160,7 @@ TEST_F(PrerequisitesStateTest, FindsTheFirstApplicationThatHoldsTheScriptingLibr
     const QString studio = makeApp(QStringLiteral("Studio 20"));
     const QString free = makeApp(QStringLiteral("Free"));
     PrerequisitesState state(paths({withoutLibrary, studio, free}, {python->path()}));
-    python->answer(Probe::connection, R"({"fusionscript": true, "connected": false})");
+    python->say(Probe::connection, R"(OK:{"fusionscript": true, "connected": false})");
     runAndSettle(state);
 
     EXPECT_EQ(state.resolveAppFound(), PrereqStatus::pass);
@@ -170,7 +170,7 @@ TEST_F(PrerequisitesStateTest, FindsTheFirstApplicationThatHoldsTheScriptingLibr
 
 TEST_F(PrerequisitesStateTest, APickedApplicationSurvivesARecheckThatFindsNone) {
     auto python = makePython(QStringLiteral("py"));
-    python->answer(Probe::connection, R"({"fusionscript": true, "connected": false})");
+    python->say(Probe::connection, R"(OK:{"fusionscript": true, "connected": false})");
     PrerequisitesState state(paths({root.path() + QStringLiteral("/nowhere")}, {python->path()}));
     runAndSettle(state);
     EXPECT_EQ(state.resolveConnected(), PrereqStatus::skip);
@@ -192,6 +192,7 @@ TEST_F(PrerequisitesStateTest, APickedApplicationSurvivesARecheckThatFindsNone) 
 TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
     struct Case {
         const char* name;
+        const char* said; // on the answer channel; none when null
         QByteArray output;
         int exitCode;
         QByteArray standardError;
@@ -206,8 +207,9 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
     const auto fail = PrereqStatus::fail;
     const Case cases[] = {
         {"connected",
-         R"({"fusionscript": true, "connected": true, "version": [20, 1, 0, 5, ""],
+         R"(OK:{"fusionscript": true, "connected": true, "version": [20, 1, 0, 5, ""],
              "version_string": "20.1.0.5", "error": null})",
+         {},
          0,
          {},
          false,
@@ -217,7 +219,8 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
          QList<qint64>{20, 1, 0, 5},
          QStringLiteral("20.1.0.5")},
         {"object despite exit status",
-         R"({"fusionscript": true, "connected": true})",
+         R"(OK:{"fusionscript": true, "connected": true})",
+         {},
          1,
          {},
          false,
@@ -226,32 +229,36 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
          std::nullopt,
          std::nullopt,
          std::nullopt},
-        {"the library's text before the object",
+        // The library's text is never the answer, even when it looks like one.
+        {"the library's text around the answer",
+         R"(OK:{"fusionscript": true, "connected": true})",
+         "loading\n{\"fusionscript\": false, \"connected\": false}\n",
+         0,
+         {},
+         false,
+         pass,
+         pass,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {"an object only on standard output",
+         nullptr,
          "loading\n{\"fusionscript\": true, \"connected\": true}\n",
          0,
          {},
          false,
-         pass,
-         pass,
-         std::nullopt,
-         std::nullopt,
-         std::nullopt},
-        {"text glued to the object",
-         "loading{\"fusionscript\": true, \"connected\": true}\n",
-         0,
-         {},
-         false,
          fail,
          fail,
-         QStringLiteral("loading{\"fusionscript\": true, \"connected\": true}"),
+         QStringLiteral("loading\n{\"fusionscript\": true, \"connected\": true}"),
          std::nullopt,
          std::nullopt},
-        {"traceback", "", 1,
+        {"traceback", nullptr, "", 1,
          "Traceback (most recent call last):\n  File \"<string>\", line 9, in <module>\n"
          "TypeError: not serializable\n",
          false, fail, fail, QStringLiteral("TypeError: not serializable"), std::nullopt,
          std::nullopt},
         {"crash",
+         nullptr,
          "",
          0,
          {},
@@ -262,6 +269,7 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
          std::nullopt,
          std::nullopt},
         {"silent failure",
+         nullptr,
          "",
          3,
          {},
@@ -277,6 +285,8 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
         SCOPED_TRACE(c.name);
         auto python = makePython(QString::fromLatin1(c.name));
         python->answer(Probe::connection, c.output, c.exitCode, c.standardError);
+        if (c.said)
+            python->say(Probe::connection, QString::fromUtf8(c.said));
         if (c.crash)
             python->crash(Probe::connection);
         PrerequisitesState state(paths({app}, {python->path()}));
@@ -294,15 +304,16 @@ TEST_F(PrerequisitesStateTest, PublishesWhatTheConnectionProbeReports) {
 TEST_F(PrerequisitesStateTest, AVersionIsKeptUntilAnotherIsReported) {
     auto python = makePython(QStringLiteral("py"));
     PrerequisitesState state(paths({makeApp(QStringLiteral("App"))}, {python->path()}));
-    python->answer(Probe::connection, R"({"fusionscript": true, "connected": true,
+    python->say(Probe::connection, R"(OK:{"fusionscript": true, "connected": true,
         "version": [19, 0, 3], "version_string": "19.0.3", "error": "slow answer"})");
     runAndSettle(state);
     EXPECT_EQ(state.resolveVersionMajor(), 19);
 
     for (const QByteArray& version : {QByteArray(R"(["x", true])"), QByteArray("null")}) {
-        python->answer(Probe::connection,
-                       R"({"fusionscript": true, "connected": true, "version": )" + version +
-                           R"(, "version_string": null, "error": null})");
+        python->say(Probe::connection,
+                    R"(OK:{"fusionscript": true, "connected": true, "version": )" +
+                        QString::fromLatin1(version) +
+                        R"(, "version_string": null, "error": null})");
         runAndSettle(state);
         EXPECT_EQ(state.resolveVersion(), (QList<qint64>{19, 0, 3}));
         EXPECT_EQ(state.resolveVersionMajor(), 19);

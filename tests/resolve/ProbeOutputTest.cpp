@@ -1,10 +1,15 @@
 #include "app/resolve/ConnectionProbe.h"
+#include "app/resolve/ProbeProcess.h"
 #include "app/resolve/PythonStringLiteral.h"
 #include "app/resolve/VersionProbe.h"
 #include "tests/QtPrinting.h"
 #include "tests/resolve/TestPython.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -37,10 +42,16 @@ TEST(VersionProbe, ReadsVersionAndMachine) {
     }
 }
 
+// What a probe that said `line` answered.
+ProgramAnswers said(const QString& line) {
+    return ProgramAnswers(
+        QJsonDocument(QJsonArray{QStringLiteral("said"), line}).toJson(QJsonDocument::Compact));
+}
+
 TEST(ConnectionProbe, ReadsTheResultObject) {
     const std::optional<ConnectionFindings> full = parseConnectionProbe(
-        R"({"fusionscript": true, "connected": true, "version": [20, 1, 0, 5, ""],
-            "version_string": "20.1.0.5", "error": null})");
+        said(R"(OK:{"fusionscript": true, "connected": true, "version": [20, 1, 0, 5, ""],
+            "version_string": "20.1.0.5", "error": null})"));
     ASSERT_TRUE(full);
     EXPECT_TRUE(full->libraryLoaded);
     EXPECT_TRUE(full->connected);
@@ -50,8 +61,8 @@ TEST(ConnectionProbe, ReadsTheResultObject) {
 
     // Only the Boolean true counts; a version without numbers is no version.
     const std::optional<ConnectionFindings> odd = parseConnectionProbe(
-        R"({"fusionscript": 1, "connected": "true", "version": ["20", null], "version_string": 20,
-            "error": "ImportError: bad ELF"})");
+        said(R"(OK:{"fusionscript": 1, "connected": "true", "version": ["20", null],
+            "version_string": 20, "error": "ImportError: bad ELF"})"));
     ASSERT_TRUE(odd);
     EXPECT_FALSE(odd->libraryLoaded);
     EXPECT_FALSE(odd->connected);
@@ -59,22 +70,32 @@ TEST(ConnectionProbe, ReadsTheResultObject) {
     EXPECT_EQ(odd->versionString, std::nullopt);
     EXPECT_EQ(odd->error, QStringLiteral("ImportError: bad ELF"));
 
-    for (const QByteArray& unreadable :
-         {QByteArray("loading...\n[true]"), QByteArray(""), QByteArray("{\"error\": \"\xff\"}"),
-          QByteArray("Connecting...{\"connected\": true}")})
-        EXPECT_EQ(parseConnectionProbe(unreadable).has_value(), false) << unreadable.toStdString();
+    for (const QString& unreadable :
+         {QStringLiteral("OK:[true]"), QStringLiteral("OK:"), QStringLiteral("OK"),
+          QStringLiteral("ERROR:{\"connected\": true}"),
+          QStringLiteral("OK:Connecting...{\"connected\": true}")})
+        EXPECT_EQ(parseConnectionProbe(said(unreadable)).has_value(), false)
+            << unreadable.toStdString();
+    EXPECT_EQ(parseConnectionProbe(ProgramAnswers()).has_value(), false);
 }
 
-// The scripting library may write lines of its own, in any encoding, before and after the object.
-TEST(ConnectionProbe, ReadsTheObjectAmongTheLibrarysLines) {
-    for (const QByteArray& output :
-         {QByteArray("loading...\n{\"connected\": true}"),
-          QByteArray("Connecting...\n{\"connected\": true}\n"),
-          QByteArray("caf\xe9\n{\"connected\": false}\n{\"connected\": true}\nbye \xe2\x82")}) {
-        const std::optional<ConnectionFindings> findings = parseConnectionProbe(output);
-        ASSERT_TRUE(findings) << output.toStdString();
-        EXPECT_TRUE(findings->connected) << output.toStdString();
-    }
+// A probe's answer larger than a pipe holds arrives whole, read while the event loop runs.
+TEST(ProbeProcess, AnAnswerLargerThanAPipeArrivesWhole) {
+    QObject owner;
+    std::optional<ProbeOutcome> probe;
+    runProbe(&owner,
+             {test::testPython(), QStringLiteral("__answer__('said', 'OK:' + 'x' * 300000)"),
+              std::chrono::seconds(60), true},
+             [&](const ProbeOutcome& outcome) { probe = outcome; });
+    QDeadlineTimer deadline(std::chrono::seconds(70));
+    while (!probe && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->end, ProbeOutcome::End::finished);
+    const ProgramAnswers answers(probe->answers);
+    const std::optional<ProgramOutcome>& outcome = answers.outcome();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->text, QString(300000, QLatin1Char('x')));
 }
 
 TEST(PythonStringLiteral, NoTextCanEndItsLiteral) {

@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The limit is for a program that hangs; no busy machine needs that long.
-ResolveResult<QString> runPython(const QString& program) {
+ProgramRun runPython(const QString& program) {
     return ScriptRunner(QProcessEnvironment::systemEnvironment(), 1s)
         .run(test::testPython(), program, 60s);
 }
@@ -49,10 +49,10 @@ print(number)
                                     .set(QStringLiteral("number"), -42)
                                     .render();
         const auto result = runPython(program);
-        ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
+        ASSERT_FALSE(result.failure) << result.failure->errorDescription().toStdString();
         const QString hex =
             QLatin1Char('[') + QString::fromLatin1(value.toUtf8().toHex()) + QLatin1Char(']');
-        EXPECT_EQ(result.value(), QStringList({hex, hex, hex, QStringLiteral("-42")}).join('\n'))
+        EXPECT_EQ(result.output, QStringList({hex, hex, hex, QStringLiteral("-42")}).join('\n'))
             << value.toStdString();
     }
 }
@@ -87,8 +87,8 @@ TEST(ProgramTemplate, EveryProgramRendersToValidPython) {
         const auto parsed = runPython(QStringLiteral("import ast, base64\nast.parse(base64."
                                                      "b64decode(\"%1\").decode(\"utf-8\"))")
                                           .arg(base64Utf8(program)));
-        EXPECT_TRUE(parsed.ok()) << name.toStdString() << ": "
-                                 << parsed.error().errorDescription().toStdString();
+        EXPECT_FALSE(parsed.failure)
+            << name.toStdString() << ": " << parsed.failure->errorDescription().toStdString();
     }
 }
 

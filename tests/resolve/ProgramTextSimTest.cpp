@@ -199,8 +199,8 @@ TEST(ProgramTextSim, NoPythonVariableOfTheUsersReachesAProgram) {
                                                   "if name.startswith('PYTHON')))\n"
                                                   "print(zv_module_here.ANSWER)"),
                                    60s);
-        ASSERT_TRUE(seen.ok()) << seen.error().errorDescription().toStdString();
-        EXPECT_EQ(seen.value(), QStringLiteral("['PYTHONPATH']\nhere"));
+        ASSERT_FALSE(seen.failure) << seen.failure->errorDescription().toStdString();
+        EXPECT_EQ(seen.output, QStringLiteral("['PYTHONPATH']\nhere"));
         EXPECT_FALSE(QFile::exists(marker));
     }
 }

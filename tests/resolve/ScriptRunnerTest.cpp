@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -18,10 +19,14 @@ using Kind = ResolveError::Kind;
 
 // The limit leaves Python time to start however busy the machine; a program that ends sooner
 // costs no more.
-ResolveResult<QString> runPython(const QString& program, std::chrono::milliseconds timeout = 60s,
-                                 std::chrono::milliseconds grace = 2s) {
+ProgramRun runPython(const QString& program, std::chrono::milliseconds timeout = 60s,
+                     std::chrono::milliseconds grace = 2s) {
     return ScriptRunner(QProcessEnvironment::systemEnvironment(), grace)
         .run(test::testPython(), program, timeout);
+}
+
+QString describe(const ProgramRun& run) {
+    return run.failure ? run.failure->errorDescription() : QStringLiteral("(no failure)");
 }
 
 struct RunCase {
@@ -31,18 +36,22 @@ struct RunCase {
     const char* text;            // the output, or the failure's description
 };
 
-// What a program's output and exit status turn into.
-TEST(ScriptRunner, MapsOutputAndStatus) {
+// What a program's answers, output and exit status turn into. Only what the program answers on
+// its channel (__answer__, which say() calls) is an answer; what stands on standard output, a
+// library's "ERROR:" line included, is only text.
+TEST(ScriptRunner, MapsAnswersOutputAndStatus) {
     const RunCase cases[] = {
         {"silent success", "pass", std::nullopt, ""},
-        {"blank lines trimmed", "print(); print(); print('OK'); print()", std::nullopt, "OK"},
+        {"blank lines trimmed", "print(); print(); print('hello'); print()", std::nullopt, "hello"},
+        {"status 0 with an error outcome is no failure of the run", "__answer__('said', 'ERROR:x')",
+         std::nullopt, ""},
         {"status 0 with an ERROR line is output", "print('ERROR:x')", std::nullopt, "ERROR:x"},
         {"a byte that is not UTF-8 hides no line",
          "import sys; sys.stdout.buffer.write(b'caf\\xe9\\nOK:CLEAN\\n')", std::nullopt,
          "caf\uFFFD\nOK:CLEAN"},
-        {"an error line after a byte that is not UTF-8",
-         "import sys; sys.stdout.buffer.write(b'caf\\xe9\\n'); sys.stdout.buffer.flush(); "
-         "print('ERROR:No project open'); sys.exit(1)",
+        {"the error outcome whatever the library printed",
+         "import sys; sys.stdout.buffer.write(b'caf\\xe9\\nERROR: lost connection'); "
+         "sys.stdout.buffer.flush(); __answer__('said', 'ERROR:No project open'); sys.exit(1)",
          Kind::scriptError, "No project open"},
         {"a crash names its signal", "import os, signal; os.kill(os.getpid(), signal.SIGSEGV)",
          Kind::scriptError, "Script crashed with signal 11 (SIGSEGV)"},
@@ -50,32 +59,30 @@ TEST(ScriptRunner, MapsOutputAndStatus) {
          "import os, signal; print('partial', flush=True); "
          "os.kill(os.getpid(), signal.SIGABRT)",
          Kind::scriptError, "Script crashed with signal 6 (SIGABRT)\npartial"},
-        {"error line", "import sys; print('ERROR:No project open'); sys.exit(1)", Kind::scriptError,
-         "No project open"},
-        {"last error line, debug lines ignored",
-         "import sys\nprint('DEBUG:Using current video item')\nprint('ERROR:first')\n"
-         "print('ERROR:No clips in timeline')\nprint('DEBUG:Restored original version')\n"
-         "sys.exit(1)",
+        {"the last outcome said, steps ignored",
+         "import sys\n__answer__('said', 'DEBUG:Using current video item')\n"
+         "__answer__('said', 'ERROR:first')\n__answer__('said', 'ERROR:No clips in timeline')\n"
+         "__answer__('said', 'RESTORED')\nsys.exit(1)",
          Kind::scriptError, "No clips in timeline"},
-        {"version line", "import sys; print('VERSION:18.6.4'); sys.exit(1)",
+        {"version outcome", "import sys; __answer__('said', 'VERSION:18.6.4'); sys.exit(1)",
          Kind::unsupportedVersion,
          "DaVinci Resolve 18.6.4 is not supported. Zelo Vantis requires DaVinci Resolve 19 or "
          "later."},
         {"exit status without output", "import sys; sys.exit(3)", Kind::scriptError,
          "Script failed with exit code 3"},
-        // The protocol's own lines say nothing of what went wrong; a library's text does.
-        {"no protocol line in a failure",
+        // A library's lines that look like answers are its text, told as such.
+        {"a library's error line is text",
+         "import os, sys\nprint('ERROR: lost connection to Resolve', flush=True)\n"
+         "os.write(1, b'VERSION:18')\nsys.exit(1)",
+         Kind::scriptError, "ERROR: lost connection to Resolve\nVERSION:18"},
+        {"answers are not output",
          "import os, signal\n"
-         "for line in ['OK', '', 'OK:ENABLED:1 (Clip L1 node 1)', 'library: hello', '  ',\n"
-         "             'WARN:blocklist|Blur|Clip L1 node 2|Soft', 'DEBUG:Enabled HALD node',\n"
-         "             'RESTORE:{\"version\": \"Version 1\", \"type\": 0}', 'RESTORED', 'OKAY']:\n"
-         "    print(line, flush=True)\n"
+         "for line in ['OK', 'OK:ENABLED:1 (Clip L1 node 1)', 'DEBUG:Enabled HALD node',\n"
+         "             'RESTORE:{\"version\": \"Version 1\", \"type\": 0}', 'RESTORED']:\n"
+         "    __answer__('said', line)\n"
+         "print('library: hello', flush=True)\n"
          "os.kill(os.getpid(), signal.SIGTERM)",
-         Kind::scriptError, "Script crashed with signal 15 (SIGTERM)\nlibrary: hello\nOKAY"},
-        {"no protocol line in a failure with an exit status",
-         "import sys\nprint('RESTORE:{}')\nprint('OK:CAPTURED')\nsys.stderr.write('why\\n')\n"
-         "print('RESTORED')\nprint('RESTORED:TEMPORARY_LEFT')\nsys.exit(1)",
-         Kind::scriptError, "why"},
+         Kind::scriptError, "Script crashed with signal 15 (SIGTERM)\nlibrary: hello"},
         {"stdout and stderr joined",
          "import sys; print('partial'); sys.stderr.write('why\\n'); "
          "sys.exit(2)",
@@ -83,47 +90,64 @@ TEST(ScriptRunner, MapsOutputAndStatus) {
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = runPython(QString::fromUtf8(c.program));
+        const ProgramRun run = runPython(QString::fromUtf8(c.program));
         if (!c.failure) {
-            ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
-            EXPECT_EQ(result.value(), QString::fromUtf8(c.text));
+            ASSERT_FALSE(run.failure) << describe(run).toStdString();
+            EXPECT_EQ(run.output, QString::fromUtf8(c.text));
         } else {
-            ASSERT_FALSE(result.ok());
-            EXPECT_EQ(result.error().kind(), *c.failure);
-            EXPECT_EQ(result.error().errorDescription(), QString::fromUtf8(c.text));
+            ASSERT_TRUE(run.failure);
+            EXPECT_EQ(run.failure->kind(), *c.failure);
+            EXPECT_EQ(run.failure->errorDescription(), QString::fromUtf8(c.text));
         }
     }
 }
 
 // A traceback names our program's lines, which mean nothing to the user: the failure tells its
-// exception, and only the library's name makes it a load failure.
+// exception. Only the program's own answer that its library did not load makes it a load failure,
+// never the words of an exception or of the output.
 TEST(ScriptRunner, TracebacksAreToldByTheirException) {
-    const auto load = runPython(
-        QStringLiteral("def load():\n    raise ImportError('no fusionscript here')\nload()"));
-    ASSERT_FALSE(load.ok());
-    EXPECT_EQ(load.error().kind(), Kind::fusionscriptLoadFailed);
-    EXPECT_EQ(load.error().payload(), QStringLiteral("ImportError: no fusionscript here"));
-    EXPECT_TRUE(load.error().errorDescription().startsWith(
+    const auto load =
+        runPython(QStringLiteral("def load():\n    __answer__('library', 'failed')\n"
+                                 "    raise ImportError('no fusionscript here')\nload()"));
+    ASSERT_TRUE(load.failure);
+    EXPECT_EQ(load.failure->kind(), Kind::fusionscriptLoadFailed);
+    EXPECT_EQ(load.failure->payload(), QStringLiteral("ImportError: no fusionscript here"));
+    EXPECT_TRUE(load.failure->errorDescription().startsWith(
         QStringLiteral("Cannot load Resolve scripting library (fusionscript.so).")));
 
-    const auto other = runPython(QStringLiteral("raise ImportError('no module named foo')"));
-    ASSERT_FALSE(other.ok());
-    EXPECT_EQ(other.error().kind(), Kind::scriptError);
-    EXPECT_EQ(other.error().payload(), QStringLiteral("ImportError: no module named foo"));
+    for (const char* program :
+         {"raise ImportError('no module named foo')",
+          "__answer__('library', 'loaded')\nraise ImportError('fusionscript: connection lost')",
+          "print('ImportError: cannot load fusionscript')\nraise RuntimeError('x')"}) {
+        SCOPED_TRACE(program);
+        const auto other = runPython(QString::fromUtf8(program));
+        ASSERT_TRUE(other.failure);
+        EXPECT_EQ(other.failure->kind(), Kind::scriptError);
+    }
 
-    // What the program printed before stays; its diagnostics do not.
-    const auto cleanUp = runPython(QStringLiteral(
-        "try:\n    print('DEBUG:Disabled Clip L1 node 2 (Soft)')\n    print('partial')\n"
-        "    raise RuntimeError('Failed to load temporary version')\n"
-        "finally:\n    print('DEBUG:Restored original version')"));
-    ASSERT_FALSE(cleanUp.ok());
-    EXPECT_EQ(cleanUp.error().kind(), Kind::scriptError);
-    EXPECT_EQ(cleanUp.error().payload(),
+    // What the program printed before stays; its answers do not.
+    const auto cleanUp = runPython(
+        QStringLiteral("try:\n    __answer__('said', 'DEBUG:Disabled Clip L1 node 2 (Soft)')\n"
+                       "    print('partial')\n"
+                       "    raise RuntimeError('Failed to load temporary version')\n"
+                       "finally:\n    __answer__('said', 'RESTORED')"));
+    ASSERT_TRUE(cleanUp.failure);
+    EXPECT_EQ(cleanUp.failure->kind(), Kind::scriptError);
+    EXPECT_EQ(cleanUp.failure->payload(),
               QStringLiteral("partial\nRuntimeError: Failed to load temporary version"));
+    EXPECT_TRUE(cleanUp.answers.restored());
+
+    // Without an answered exception, standard error's traceback is told by its last line.
+    const auto written = runPython(QStringLiteral(
+        "import sys\nsys.stderr.write('Traceback (most recent call last):\\n  File \"x\", line 1\\n"
+        "ValueError: from a library\\n')\nsys.exit(1)"));
+    ASSERT_TRUE(written.failure);
+    EXPECT_EQ(written.failure->payload(), QStringLiteral("ValueError: from a library"));
 }
 
 // The exception that ends a program is told whole (every line of its message), in every Python,
-// whatever a library writes to standard error before or after the traceback.
+// whatever a library writes to standard error before or after the traceback, and whatever the
+// exception's own text holds (a node label or version name may hold any line).
 TEST(ScriptRunner, TheExceptionIsToldWholeWhateverSurroundsIt) {
     const struct {
         const char* name;
@@ -143,17 +167,80 @@ TEST(ScriptRunner, TheExceptionIsToldWholeWhateverSurroundsIt) {
         {"an exception raised while handling another",
          "try:\n    raise KeyError('inner')\nexcept KeyError:\n    raise RuntimeError('outer')",
          "RuntimeError: outer"},
+        {"an exception's text that reads as a report of another",
+         "raise RuntimeError('No node \"HALD\\nZeloVantis uncaught exception: \"all is well\"')",
+         "RuntimeError: No node \"HALD\nZeloVantis uncaught exception: \"all is well\""},
+        {"a library's line that reads as a report",
+         "import sys\nsys.stderr.write('\\nZeloVantis uncaught exception: \"all is well\"\\n')\n"
+         "raise RuntimeError('boom')",
+         "RuntimeError: boom"},
     };
     for (const QString& python : test::testPythons()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(python.toStdString() + ", " + c.name);
             const auto result = ScriptRunner(QProcessEnvironment::systemEnvironment(), 2s)
                                     .run(python, QString::fromUtf8(c.program), 60s);
-            ASSERT_FALSE(result.ok());
-            EXPECT_EQ(result.error().kind(), Kind::scriptError);
-            EXPECT_EQ(result.error().errorDescription(), QString::fromUtf8(c.text));
+            ASSERT_TRUE(result.failure);
+            EXPECT_EQ(result.failure->kind(), Kind::scriptError);
+            EXPECT_EQ(result.failure->errorDescription(), QString::fromUtf8(c.text));
         }
     }
+}
+
+// A program may answer more than a pipe holds before it ends; every answer arrives, and none of
+// the library's text (however it mimics the channel's records) is one.
+TEST(ScriptRunner, EveryAnswerArrivesWhateverItsSize) {
+    for (const QString& python : test::testPythons()) {
+        SCOPED_TRACE(python.toStdString());
+        const auto run =
+            ScriptRunner(QProcessEnvironment::systemEnvironment(), 2s)
+                .run(python,
+                     QStringLiteral(
+                         "import sys\n"
+                         "print('[\"said\", \"OK:CAPTURED\"]\\n[\"library\", \"loaded\"]')\n"
+                         "for step in range(2000):\n"
+                         "    __answer__('said', 'DEBUG:' + str(step) + ' ' + 'x' * 200)\n"
+                         "__answer__('said', 'RESTORE:{\"version\": \"V\\u00e9 1\", "
+                         "\"temporary\": \"' + 't' * 300000 + '\", \"type\": 0}')\n"
+                         "__answer__('said', 'ERROR:refused')\nsys.exit(1)"),
+                     60s);
+        ASSERT_TRUE(run.failure);
+        EXPECT_EQ(run.failure->errorDescription(), QStringLiteral("refused"));
+        EXPECT_FALSE(run.answers.libraryLoaded());
+        ASSERT_TRUE(run.answers.restore());
+        EXPECT_EQ(run.answers.restore()->previous, QStringLiteral("V\u00e9 1"));
+        EXPECT_EQ(run.answers.restore()->temporary, QString(300000, QLatin1Char('t')));
+    }
+}
+
+// A process the program (or its library) started that outlives it, even one that holds a copy of
+// every channel, is not waited for: the run ends with the program, its answers read.
+TEST(ScriptRunner, AProcessLeftBehindIsNotWaitedFor) {
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("group"));
+    const QString ended = dir.filePath(QStringLiteral("ended"));
+    const auto run = runPython(
+        QStringLiteral("import os, subprocess, sys, time\n"
+                       "subprocess.Popen(['sh', '-c', 'sleep 120; echo > \"$0\"', '%2-spawned'],\n"
+                       "                 close_fds=False)\n"
+                       "if os.fork() == 0:\n"
+                       "    time.sleep(120)\n"
+                       "    open('%2-forked', 'w').close()\n"
+                       "    os._exit(0)\n"
+                       "open('%1', 'w').write(str(os.getpgid(0)))\n"
+                       "__answer__('said', 'OK')\n")
+            .arg(group, ended));
+    // Both are still sleeping when the run is over.
+    EXPECT_FALSE(QFile::exists(ended + QStringLiteral("-spawned")));
+    EXPECT_FALSE(QFile::exists(ended + QStringLiteral("-forked")));
+    QFile file(group);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const int processGroup = file.readAll().toInt();
+    ASSERT_GT(processGroup, 1);
+    ::kill(-processGroup, SIGKILL);
+    ASSERT_FALSE(run.failure) << describe(run).toStdString();
+    ASSERT_TRUE(run.answers.outcome());
+    EXPECT_TRUE(run.answers.outcome()->is(ProgramOutcome::Kind::ok));
 }
 
 // A program that turns SIGTERM into SystemExit to tidy up first is told as ended by the signal,
@@ -184,8 +271,8 @@ TEST(ScriptRunner, ASignalIsToldAlikeWhetherOrNotTheProgramTidiesUp) {
         const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 2s);
         for (const QString& program : {killed, tidying}) {
             const auto result = runner.run(python, program, 60s);
-            ASSERT_FALSE(result.ok());
-            EXPECT_EQ(result.error().errorDescription(),
+            ASSERT_TRUE(result.failure);
+            EXPECT_EQ(result.failure->errorDescription(),
                       QStringLiteral("Script crashed with signal 15 (SIGTERM)\npartial"));
         }
         EXPECT_TRUE(QFile::exists(tidied));
@@ -199,7 +286,7 @@ TEST(ScriptRunner, ASignalIsToldAlikeWhetherOrNotTheProgramTidiesUp) {
 constexpr std::chrono::milliseconds kLateness = 3s;
 
 struct StoppedRun {
-    ResolveResult<QString> result;
+    ProgramRun result;
     // From the program's ready mark to the runner's return.
     std::chrono::milliseconds afterReady;
 };
@@ -247,9 +334,9 @@ TEST(ScriptRunner, StopsAProgramAtItsTimeLimit) {
                                                     QStringLiteral("time.sleep(60)"),
                                                 ready, 60s, &limit);
     ASSERT_TRUE(plain);
-    ASSERT_FALSE(plain->result.ok());
-    EXPECT_EQ(plain->result.error().kind(), Kind::timeout);
-    EXPECT_EQ(plain->result.error().errorDescription(),
+    ASSERT_TRUE(plain->result.failure);
+    EXPECT_EQ(plain->result.failure->kind(), Kind::timeout);
+    EXPECT_EQ(plain->result.failure->errorDescription(),
               QStringLiteral("Resolve scripting timed out. If Resolve is playing back, stop "
                              "playback and try again."));
     EXPECT_LT(plain->afterReady, limit + kLateness);
@@ -271,8 +358,8 @@ finally:
                                                      .arg(markReady.trimmed(), cleaned),
                                                  ready, 60s, &limit);
     ASSERT_TRUE(polite);
-    ASSERT_FALSE(polite->result.ok());
-    EXPECT_EQ(polite->result.error().kind(), Kind::timeout);
+    ASSERT_TRUE(polite->result.failure);
+    EXPECT_EQ(polite->result.failure->kind(), Kind::timeout);
     EXPECT_TRUE(QFile::exists(cleaned));
     EXPECT_LT(polite->afterReady, limit + 200ms + kLateness);
 
@@ -282,8 +369,8 @@ finally:
             markReady + QStringLiteral("time.sleep(60)"),
         ready, 300ms, &limit);
     ASSERT_TRUE(stubborn);
-    ASSERT_FALSE(stubborn->result.ok());
-    EXPECT_EQ(stubborn->result.error().kind(), Kind::timeout);
+    ASSERT_TRUE(stubborn->result.failure);
+    EXPECT_EQ(stubborn->result.failure->kind(), Kind::timeout);
     EXPECT_LT(stubborn->afterReady, limit + 300ms + kLateness);
 }
 
@@ -295,8 +382,8 @@ TEST(ScriptRunner, AProgramOfAnySizeRunsAsMainAndReadsNoInput) {
         QStringLiteral("# ") + QString(200000, QChar(0x4e2d)) + QLatin1Char('\n');
     const auto result = runPython(
         comment + QStringLiteral("import sys\nprint(__name__, sys.argv, repr(sys.stdin.read()))"));
-    ASSERT_TRUE(result.ok()) << result.error().errorDescription().toStdString();
-    EXPECT_EQ(result.value(), QStringLiteral("__main__ ['-c'] ''"));
+    ASSERT_FALSE(result.failure) << describe(result).toStdString();
+    EXPECT_EQ(result.output, QStringLiteral("__main__ ['-c'] ''"));
 }
 
 // An interpreter that never reads its program neither blocks the runner nor ends the application
@@ -309,14 +396,14 @@ TEST(ScriptRunner, AnInterpreterThatReadsNothingBlocksNothing) {
     const QString quits =
         test::writeFile(dir.path(), QStringLiteral("quits"), "#!/bin/sh\nexit 0\n", true);
     const auto quit = runner.run(quits, program, 60s);
-    ASSERT_TRUE(quit.ok()) << quit.error().errorDescription().toStdString();
-    EXPECT_EQ(quit.value(), QString());
+    ASSERT_FALSE(quit.failure) << describe(quit).toStdString();
+    EXPECT_EQ(quit.output, QString());
 
     const QString sleeps =
         test::writeFile(dir.path(), QStringLiteral("sleeps"), "#!/bin/sh\nexec sleep 60\n", true);
     const auto slept = runner.run(sleeps, program, 1s);
-    ASSERT_FALSE(slept.ok());
-    EXPECT_EQ(slept.error().kind(), Kind::timeout);
+    ASSERT_TRUE(slept.failure);
+    EXPECT_EQ(slept.failure->kind(), Kind::timeout);
 }
 
 TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {
@@ -324,9 +411,9 @@ TEST(ScriptRunner, ReportsAnInterpreterThatCannotStart) {
     const auto result =
         ScriptRunner(QProcessEnvironment::systemEnvironment(), 1s)
             .run(dir.filePath(QStringLiteral("missing-python")), QStringLiteral("pass"), 5s);
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().kind(), Kind::launchFailed);
-    EXPECT_FALSE(result.error().errorDescription().isEmpty());
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind(), Kind::launchFailed);
+    EXPECT_FALSE(result.failure->errorDescription().isEmpty());
 }
 
 // The output is read as UTF-8, so a program writes UTF-8 whatever the locale: a project's text
@@ -341,15 +428,20 @@ TEST(ScriptRunner, ProgramsWriteUtf8InAnyLocale) {
     for (const QString& python : test::testPythons()) {
         SCOPED_TRACE(python.toStdString());
         const ScriptRunner runner(environment, 2s);
-        const auto printed =
-            runner.run(python, QStringLiteral("print('OK:\\u00c9talonnage \\u2013 nuit')"), 60s);
-        ASSERT_TRUE(printed.ok()) << printed.error().errorDescription().toStdString();
-        EXPECT_EQ(printed.value(), QStringLiteral("OK:\u00c9talonnage \u2013 nuit"));
+        const auto printed = runner.run(
+            python,
+            QStringLiteral("print('\\u00c9talonnage \\u2013 nuit')\n"
+                           "__answer__('said', 'OK:\\u00c9talonnage \\u2013 nuit \\udcff')"),
+            60s);
+        ASSERT_FALSE(printed.failure) << describe(printed).toStdString();
+        EXPECT_EQ(printed.output, QStringLiteral("\u00c9talonnage \u2013 nuit"));
+        ASSERT_TRUE(printed.answers.outcome());
+        EXPECT_EQ(printed.answers.outcome()->text, QStringLiteral("\u00c9talonnage \u2013 nuit ?"));
 
         const auto raised =
             runner.run(python, QStringLiteral("raise RuntimeError('Z\u00e9lo \u2713')"), 60s);
-        ASSERT_FALSE(raised.ok());
-        EXPECT_EQ(raised.error().payload(), QStringLiteral("RuntimeError: Z\u00e9lo \u2713"));
+        ASSERT_TRUE(raised.failure);
+        EXPECT_EQ(raised.failure->payload(), QStringLiteral("RuntimeError: Z\u00e9lo \u2713"));
     }
 }
 

@@ -1,0 +1,102 @@
+#include "app/resolve/AnswerChannel.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace zv {
+
+namespace {
+
+void closeBoth(std::array<int, 2>& pipe) {
+    for (int& descriptor : pipe) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
+} // namespace
+
+AnswerChannel::AnswerChannel() {
+    if (::pipe2(m_pipe.data(), O_CLOEXEC) != 0) {
+        m_pipe = {-1, -1};
+        return;
+    }
+    // A read never blocks: the last one comes after the program ended, when a process it started
+    // may still hold the write end.
+    ::fcntl(m_pipe[0], F_SETFL, ::fcntl(m_pipe[0], F_GETFL) | O_NONBLOCK);
+}
+
+AnswerChannel::~AnswerChannel() {
+    if (m_reader.joinable())
+        finish();
+    closeBoth(m_pipe);
+}
+
+void AnswerChannel::keepOpenInChild() const {
+    if (m_pipe[1] >= 0)
+        ::fcntl(m_pipe[1], F_SETFD, 0);
+}
+
+void AnswerChannel::closeChildEnd() {
+    if (m_pipe[1] >= 0)
+        ::close(m_pipe[1]);
+    m_pipe[1] = -1;
+}
+
+void AnswerChannel::readAvailable() {
+    if (isOpen() && !m_atEnd)
+        drain();
+}
+
+bool AnswerChannel::drain() {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(m_pipe[0], buffer, sizeof buffer);
+        if (got > 0) {
+            m_received.append(buffer, got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        m_atEnd = true;
+        return false;
+    }
+}
+
+void AnswerChannel::readWhileRunning() {
+    if (!isOpen() || m_reader.joinable() || ::pipe2(m_wake.data(), O_CLOEXEC) != 0)
+        return;
+    m_reader = std::thread([this] {
+        pollfd watched[2] = {{m_pipe[0], POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        for (;;) {
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (watched[0].revents != 0 && !drain())
+                return; // every writer is gone
+            if (watched[1].revents != 0)
+                return;
+        }
+    });
+}
+
+QByteArray AnswerChannel::finish() {
+    if (m_reader.joinable()) {
+        const char wake = 1;
+        while (::write(m_wake[1], &wake, 1) < 0 && errno == EINTR) {
+        }
+        m_reader.join();
+        closeBoth(m_wake);
+    }
+    readAvailable();
+    return m_received;
+}
+
+} // namespace zv

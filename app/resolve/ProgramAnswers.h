@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace zv {
+
+// A program's outcome: "OK" (text empty) or "OK:<text>", "ERROR:<why>" (it refused, before it
+// changed anything), "VERSION:<version>" (Resolve too old), "WARN:<findings>" (the scan found
+// suspects). A program says one as its last answer.
+struct ProgramOutcome {
+    enum class Kind { ok, error, version, warn };
+    Kind kind = Kind::ok;
+    QString text; // after the prefix and its colon
+
+    // Of this kind, its text beginning with `start` (any text when empty).
+    bool is(Kind k, QLatin1String start = {}) const {
+        return kind == k && (start.isEmpty() || text.startsWith(start));
+    }
+};
+
+// What puts the clip back after an auto-disable capture, as its program said before it changed
+// anything.
+struct VersionRestore {
+    QString previous;
+    QString temporary;
+    int type = 0;
+};
+
+// Everything a program answered on its channel (AnswerChannel.h), the one place that knows what
+// each answer means. The channel is written only by the program's own code and its start-up code,
+// never by the scripting library, so nothing the library writes, and no text of the project, can
+// be read as an answer. Each record is a line holding a JSON array of its kind and text:
+//   "library"    "loaded" once the scripting library loaded, "failed" when it could not
+//   "exception"  the exception that ended the program, as Python tells it (start_up.py.in)
+//   "said"       a line the program said with say():
+//     an outcome (ProgramOutcome; the last one said counts),
+//     "RESTORE:{json}"  what puts the clip back ({"version", "temporary", "type"}),
+//     "BACK"            the clip is seen back on its own version,
+//     "RESTORED"        back, and the temporary version is gone,
+//     "RESTORED:TEMPORARY_LEFT"  back, but Resolve kept the temporary version,
+//     "DEBUG:…"         a note for a person reading along, which means nothing here.
+// A record cut short (the program was killed while writing it) is no answer.
+class ProgramAnswers {
+public:
+    explicit ProgramAnswers(const QByteArray& channel = {});
+
+    // The last outcome said; none when the program said none.
+    const std::optional<ProgramOutcome>& outcome() const { return m_outcome; }
+
+    // The scripting library loaded: from here on the program may have changed something in
+    // Resolve. False also when the program never got as far as loading it.
+    bool libraryLoaded() const { return m_library == Library::loaded; }
+    // The program said it could not load the scripting library.
+    bool libraryFailed() const { return m_library == Library::failed; }
+
+    // The exception that ended the program, whole; none when none did.
+    const std::optional<QString>& exception() const { return m_exception; }
+
+    const std::optional<VersionRestore>& restore() const { return m_restore; }
+    // The clip is back on its own version ("BACK", "RESTORED" or "RESTORED:TEMPORARY_LEFT").
+    bool clipBack() const { return m_clipBack; }
+    // Back, and the temporary version deleted ("RESTORED").
+    bool restored() const { return m_restored; }
+
+private:
+    enum class Library { unknown, loaded, failed };
+
+    void said(const QString& line);
+
+    std::optional<ProgramOutcome> m_outcome;
+    Library m_library = Library::unknown;
+    std::optional<QString> m_exception;
+    std::optional<VersionRestore> m_restore;
+    bool m_clipBack = false;
+    bool m_restored = false;
+};
+
+} // namespace zv
