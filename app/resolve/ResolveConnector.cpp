@@ -59,23 +59,28 @@ struct VersionRestore {
     int type = 0;
 };
 
-// What the auto-disable program said of its own clean-up.
+// What the auto-disable program, or the program that puts the clip back, said of the clean-up.
 struct CleanUpTold {
     // Its "RESTORE:" line; none when it changed nothing.
     std::optional<VersionRestore> restore;
     // "RESTORED": the clip is back on its own version and the temporary one is gone.
     bool restored = false;
-    // "RESTORED:TEMPORARY_LEFT": the clip is back, but Resolve kept the temporary version.
+    // "BACK", said as soon as the clip is on its own version, before the temporary version is
+    // deleted; "RESTORED" and "RESTORED:TEMPORARY_LEFT" follow it.
     bool clipBack = false;
+    // "RESTORED:TEMPORARY_LEFT": Resolve kept the temporary version.
+    bool temporaryKept = false;
 };
 
 CleanUpTold cleanUpTold(const QString& printed) {
     CleanUpTold told;
     for (const QString& line : printed.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("BACK"))
+            told.clipBack = true;
         if (line == QLatin1String("RESTORED"))
             told.restored = told.clipBack = true;
         if (line == QLatin1String("RESTORED:TEMPORARY_LEFT"))
-            told.clipBack = true;
+            told.clipBack = told.temporaryKept = true;
         const auto text = after(line, QLatin1String("RESTORE:"));
         if (!text)
             continue;
@@ -266,25 +271,43 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
     if (!restore || told.restored)
         return outcome;
 
-    outcome.haldMayBeOn = true;
     const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
                                        .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                        .set(QStringLiteral("previousName"), restore->previous)
                                        .set(QStringLiteral("tempName"), restore->temporary)
                                        .set(QStringLiteral("versionType"), restore->type)
                                        .render();
-    const auto restored = run(restoreProgram, resolveLibPath);
+    QString restorePrinted;
+    const auto restored = run(restoreProgram, resolveLibPath, &restorePrinted);
     const std::optional<ResolveError> failed = failureOf(restored);
-    if (!failed && outcomeLine(restored.value()) == QLatin1String("OK"))
+    const bool restoredAll = !failed && outcomeLine(restored.value()) == QLatin1String("OK");
+    const bool keptAgain =
+        !failed && outcomeLine(restored.value()) == QLatin1String("OK:TEMPORARY_LEFT");
+    const bool backAgain = cleanUpTold(restorePrinted).clipBack;
+    // The node was only ever switched on in the temporary version: once the clip is known to be
+    // on its own version again, it is not on where the clip is.
+    outcome.haldMayBeOn = !told.clipBack && !backAgain;
+    if (restoredAll)
         return outcome;
-    // Back on its own version, the clip grades as it did; only a version of ours stays in its list.
-    if (told.clipBack ||
-        (!failed && outcomeLine(restored.value()) == QLatin1String("OK:TEMPORARY_LEFT"))) {
-        outcome.temporaryVersionLeft =
-            QStringLiteral("Resolve did not delete the temporary version \"") +
-            shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-            QStringLiteral("\" that the capture made on the clip: delete it in Resolve's Color "
-                           "page.");
+    // Back on its own version, the clip grades as it did; only a version of ours may stay in its
+    // list. Whether it does is known when a program saw it there after the clip was back and no
+    // deletion was tried since.
+    if (told.clipBack || backAgain) {
+        const QString temporary = QLatin1Char('"') +
+                                  shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+                                  QLatin1Char('"');
+        if (keptAgain || (told.temporaryKept && !backAgain))
+            outcome.temporaryVersionLeft =
+                QStringLiteral("Resolve did not delete the temporary version ") + temporary +
+                QStringLiteral(" that the capture made on the clip: delete it in Resolve's Color "
+                               "page.");
+        else
+            outcome.temporaryVersionLeft =
+                QStringLiteral("The clip is back on its own version, but Resolve may have kept "
+                               "the temporary version ") +
+                temporary +
+                QStringLiteral(" that the capture made on it: if it is still in the clip's "
+                               "versions, delete it in Resolve's Color page.");
         return outcome;
     }
     const QString why = failed ? failed->errorDescription()

@@ -19,13 +19,14 @@ int milliseconds(std::chrono::milliseconds duration) {
 }
 
 // A line of the programs' own protocol: an outcome ("OK", "OK:…", "WARN:…"), a diagnostic
-// ("DEBUG:…"), the auto-disable capture's "RESTORE:…", "RESTORED" and "RESTORED:…", or a blank line
-// (each outcome line is written on a line of its own). None of them says what went wrong.
+// ("DEBUG:…"), the auto-disable capture's "RESTORE:…", "BACK", "RESTORED" and "RESTORED:…", or a
+// blank line (each outcome line is written on a line of its own). None of them says what went
+// wrong.
 bool isProtocolLine(const QString& line) {
     static const QLatin1String prefixes[] = {QLatin1String("OK:"), QLatin1String("WARN:"),
                                              QLatin1String("DEBUG:"), QLatin1String("RESTORE:"),
                                              QLatin1String("RESTORED:")};
-    if (line.trimmed().isEmpty() || line == QLatin1String("OK") ||
+    if (line.trimmed().isEmpty() || line == QLatin1String("OK") || line == QLatin1String("BACK") ||
         line == QLatin1String("RESTORED"))
         return true;
     return std::any_of(std::begin(prefixes), std::end(prefixes),

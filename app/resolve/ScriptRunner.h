@@ -31,9 +31,9 @@ private:
 // The failure for a program that ended with a non-zero status, or that a signal ended
 // (crashSignal): its last "ERROR:" or "VERSION:" line when it printed one, else that it crashed and
 // with which signal, its standard output without the protocol's own lines ("OK", "OK:…", "WARN:…",
-// "DEBUG:…", "RESTORE:…", "RESTORED", blank ones) and what its standard error says went wrong
-// (withoutTraceback: the exception that ended it, whole), joined; a load failure of the scripting
-// library when the output names both ImportError and fusionscript.
+// "DEBUG:…", "RESTORE:…", "BACK", "RESTORED", blank ones) and what its standard error says went
+// wrong (withoutTraceback: the exception that ended it, whole), joined; a load failure of the
+// scripting library when the output names both ImportError and fusionscript.
 ResolveError failureFromOutput(const QString& output, const QString& errorOutput, int exitCode,
                                std::optional<int> crashSignal = std::nullopt);
 

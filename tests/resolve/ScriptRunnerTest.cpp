@@ -74,7 +74,7 @@ TEST(ScriptRunner, MapsOutputAndStatus) {
          Kind::scriptError, "Script crashed with signal 15 (SIGTERM)\nlibrary: hello\nOKAY"},
         {"no protocol line in a failure with an exit status",
          "import sys\nprint('RESTORE:{}')\nprint('OK:CAPTURED')\nsys.stderr.write('why\\n')\n"
-         "print('RESTORED')\nprint('RESTORED:TEMPORARY_LEFT')\nsys.exit(1)",
+         "print('BACK')\nprint('RESTORED')\nprint('RESTORED:TEMPORARY_LEFT')\nsys.exit(1)",
          Kind::scriptError, "why"},
         {"stdout and stderr joined",
          "import sys; print('partial'); sys.stderr.write('why\\n'); "
