@@ -188,7 +188,7 @@ CaptureService::run(CaptureSettings& settings,
         return written;
     const QString lut = written.state.kind() == CaptureState::Kind::warning
                             ? written.state.message()
-                            : plan.filename + QStringLiteral(".cube was captured.");
+                            : written.state.message() + QStringLiteral(" was captured.");
     return {CaptureState::warning(lut + QStringLiteral("\n\n") + road.temporaryVersionLeft),
             QStringLiteral("LUT Saved (Warning)")};
 }
@@ -248,8 +248,8 @@ CaptureService::RoadEnd CaptureService::captureWithAutoDisable(const CapturePlan
         else
             end.failure = failure(ended.failure->errorDescription());
     }
-    // Whatever ended the program before it said the grade is back, the node it switched on may
-    // still be on where the clip is now.
+    // Only while the clip is not known to be back on its own version may the node it switched on
+    // be on where the clip is now; back there, the node was never on.
     if (ended.haldMayBeOn) {
         if (const auto left = switchHaldOff(bridge); left && !end.gradeChanged)
             end.gradeChanged = haldLeftOn(*left);

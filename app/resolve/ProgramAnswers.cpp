@@ -66,8 +66,10 @@ void ProgramAnswers::said(const QString& line) {
     } else if (line.startsWith(QLatin1String("RESTORE:"))) {
         if (auto restore = restoreOf(line.mid(8)))
             m_restore = std::move(restore);
-    } else if (line == QLatin1String("BACK") || line == QLatin1String("RESTORED:TEMPORARY_LEFT")) {
+    } else if (line == QLatin1String("BACK")) {
         m_clipBack = true;
+    } else if (line == QLatin1String("RESTORED:TEMPORARY_LEFT")) {
+        m_clipBack = m_temporaryKept = true;
     } else if (line == QLatin1String("RESTORED")) {
         m_clipBack = m_restored = true;
     }

@@ -63,6 +63,8 @@ public:
     bool clipBack() const { return m_clipBack; }
     // Back, and the temporary version deleted ("RESTORED").
     bool restored() const { return m_restored; }
+    // Back, but the temporary version still in the clip's list ("RESTORED:TEMPORARY_LEFT").
+    bool temporaryKept() const { return m_temporaryKept; }
 
 private:
     enum class Library { unknown, loaded, failed };
@@ -75,6 +77,7 @@ private:
     std::optional<VersionRestore> m_restore;
     bool m_clipBack = false;
     bool m_restored = false;
+    bool m_temporaryKept = false;
 };
 
 } // namespace zv

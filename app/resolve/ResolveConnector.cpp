@@ -202,7 +202,6 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
     if (!restore || told.restored())
         return outcome;
 
-    outcome.haldMayBeOn = true;
     const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
                                        .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                        .set(QStringLiteral("previousName"), restore->previous)
@@ -211,17 +210,34 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
                                        .render();
     const ProgramRun restored = run(restoreProgram, resolveLibPath);
     const std::optional<ResolveError> failed = failureOf(restored);
-    const std::optional<ProgramOutcome>& restoreSaid = restored.answers.outcome();
-    if (!failed && restoreSaid && restoreSaid->kind == Kind::ok && restoreSaid->text.isEmpty())
+    const bool restoredAll = !failed && said(restored, Kind::ok) &&
+                             restored.answers.outcome()->text.isEmpty();
+    const bool keptAgain = !failed && said(restored, Kind::ok, QLatin1String("TEMPORARY_LEFT"));
+    const bool backAgain = restored.answers.clipBack();
+    // The node was only ever switched on in the temporary version: once the clip is known to be
+    // on its own version again, it is not on where the clip is.
+    outcome.haldMayBeOn = !told.clipBack() && !backAgain;
+    if (restoredAll)
         return outcome;
-    // Back on its own version, the clip grades as it did; only a version of ours stays in its list.
-    if (told.clipBack() || (!failed && restoreSaid && restoreSaid->kind == Kind::ok &&
-                            restoreSaid->text == QLatin1String("TEMPORARY_LEFT"))) {
-        outcome.temporaryVersionLeft =
-            QStringLiteral("Resolve did not delete the temporary version \"") +
-            shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-            QStringLiteral("\" that the capture made on the clip: delete it in Resolve's Color "
-                           "page.");
+    // Back on its own version, the clip grades as it did; only a version of ours may stay in its
+    // list. Whether it does is known when a program saw it there after the clip was back and no
+    // deletion was tried since.
+    if (told.clipBack() || backAgain) {
+        const QString temporary = QLatin1Char('"') +
+                                  shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+                                  QLatin1Char('"');
+        if (keptAgain || (told.temporaryKept() && !backAgain))
+            outcome.temporaryVersionLeft =
+                QStringLiteral("Resolve did not delete the temporary version ") + temporary +
+                QStringLiteral(" that the capture made on the clip: delete it in Resolve's Color "
+                               "page.");
+        else
+            outcome.temporaryVersionLeft =
+                QStringLiteral("The clip is back on its own version, but Resolve may have kept "
+                               "the temporary version ") +
+                temporary +
+                QStringLiteral(" that the capture made on it: if it is still in the clip's "
+                               "versions, delete it in Resolve's Color page.");
         return outcome;
     }
     const QString why = failed ? failed->errorDescription()

@@ -46,11 +46,13 @@ struct AutoDisableOutcome {
     // limit, no outcome), or a clip left off its own version (Kind::cleanupFailed, saying what
     // to put right). None when the program said it captured.
     std::optional<ResolveError> failure;
-    // When the clip is back on its own version but the temporary version could not be deleted:
-    // which one to delete, in the user's words. Empty otherwise.
+    // When the clip is back on its own version but the temporary version was kept, or may have
+    // been (a program stopped after the clip was back): which one to delete, in the user's words.
+    // Empty otherwise.
     QString temporaryVersionLeft;
-    // The program changed the grade and did not say it put everything back itself: the HALD node
-    // may be on where the clip is now.
+    // The program changed the grade and neither it nor the program that puts the clip back saw
+    // the clip on its own version again: the HALD node, switched on in the temporary version, may
+    // be on where the clip is now.
     bool haldMayBeOn = false;
 };
 

@@ -706,16 +706,43 @@ TEST(CaptureServiceSim, ALibrarysErrorLineAfterAWorkingSwitchOffIsNoFailure) {
 }
 
 // Only the deletion of the temporary version fails, in the program's clean-up and again: the clip
-// is back on its own version, so nothing asks the user to load a version that is loaded. A LUT
-// that was written counts, with a warning naming the version left to delete; a capture that wrote
-// none fails with the plug-in's reason and names it as well.
+// is back on its own version, so nothing asks the user to load a version that is loaded, and the
+// HALD node, only ever on in the temporary version, is not on where the clip is: a switch-off of
+// the user's node that Resolve would refuse is never asked for. A LUT that was written counts,
+// with a warning naming the version left to delete and the message of the capture (its DRX still
+// too); a capture that wrote none fails with the plug-in's reason and names it as well.
 TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsToldBesideTheCapturesOutcome) {
-    for (const bool lutWritten : {true, false}) {
-        SCOPED_TRACE(lutWritten ? "LUT written" : "no LUT");
+    struct Case {
+        const char* name;
+        bool lutWritten;
+        bool drx;
+    };
+    const Case cases[] = {
+        {"LUT written", true, false},
+        {"LUT and DRX still written", true, true},
+        {"no LUT", false, false},
+    };
+    QTemporaryDir folder;
+    // Refused by answering False, in the programs that switch the user's node off, not in the
+    // capture's own temporary version.
+    const QString python = test::writeMisbehavingPython(
+        folder.path(), "SetNodeEnabled",
+        "args == (1, False) and 'temp_name' not in sys._getframe(1).f_globals",
+        "    return False\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QJsonObject scene = simScene(kBlurScene);
         scene.insert("failing", QJsonArray{"TimelineItem.DeleteVersionByName"});
-        SimCapture run(scene);
+        // An album for the still.
+        QJsonObject project = scene["project"].toObject();
+        project.insert("gallery",
+                       QJsonObject{{"albums", QJsonArray{QJsonObject{{"name", "Stills"}}}},
+                                   {"currentAlbum", 0}});
+        scene["project"] = project;
+        SimCapture run(scene, 60s, python);
         ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        QTemporaryDir stills;
+        run.settings->setDrxOutputDirectory(stills.path());
         run.alerts.answerPreflight({PreflightChoice::autoDisable, false});
         const QString name = run.settings->generateFilename();
         CaptureExportOverride choices;
@@ -723,20 +750,22 @@ TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsToldBesideTheCapturesOutcom
         choices.filename = name;
         choices.lutQuality = LutQualityOption::standard33;
         // 20 the plug-in's writer refuses, and says so in its answer.
-        choices.decimalPrecision = lutWritten ? 6 : 20;
+        choices.decimalPrecision = c.lutWritten ? 6 : 20;
+        choices.exportDrx = c.drx;
         run.service.capture(*run.settings, choices);
 
         const QJsonArray versions = run.clip()["versions"].toArray();
         ASSERT_EQ(versions.size(), 2);
         const QString temporary = versions[1]["name"].toString();
         EXPECT_EQ(run.clip()["currentVersion"].toString(), QStringLiteral("Version 1"));
+        EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
         const QString left = QStringLiteral("\n\nResolve did not delete the temporary version \"") +
                              temporary +
                              QStringLiteral("\" that the capture made on the clip: delete it in "
                                             "Resolve's Color page.");
         EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
         EXPECT_FALSE(run.service.lastCleanupFailed());
-        if (!lutWritten) {
+        if (!c.lutWritten) {
             const QString message = QStringLiteral("Failed to write LUT file: ") + run.cube(name) +
                                     QStringLiteral(" (decimal precision 20 is not from 1 to 16)") +
                                     left;
@@ -746,12 +775,15 @@ TEST(CaptureServiceSim, ATemporaryVersionLeftBehindIsToldBesideTheCapturesOutcom
             EXPECT_EQ(run.service.lastCapturedFile(), std::nullopt);
             continue;
         }
-        const QString message = name + QStringLiteral(".cube was captured.") + left;
+        const QString message = name +
+                                (c.drx ? QStringLiteral(".cube + DRX") : QStringLiteral(".cube")) +
+                                QStringLiteral(" was captured.") + left;
         EXPECT_EQ(run.service.state(), CaptureState::warning(message));
         EXPECT_EQ(run.notifier.shown,
                   QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), message}}));
         expectWarmGrade(run.cube(name), 33);
         EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+        EXPECT_EQ(QFile::exists(stills.filePath(name + ".drx")), c.drx);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace zv {
 namespace {
@@ -183,29 +184,121 @@ TEST(AutoDisableCaptureSim, KilledAtTheTimeLimitTheClipIsStillPutBack) {
     });
 }
 
-// Resolve keeps the temporary version, in the program's clean-up and in the second attempt: the
-// clip is back on its own version, so the capture stands and only the version left is told.
-TEST(AutoDisableCaptureSim, ATemporaryVersionResolveKeepsIsToldApartFromAClipNotBack) {
-    QString refusingDelete = QString::fromUtf8(kScene);
-    refusingDelete.insert(1,
-                          QStringLiteral(R"("failing": ["TimelineItem.DeleteVersionByName"], )"));
-    SimBridge bridge(refusingDelete.toUtf8().constData());
-    PlugInThread plugin(bridge.requestPath(), true);
-    const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
-        QStringLiteral("x"), bridge.requestPath(), bridge.lib());
-    plugin.finish();
+// The name of the temporary version the capture made.
+QString temporaryVersion(const SimBridge& bridge) {
+    for (const QJsonObject& entry : bridge.sim.calls()) {
+        if (entry.value("call").toString() == QLatin1String("TimelineItem.AddVersion"))
+            return entry.value("args").toArray().first().toString();
+    }
+    return {};
+}
 
-    EXPECT_FALSE(ended.failure) << ended.failure->errorDescription().toStdString();
-    EXPECT_EQ(bridge.clip().value("currentVersion").toString(), QStringLiteral("Version 1"));
-    const QString temporary =
-        bridge.clip().value("versions").toArray().last().toObject().value("name").toString();
-    EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
-    EXPECT_EQ(ended.temporaryVersionLeft,
-              QStringLiteral("Resolve did not delete the temporary version \"") + temporary +
-                  QStringLiteral("\" that the capture made on the clip: delete it in Resolve's "
-                                 "Color page."));
-    // The program's clean-up and the second attempt each tried.
-    EXPECT_EQ(bridge.calls(QStringLiteral("TimelineItem.DeleteVersionByName")).size(), 2);
+// The names in the clip's version list.
+QStringList versionNames(const SimBridge& bridge) {
+    QStringList names;
+    for (const QJsonValue& version : bridge.clip().value("versions").toArray())
+        names.append(version.toObject().value("name").toString());
+    return names;
+}
+
+// Resolve keeps the temporary version, in the program's clean-up and in the second attempt: it
+// refuses, or it answers that it deleted it and did not. The clip is back on its own version, so
+// the capture stands, the HALD node is not on where the clip is, and only the version left is told.
+TEST(AutoDisableCaptureSim, ATemporaryVersionResolveKeepsIsToldApartFromAClipNotBack) {
+    struct Case {
+        const char* name;
+        const char* answer; // what DeleteVersionByName does instead; empty: the stand-in refuses
+    };
+    const Case cases[] = {
+        {"refused", ""},
+        {"answered but not done", "return True"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString scene = QString::fromUtf8(kScene);
+        if (!*c.answer)
+            scene.insert(1, QStringLiteral(R"("failing": ["TimelineItem.DeleteVersionByName"], )"));
+        SimBridge bridge(scene.toUtf8().constData());
+        QTemporaryDir root;
+        const QString library =
+            *c.answer ? test::writeInterceptingLibrary(
+                            root.path(), bridge.lib(), "",
+                            QByteArray("if name == \"DeleteVersionByName\":\n    ") + c.answer, "")
+                      : bridge.lib();
+        PlugInThread plugin(bridge.requestPath(), true);
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), library);
+        plugin.finish();
+
+        EXPECT_FALSE(ended.failure) << ended.failure->errorDescription().toStdString();
+        EXPECT_FALSE(ended.haldMayBeOn);
+        EXPECT_EQ(bridge.clip().value("currentVersion").toString(), QStringLiteral("Version 1"));
+        const QString temporary = temporaryVersion(bridge);
+        EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+        EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1"), temporary}));
+        EXPECT_EQ(ended.temporaryVersionLeft,
+                  QStringLiteral("Resolve did not delete the temporary version \"") + temporary +
+                      QStringLiteral("\" that the capture made on the clip: delete it in "
+                                     "Resolve's Color page."));
+    }
+}
+
+// The program that puts the clip back after a capture program that died (here at the switch of
+// the HALD node) is stopped once the clip is back on its own version: killed before or after
+// Resolve deleted the temporary version, or at its time limit while Resolve is slow. The clip is
+// back, so no grade is told as lost and the HALD node is not on where the clip is; whether the
+// temporary version is gone is not known, and is told so.
+TEST(AutoDisableCaptureSim, APutBackStoppedOnceTheClipIsBackLeavesOnlyTheTemporaryVersion) {
+    struct Case {
+        const char* name;
+        const char* before; // run before DeleteVersionByName
+        const char* after;  // run after it
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"killed before the deletion", "    os.kill(os.getpid(), signal.SIGKILL)\n", "", false},
+        {"killed after the deletion", "", "    os.kill(os.getpid(), signal.SIGKILL)\n", true},
+        {"time limit while Resolve is slow", "", "    time.sleep(600)\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool timeLimit = c.name == std::string_view("time limit while Resolve is slow");
+        // A busy machine may stop the program before the deletion at the short limit: again, with
+        // more time.
+        for (auto limit = timeLimit ? std::chrono::milliseconds(4000) : 60s;; limit *= 2) {
+            SimBridge bridge(kScene, test::shortLimits(limit));
+            QTemporaryDir root;
+            const QString library = test::writeInterceptingLibrary(
+                root.path(), bridge.lib(), "import time\n",
+                QByteArray("if name == \"SetNodeEnabled\" and args == (1, True):\n"
+                           "    os.kill(os.getpid(), signal.SIGKILL)\n"
+                           "if name == \"DeleteVersionByName\":\n") +
+                    c.before + "    pass\n",
+                QByteArray("if name == \"DeleteVersionByName\":\n") + c.after + "    pass\n");
+            const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+                QStringLiteral("x"), bridge.requestPath(), library);
+            const QString temporary = temporaryVersion(bridge);
+            if (timeLimit && (temporary.isEmpty() || versionNames(bridge).contains(temporary)) &&
+                limit < 60s)
+                continue;
+
+            ASSERT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+            ASSERT_TRUE(ended.failure);
+            EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
+                << ended.failure->errorDescription().toStdString();
+            EXPECT_FALSE(ended.haldMayBeOn);
+            EXPECT_EQ(bridge.clip().value("currentVersion").toString(),
+                      QStringLiteral("Version 1"));
+            EXPECT_EQ(versionNames(bridge).contains(temporary), !c.deleted);
+            EXPECT_EQ(ended.temporaryVersionLeft,
+                      QStringLiteral("The clip is back on its own version, but Resolve may have "
+                                     "kept the temporary version \"") +
+                          temporary +
+                          QStringLiteral("\" that the capture made on it: if it is still in the "
+                                         "clip's versions, delete it in Resolve's Color page."));
+            break;
+        }
+    }
 }
 
 // When neither the program nor the second attempt can put the clip back on its own version, the
@@ -253,12 +346,11 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
         ASSERT_TRUE(ended.failure);
         EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
         EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
-        QString temporary;
-        for (const QJsonObject& entry : bridge.sim.calls()) {
-            if (entry.value("call").toString() == QLatin1String("TimelineItem.AddVersion"))
-                temporary = entry.value("args").toArray().first().toString();
-        }
+        EXPECT_TRUE(ended.haldMayBeOn);
+        const QString temporary = temporaryVersion(bridge);
         EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+        // The message asks to delete it: it is still there to delete.
+        EXPECT_TRUE(versionNames(bridge).contains(temporary));
         EXPECT_EQ(bridge.clip().value("currentVersion").toString(),
                   *c.endsOn ? QString::fromUtf8(c.endsOn) : temporary);
         EXPECT_EQ(ended.failure->errorDescription(),
@@ -272,8 +364,8 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
     }
 }
 
-// A program that ends without an outcome did not capture, and one that changed the grade
-// without saying it put it back may have left the HALD node on.
+// A program that ends without an outcome did not capture. The HALD node it switched on in the
+// temporary version is not on where the clip is once the second program put the clip back.
 TEST(AutoDisableCaptureSim, NoOutcomeIsNoCapture) {
     SimBridge bridge(kScene);
     QTemporaryDir root;
@@ -288,7 +380,7 @@ if name == "SetNodeEnabled" and args == (1, True):
     EXPECT_EQ(ended.failure->errorDescription(),
               QStringLiteral("The capture inside Resolve ended without saying whether it "
                              "captured."));
-    EXPECT_TRUE(ended.haldMayBeOn);
+    EXPECT_FALSE(ended.haldMayBeOn);
     // The second program put the clip back on its own version.
     EXPECT_EQ(bridge.clip().value("currentVersion").toString(), QStringLiteral("Version 1"));
     EXPECT_EQ(bridge.clip().value("versions").toArray().size(), 1);
@@ -328,6 +420,24 @@ TEST(AutoDisableCaptureSim, FailsBeforeOrWhileMakingTheTemporaryVersion) {
     EXPECT_TRUE(
         failure->errorDescription().contains(QStringLiteral("Failed to load temporary version")));
     expectClipRestored(noLoad);
+
+    // Resolve answers that it loaded the temporary version and stays on the clip's own: nothing
+    // is switched there.
+    SimBridge stays(kScene);
+    QTemporaryDir root;
+    const QString staying = test::writeInterceptingLibrary(
+        root.path(), stays.lib(), "",
+        "if name == \"LoadVersionByName\" and args[0].startswith(\"__tmp_vantis_\"):\n"
+        "    return True\n",
+        "");
+    const auto notLoaded =
+        stays.connector.captureWithAutoDisable(QStringLiteral("x"), stays.requestPath(), staying)
+            .failure;
+    ASSERT_TRUE(notLoaded);
+    EXPECT_TRUE(
+        notLoaded->errorDescription().contains(QStringLiteral("Failed to load temporary version")));
+    EXPECT_TRUE(stays.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
+    expectClipRestored(stays);
 }
 
 // Below Resolve 20 no node lists its tools, so the program cannot tell which nodes to switch off:
