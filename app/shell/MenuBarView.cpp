@@ -68,8 +68,12 @@ MenuBarView::MenuBarView(const Services& services, QString version, QString home
     // On a small screen the settings scroll, so the capture buttons and the bottom row stay on it.
     m_settingsScroll = panelStyle::verticalScrollArea(m_settingsArea);
     m_settingsScroll->setFixedHeight(settingsHeight());
-    // The hint and the refusals under the preview come and go with the settings.
-    m_settingsArea->installEventFilter(this);
+    // The hint and the refusals under the preview come and go with the settings; a banner's text
+    // takes its height once the banner has its width.
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_settingsArea), static_cast<QWidget*>(m_pluginBanner),
+          static_cast<QWidget*>(m_captureBanner)})
+        part->installEventFilter(this);
     m_captureButton = makeCaptureButton(
         QStringLiteral("camera.fill"), QStringLiteral("Capture LUT"), QStringLiteral("captureLut"));
     m_customExportButton =
@@ -290,9 +294,15 @@ void MenuBarView::showEvent(QShowEvent* event) {
 }
 
 bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_settingsArea && event->type() == QEvent::LayoutRequest)
+    if ((watched == m_settingsArea || watched == m_pluginBanner || watched == m_captureBanner) &&
+        event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(this, &MenuBarView::keepOnScreen, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+void MenuBarView::setRoom(int height) {
+    m_room = height;
+    keepOnScreen();
 }
 
 int MenuBarView::settingsHeight() const {
@@ -326,6 +336,9 @@ void MenuBarView::keepOnScreen() {
         const int whole = banner->wholeTextHeight();
         parts.append({banner, whole, std::min(whole, fewestLines)});
         shown += banner->textHeight();
+        // The panel's layout keeps the banner's last height until told: a banner whose text was
+        // just wrapped at its width would count with the height it had before.
+        banner->updateGeometry();
     }
     const int settingsWhole = settingsHeight();
     parts.append({nullptr, settingsWhole, std::min(settingsWhole, kFewestSettingsHeight)});
@@ -333,7 +346,7 @@ void MenuBarView::keepOnScreen() {
 
     layout()->invalidate();
     const int rest = layout()->totalSizeHint().height() - shown;
-    int left = shownOn->availableGeometry().height() - kScreenAllowance - rest;
+    int left = m_room.value_or(shownOn->availableGeometry().height() - kScreenAllowance) - rest;
     std::sort(parts.begin(), parts.end(),
               [](const Part& a, const Part& b) { return a.whole < b.whole; });
     for (qsizetype i = 0; i < parts.size(); ++i) {

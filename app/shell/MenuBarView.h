@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -78,6 +79,9 @@ public:
     // scroll beyond what the screen leaves them. Called as the panel opens and whenever what it
     // shows changes.
     void keepOnScreen();
+    // The height the panel may take from now on: the popup's room beside its icon. Without it, the
+    // screen's free height less a window's frame.
+    void setRoom(int height);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +109,7 @@ private:
     Services m_services;
     QString m_appVersion;
     bool m_canCheckForUpdates = true;
+    std::optional<int> m_room;
     PlatformWords m_words;
 
     QLabel* m_version = nullptr;

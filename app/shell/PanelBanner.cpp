@@ -92,7 +92,8 @@ int PanelBanner::textHeight() const {
 
 int PanelBanner::wholeTextHeight() const {
     const int width = m_textArea->viewport()->width();
-    return width > 0 ? m_text->heightForWidth(width) : m_text->sizeHint().height();
+    // A label that has not laid out its text yet answers -1.
+    return std::max(0, width > 0 ? m_text->heightForWidth(width) : m_text->sizeHint().height());
 }
 
 bool PanelBanner::eventFilter(QObject* watched, QEvent* event) {

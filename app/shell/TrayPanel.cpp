@@ -38,6 +38,14 @@ QPoint popupPosition(const QRect& icon, const QSize& panel, const QRect& screen)
     return place;
 }
 
+int popupRoom(const QRect& icon, const QRect& screen) {
+    if (!icon.isValid() || icon.isEmpty())
+        return screen.height() - 2 * kGap;
+    const bool upperHalf = icon.center().y() < screen.center().y();
+    return upperHalf ? screen.bottom() + 1 - (icon.bottom() + 1 + kGap) - kGap
+                     : icon.top() - kGap - (screen.top() + kGap);
+}
+
 TrayPanel::TrayPanel(MenuBarView* panel, QObject* parent)
     : TrayPanel(panel, QSystemTrayIcon::isSystemTrayAvailable() ? Mode::tray : Mode::window,
                 parent) {}
@@ -50,6 +58,9 @@ TrayPanel::TrayPanel(MenuBarView* panel, Mode mode, QObject* parent)
         m_icon = new QSystemTrayIcon(
             systemSymbol(QStringLiteral("cube.transparent"), SymbolColor::primary), this);
         m_icon->setToolTip(QStringLiteral("Zelo Vantis"));
+        m_iconPlace = [icon = m_icon] {
+            return icon->geometry();
+        };
         connect(m_icon, &QSystemTrayIcon::activated, this, &TrayPanel::iconActivated);
     } else {
         m_panel->setWindowFlags(Qt::Window);
@@ -73,10 +84,13 @@ void TrayPanel::show() {
 }
 
 void TrayPanel::openPanel() {
-    // The panel is held to the height of the screen it opens on before it is placed there.
+    // The panel is held to the height of the screen it opens on, on its icon's side, before it
+    // is placed there; it keeps to that room whenever what it holds changes.
     if (m_mode == Mode::tray) {
-        if (QScreen* screen = iconScreen())
+        if (QScreen* screen = iconScreen()) {
             m_panel->setScreen(screen);
+            m_panel->setRoom(popupRoom(m_iconPlace(), screen->availableGeometry()));
+        }
     }
     m_panel->keepOnScreen();
     m_panel->adjustSize();
@@ -88,15 +102,14 @@ void TrayPanel::openPanel() {
 }
 
 QScreen* TrayPanel::iconScreen() const {
-    const QRect icon = m_icon->geometry();
+    const QRect icon = m_iconPlace();
     QScreen* screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : QCursor::pos());
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 void TrayPanel::placePopup() {
     if (const QScreen* screen = iconScreen())
-        m_panel->move(
-            popupPosition(m_icon->geometry(), m_panel->size(), screen->availableGeometry()));
+        m_panel->move(popupPosition(m_iconPlace(), m_panel->size(), screen->availableGeometry()));
 }
 
 void TrayPanel::dismissPopup() {
@@ -139,7 +152,7 @@ bool TrayPanel::eventFilter(QObject* watched, QEvent* event) {
             // Only a press on the icon itself can be the click that took the focus; any other
             // cause (a click elsewhere, a window of ours in front, hiding) must leave the next
             // click on the icon to open the panel, however soon it comes.
-            if (m_icon->geometry().contains(QCursor::pos()))
+            if (m_iconPlace().contains(QCursor::pos()))
                 m_sinceFocusLost.start();
             else
                 m_sinceFocusLost.invalidate();

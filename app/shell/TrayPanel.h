@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QSystemTrayIcon>
+#include <functional>
 
 class QScreen;
 
@@ -20,6 +21,9 @@ class MenuBarView;
 // half, centred on it and kept inside the screen. Without a known icon place, the top right
 // corner.
 QPoint popupPosition(const QRect& icon, const QSize& panel, const QRect& screen);
+// The height the popup has there without covering the icon's row: what the screen leaves on the
+// icon's side of it.
+int popupRoom(const QRect& icon, const QRect& screen);
 
 class TrayPanel : public QObject {
     Q_OBJECT
@@ -40,6 +44,9 @@ public:
     void openPanel();
     // Hides the popup; the panel window of a desktop without tray stays.
     void dismissPopup();
+    // Where the icon sits on the screen: the tray's own answer unless a test, whose desktop has
+    // no tray, says otherwise.
+    void setIconPlace(std::function<QRect()> place) { m_iconPlace = std::move(place); }
 
 signals:
     // The icon (or, without a tray, the panel window) has shown for the first time.
@@ -58,6 +65,7 @@ private:
     MenuBarView* m_panel;
     Mode m_mode;
     QSystemTrayIcon* m_icon = nullptr;
+    std::function<QRect()> m_iconPlace;
     bool m_shown = false;
     // When the popup last closed on losing focus to a press on the icon: the click that caused
     // it must not open the popup again at once.

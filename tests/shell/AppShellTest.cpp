@@ -292,7 +292,7 @@ public:
         return {};
     }
     // Told, not asked: nothing to wait for.
-    void showCleanupFailure(const QString&) override { ++cleanupFailures; }
+    void showCleanupFailure(const QString&) override {}
     void cancelOpenAlert() override {
         if (m_open)
             m_open->exit(1);
@@ -302,7 +302,6 @@ public:
     std::function<void()> whileOpen;
     int shown = 0;
     int cancelled = 0;
-    int cleanupFailures = 0;
 
 private:
     void waitForCancel() {
@@ -329,7 +328,8 @@ TEST_F(AppShellTest, ASignalWhileAnAlertWaitsAnswersItCancelAndEndsTheApplicatio
     WaitingAlerts alerts;
     const QString requests = f.dir.filePath(QStringLiteral("requests"));
     CaptureService captureService(*f.connector, TriggerFileManager(requests), alerts, f.notifier);
-    auto shell = makeShell(captureService, [](int exitStatus) { QCoreApplication::exit(exitStatus); });
+    auto shell =
+        makeShell(captureService, [](int exitStatus) { QCoreApplication::exit(exitStatus); });
     // Wired as the application wires them.
     TerminationSignals termination;
     ASSERT_TRUE(termination.error().isEmpty()) << termination.error().toStdString();

@@ -2,7 +2,6 @@
 
 #include "ShellFixture.h"
 #include "app/capture/CaptureError.h"
-#include "app/capture/CapturePlan.h"
 #include "app/shell/BoundedStepper.h"
 #include "app/shell/PanelSettingsRules.h"
 #include "app/windows/widgets/ElidingComboBox.h"
@@ -185,20 +184,25 @@ TEST_F(MenuBarSettingsAreaTest, DestinationRowAndFolderChooser) {
 // A chosen folder is kept whatever it holds; one the capture would refuse is marked as a missing
 // one is, with the capture's words under it, until another is chosen.
 TEST_F(MenuBarSettingsAreaTest, AFolderTheCaptureWouldRefuseIsShownUnderTheDestination) {
+    const QString refused =
+        QStringLiteral("The LUT folder's path holds a line break or a NUL character, which a "
+                       "capture request cannot carry - choose another folder");
+    QList<std::pair<QString, QString>> folders;
+    for (const QString& name : folderCases::carriedWhole())
+        folders.append({name, QString()});
+    for (const QString& name : folderCases::lineBreaks() + QStringList{folderCases::withNul()})
+        folders.append({name, refused});
+    folders.append({QStringLiteral("luts"), QString()});
+
     EXPECT_TRUE(area.destinationProblem()->isHidden());
-    QStringList folders;
-    for (const QString& name : folderCases::everyKind())
-        folders << QStringLiteral("/mnt/") + name;
-    folders << QStringLiteral("/mnt/luts");
-    for (const QString& folder : folders) {
+    for (const auto& [name, problem] : folders) {
+        const QString folder = QStringLiteral("/mnt/") + name;
         SCOPED_TRACE(folder.toStdString());
         f.panels.answer = folder;
         area.chooseFolderButton()->click();
         EXPECT_EQ(settings.outputDirectory(), folder);
-        const std::optional<CaptureError> refused = folderRefusal(CaptureFolder::lut, folder);
-        EXPECT_EQ(area.destinationProblem()->isHidden(), !refused);
-        EXPECT_EQ(area.destinationProblem()->text(),
-                  refused ? errorDescription(*refused) : QString());
+        EXPECT_EQ(area.destinationProblem()->isHidden(), problem.isEmpty());
+        EXPECT_EQ(area.destinationProblem()->text(), problem);
     }
     EXPECT_EQ(area.destinationProblem()->textFormat(), Qt::PlainText);
 }

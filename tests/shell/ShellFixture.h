@@ -36,8 +36,7 @@ class RefusingAlerts : public CaptureAlerts {
 public:
     bool showOverwriteConfirmation(const QString&) override { return false; }
     PreflightAnswer showPreflightWarning(const QList<PreflightWarning>&) override { return {}; }
-    void showCleanupFailure(const QString& description) override { cleanupFailures << description; }
-    QStringList cleanupFailures;
+    void showCleanupFailure(const QString&) override {}
 };
 
 class NoAdmin : public AdminRunner {

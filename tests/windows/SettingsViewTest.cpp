@@ -1,7 +1,6 @@
 #include "app/windows/settings/SettingsView.h"
 
 #include "SettingsWindowFixture.h"
-#include "app/capture/CapturePlan.h"
 #include "app/capture/PresetLimits.h"
 #include "app/windows/settings/AboutTab.h"
 #include "app/windows/settings/GeneralTab.h"
@@ -266,53 +265,61 @@ TEST_F(SettingsViewTest, BrowsePanelsStoreConfirmedChoicesOnly) {
 // under its row says why in the capture's words, and goes when another folder is chosen. A folder
 // stored before the window opened is shown the same way.
 TEST_F(SettingsViewTest, AFolderTheCaptureWouldRefuseIsKeptWithItsReasonUnderIt) {
+    const QString lutRefused =
+        QStringLiteral("The LUT folder's path holds a line break or a NUL character, which a "
+                       "capture request cannot carry - choose another folder");
+    const QString drxRefused =
+        QStringLiteral("The DRX folder's path holds a NUL character - choose another folder");
     settings->setExportDrx(true);
     settings->setDrxOutputDirectory(QStringLiteral("/mnt/") + folderCases::withNul());
     SettingsView view(services());
     struct Case {
         const char* button;
         const char* warning;
-        CaptureFolder folder;
         std::function<QString()> read;
+        // The folder names in the order they are chosen, each with the line shown under the row.
+        QList<std::pair<QString, QString>> folders;
     };
     CaptureSettings& s = *settings;
+    const auto chosen = [](const QStringList& names, const QString& warning) {
+        QList<std::pair<QString, QString>> folders;
+        for (const QString& name : names)
+            folders.append({name, warning});
+        return folders;
+    };
+    const QStringList plain{QStringLiteral("plain")};
     const Case cases[] = {
-        {"selectOutputDirectory", "outputDirectoryWarning", CaptureFolder::lut,
-         [&] {
-             return s.outputDirectory();
-         }},
-        {"selectDrxDirectory", "drxOutputDirectoryWarning", CaptureFolder::drx,
-         [&] {
-             return s.drxOutputDirectory();
-         }},
+        {"selectOutputDirectory", "outputDirectoryWarning", [&] { return s.outputDirectory(); },
+         chosen(plain + folderCases::carriedWhole(), QString()) +
+             chosen(folderCases::lineBreaks() + QStringList{folderCases::withNul()}, lutRefused) +
+             chosen(plain, QString())},
+        {"selectDrxDirectory", "drxOutputDirectoryWarning", [&] { return s.drxOutputDirectory(); },
+         chosen(plain + folderCases::carriedWhole() + folderCases::lineBreaks(), QString()) +
+             chosen({folderCases::withNul()}, drxRefused) + chosen(plain, QString())},
     };
     EXPECT_TRUE(child<QLabel>(view, "outputDirectoryWarning")->isHidden());
     EXPECT_FALSE(child<QLabel>(view, "drxOutputDirectoryWarning")->isHidden());
+    EXPECT_EQ(child<QLabel>(view, "drxOutputDirectoryWarning")->text(), drxRefused);
 
-    QStringList folders = {QStringLiteral("/mnt/plain")};
-    for (const QString& name : folderCases::everyKind())
-        folders << QStringLiteral("/mnt/") + name;
-    folders << QStringLiteral("/mnt/plain");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         QPushButton* button = child<QPushButton>(view, c.button);
         QLabel* warning = child<QLabel>(view, c.warning);
         EXPECT_EQ(warning->textFormat(), Qt::PlainText);
-        for (const QString& folder : folders) {
+        for (const auto& [name, shown] : c.folders) {
+            const QString folder = QStringLiteral("/mnt/") + name;
             SCOPED_TRACE(folder.toStdString());
             panels.answers.push_back(folder);
             button->click();
             EXPECT_EQ(c.read(), folder);
-            const std::optional<CaptureError> refused = folderRefusal(c.folder, folder);
-            EXPECT_EQ(warning->isHidden(), !refused);
-            EXPECT_EQ(warning->text(), refused ? errorDescription(*refused) : QString());
+            EXPECT_EQ(warning->isHidden(), shown.isEmpty());
+            EXPECT_EQ(warning->text(), shown);
         }
     }
     EXPECT_TRUE(dialogs.alerts.empty());
 
     settings->setOutputDirectory(QStringLiteral("/mnt/edited\rby hand"));
-    EXPECT_EQ(child<QLabel>(view, "outputDirectoryWarning")->text(),
-              errorDescription(CaptureError::outputDirectoryCannotBeSent));
+    EXPECT_EQ(child<QLabel>(view, "outputDirectoryWarning")->text(), lutRefused);
 }
 
 TEST_F(SettingsViewTest, DetectStoresTheFirstPlaceThatExistsOrNothing) {

@@ -10,10 +10,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -151,6 +155,39 @@ TEST_F(SetupWizardViewTest, TheReadyStepNamesTheTrayWhereThereIsNoMenuBar) {
                                  "Vantis lives in your system tray (in your desktop's panel)",
                                  "Use the system tray icon to open settings"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// On a screen of 800 by 600 the last step opens with its two choices in sight, nothing scrolled
+// away: the choice that brings the wizard back at every launch is never below the fold. The same
+// while a refused login item's reason shows between them.
+TEST_F(SetupWizardViewTest, TheReadyStepsChoicesAreInSightWithoutScrolling) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "login item refused" : "as it opens");
+        fixture.loginItem.refusal.reset();
+        if (refused)
+            fixture.loginItem.refusal = QStringLiteral("Cannot write the autostart entry");
+        auto wizard = open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+        ASSERT_EQ(wizard->screen()->geometry().size(), QSize(800, 600));
+        goTo(*wizard, 7);
+        if (refused)
+            visible<QCheckBox>(wizard.get(), QStringLiteral("Launch at login"))->click();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        auto* area = wizard->findChild<QScrollArea*>();
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+        const QRect inSight = area->viewport()->rect();
+        for (const char* text : {"Launch at login", "Show this wizard on next launch"}) {
+            const QCheckBox* box = visible<QCheckBox>(wizard.get(), QString::fromLatin1(text));
+            ASSERT_TRUE(box) << text;
+            const QRect place(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+            EXPECT_TRUE(inSight.contains(place))
+                << text << " at " << place.y() << " to " << place.bottom() << " in a view of "
+                << inSight.height() << " px";
+        }
+    }
 }
 
 TEST_F(SetupWizardViewTest, ARefusedLoginItemChangeShowsTheSystemsStateAndWhy) {

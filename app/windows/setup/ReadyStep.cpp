@@ -72,24 +72,8 @@ ReadyStep::ReadyStep(WizardChoices& choices, GlobalShortcuts& shortcuts,
                       0, Qt::AlignHCenter);
     column->addWidget(menuBarIconCallout(), 0, Qt::AlignHCenter);
 
-    auto* tips = new QWidget;
-    tips->setObjectName(QStringLiteral("tips"));
-    tips->setFixedWidth(460);
-    auto* tipColumn = new QVBoxLayout(tips);
-    tipColumn->setContentsMargins(0, 0, 0, 0);
-    tipColumn->setSpacing(8);
-    tipColumn->addWidget(
-        tip(QStringLiteral("menubar.rectangle"), tipText(setupPlatformWords().menuBarTip)));
-    m_shortcutTip = tipText(QString());
-    m_shortcutTip->setObjectName(QStringLiteral("shortcutTip"));
-    tipColumn->addWidget(tip(QStringLiteral("keyboard"), m_shortcutTip));
-    tipColumn->addWidget(tip(QStringLiteral("exclamationmark.triangle"),
-                             tipText(QStringLiteral("Disable spatial effects before capture (blur, "
-                                                    "sharpen, grain, etc.)"))));
-    tipColumn->addWidget(
-        tip(QStringLiteral("gearshape"), tipText(setupPlatformWords().settingsTip)));
-    column->addWidget(tips, 0, Qt::AlignHCenter);
-
+    // The choices come before the tips: in the wizard's fixed frame the step scrolls, and the
+    // choice that brings the wizard back at every launch must be in sight without scrolling.
     auto* boxes = new QVBoxLayout;
     boxes->setSpacing(8);
     boxes->setContentsMargins(0, 6, 0, 0);
@@ -111,6 +95,24 @@ ReadyStep::ReadyStep(WizardChoices& choices, GlobalShortcuts& shortcuts,
             [this](bool on) { m_choices.showWizardOnNextLaunch = on; });
     boxes->addWidget(showAgain, 0, Qt::AlignHCenter);
     column->addLayout(boxes);
+
+    auto* tips = new QWidget;
+    tips->setObjectName(QStringLiteral("tips"));
+    tips->setFixedWidth(460);
+    auto* tipColumn = new QVBoxLayout(tips);
+    tipColumn->setContentsMargins(0, 0, 0, 0);
+    tipColumn->setSpacing(8);
+    tipColumn->addWidget(
+        tip(QStringLiteral("menubar.rectangle"), tipText(setupPlatformWords().menuBarTip)));
+    m_shortcutTip = tipText(QString());
+    m_shortcutTip->setObjectName(QStringLiteral("shortcutTip"));
+    tipColumn->addWidget(tip(QStringLiteral("keyboard"), m_shortcutTip));
+    tipColumn->addWidget(tip(QStringLiteral("exclamationmark.triangle"),
+                             tipText(QStringLiteral("Disable spatial effects before capture (blur, "
+                                                    "sharpen, grain, etc.)"))));
+    tipColumn->addWidget(
+        tip(QStringLiteral("gearshape"), tipText(setupPlatformWords().settingsTip)));
+    column->addWidget(tips, 0, Qt::AlignHCenter);
 
     connect(&m_shortcuts, &GlobalShortcuts::shortcutChanged, this, [this](const QString& name) {
         if (name == kCaptureLut)

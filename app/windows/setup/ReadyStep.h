@@ -7,8 +7,8 @@
 class QCheckBox;
 class QLabel;
 
-// The last page: where the application lives, four tips (one names the capture shortcut as
-// recorded), "Launch at login" and "Show this wizard on next launch".
+// The last page: where the application lives, "Launch at login" and "Show this wizard on next
+// launch", then four tips (one names the capture shortcut as recorded).
 namespace zv {
 
 class GlobalShortcuts;
