@@ -20,8 +20,15 @@ void closeBoth(std::array<int, 2>& pipe) {
 } // namespace
 
 AnswerChannel::AnswerChannel() {
+    // The second pipe wakes the reader thread (readWhileRunning); made here, so that a channel
+    // that is open can always be read while its program runs.
     if (::pipe2(m_pipe.data(), O_CLOEXEC) != 0) {
         m_pipe = {-1, -1};
+        return;
+    }
+    if (::pipe2(m_wake.data(), O_CLOEXEC) != 0) {
+        m_wake = {-1, -1};
+        closeBoth(m_pipe);
         return;
     }
     // A read never blocks: the last one comes after the program ended, when a process it started
@@ -33,6 +40,7 @@ AnswerChannel::~AnswerChannel() {
     if (m_reader.joinable())
         finish();
     closeBoth(m_pipe);
+    closeBoth(m_wake);
 }
 
 void AnswerChannel::keepOpenInChild() const {
@@ -69,7 +77,7 @@ bool AnswerChannel::drain() {
 }
 
 void AnswerChannel::readWhileRunning() {
-    if (!isOpen() || m_reader.joinable() || ::pipe2(m_wake.data(), O_CLOEXEC) != 0)
+    if (!isOpen() || m_reader.joinable())
         return;
     m_reader = std::thread([this] {
         pollfd watched[2] = {{m_pipe[0], POLLIN, 0}, {m_wake[0], POLLIN, 0}};
@@ -93,7 +101,6 @@ QByteArray AnswerChannel::finish() {
         while (::write(m_wake[1], &wake, 1) < 0 && errno == EINTR) {
         }
         m_reader.join();
-        closeBoth(m_wake);
     }
     readAvailable();
     return m_received;

@@ -21,7 +21,8 @@ public:
     AnswerChannel(const AnswerChannel&) = delete;
     AnswerChannel& operator=(const AnswerChannel&) = delete;
 
-    // False when the system gave no pipe; the program then runs without a channel.
+    // False when the system gave no pipe (out of descriptors): a program run without its channel
+    // could change Resolve and never say so, so none may run.
     bool isOpen() const { return m_pipe[0] >= 0; }
 
     // The descriptor the program writes to, as the child has it; -1 when not open.

@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace zv {
 
@@ -34,6 +36,10 @@ ProgramRun ScriptRunner::run(const QString& interpreter, const QString& program,
                              std::chrono::milliseconds timeout) const {
     QProcess process;
     AnswerChannel channel;
+    if (!channel.isOpen())
+        return {ProgramAnswers(), QString(),
+                ResolveError::launchFailed(QStringLiteral("No pipe for the program's answers: ") +
+                                           QString::fromLocal8Bit(std::strerror(errno)))};
     startPythonProgram(process, interpreter, program, m_environment, &channel);
     if (!process.waitForStarted(-1))
         return {ProgramAnswers(), QString(), ResolveError::launchFailed(process.errorString())};
