@@ -210,8 +210,8 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
                                        .render();
     const ProgramRun restored = run(restoreProgram, resolveLibPath);
     const std::optional<ResolveError> failed = failureOf(restored);
-    const bool restoredAll = !failed && said(restored, Kind::ok) &&
-                             restored.answers.outcome()->text.isEmpty();
+    const bool restoredAll =
+        !failed && said(restored, Kind::ok) && restored.answers.outcome()->text.isEmpty();
     const bool keptAgain = !failed && said(restored, Kind::ok, QLatin1String("TEMPORARY_LEFT"));
     const bool backAgain = restored.answers.clipBack();
     // The node was only ever switched on in the temporary version: once the clip is known to be
