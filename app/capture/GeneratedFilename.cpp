@@ -10,16 +10,31 @@
 namespace zv {
 namespace {
 
-CaptureError unsafeFrom(NamingSource source) {
+// The refusals of one kind, one for each naming field and one for the template (its own text and
+// the tokens it fills).
+struct Refusals {
+    CaptureError templateText, show, idt, odt, note;
+};
+
+constexpr Refusals kUnsafe{CaptureError::unsafeFilenameFromTemplate,
+                           CaptureError::unsafeFilenameFromShow,
+                           CaptureError::unsafeFilenameFromIdt, CaptureError::unsafeFilenameFromOdt,
+                           CaptureError::unsafeFilenameFromNote};
+constexpr Refusals kTooLong{
+    CaptureError::filenameTooLongFromTemplate, CaptureError::filenameTooLongFromShow,
+    CaptureError::filenameTooLongFromIdt, CaptureError::filenameTooLongFromOdt,
+    CaptureError::filenameTooLongFromNote};
+
+CaptureError refusalFrom(NamingSource source, const Refusals& refusals) {
     switch (source) {
     case NamingSource::show:
-        return CaptureError::unsafeFilenameFromShow;
+        return refusals.show;
     case NamingSource::idt:
-        return CaptureError::unsafeFilenameFromIdt;
+        return refusals.idt;
     case NamingSource::odt:
-        return CaptureError::unsafeFilenameFromOdt;
+        return refusals.odt;
     case NamingSource::note:
-        return CaptureError::unsafeFilenameFromNote;
+        return refusals.note;
     case NamingSource::templateText:
     case NamingSource::version:
     case NamingSource::date:
@@ -27,7 +42,7 @@ CaptureError unsafeFrom(NamingSource source) {
     case NamingSource::index:
         break;
     }
-    return CaptureError::unsafeFilenameFromTemplate;
+    return refusals.templateText;
 }
 
 // What brought the fault into the name, as the fill recorded it: the source of the first path
@@ -37,34 +52,14 @@ CaptureError sourceOfUnsafeName(const FilledTemplate& filled) {
     const QString& name = filled.text();
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (holdsPathSeparator(QString(name[i]).toStdString()))
-            return unsafeFrom(filled.sourceAt(i));
+            return refusalFrom(filled.sourceAt(i), kUnsafe);
     }
     for (qsizetype i = 1; i < name.size(); ++i) {
         if (filled.sourceAt(i) != filled.sourceAt(0))
             return CaptureError::unsafeFilenameFromTemplate;
     }
     return name.isEmpty() ? CaptureError::unsafeFilenameFromTemplate
-                          : unsafeFrom(filled.sourceAt(0));
-}
-
-CaptureError longFrom(NamingSource source) {
-    switch (source) {
-    case NamingSource::show:
-        return CaptureError::filenameTooLongFromShow;
-    case NamingSource::idt:
-        return CaptureError::filenameTooLongFromIdt;
-    case NamingSource::odt:
-        return CaptureError::filenameTooLongFromOdt;
-    case NamingSource::note:
-        return CaptureError::filenameTooLongFromNote;
-    case NamingSource::templateText:
-    case NamingSource::version:
-    case NamingSource::date:
-    case NamingSource::time:
-    case NamingSource::index:
-        break;
-    }
-    return CaptureError::filenameTooLongFromTemplate;
+                          : refusalFrom(filled.sourceAt(0), kUnsafe);
 }
 
 // The bytes a UTF-16 unit takes in UTF-8: each half of a surrogate pair two of the four.
@@ -81,7 +76,7 @@ CaptureError sourceOfLongName(const FilledTemplate& filled) {
     std::map<CaptureError, int> bytes;
     std::optional<CaptureError> most;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const CaptureError source = longFrom(filled.sourceAt(i));
+        const CaptureError source = refusalFrom(filled.sourceAt(i), kTooLong);
         const int brought = bytes[source] += utf8Bytes(name[i]);
         if (!most || brought > bytes[*most])
             most = source;
