@@ -1,7 +1,7 @@
-// On an 800 by 600 test desktop, the real ZeloVantis executable's tray panel when a failure's
-// reason of many lines fills its banner: the panel keeps to the screen below the tray bar and its
-// bottom row takes a click. Only a real desktop shows this: a banner's text wraps at the banner's
-// real width there, after the panel's layout has counted it at another.
+// On test desktops of 800 by 600 and 1920 by 1000, the real ZeloVantis executable's tray panel
+// when a failure's reason of many lines fills its banner: the panel keeps to the screen below the
+// tray bar and its bottom row takes a click. Only a real desktop shows this: a banner's text wraps
+// at the banner's real width there, after the panel's layout has counted it at another.
 
 #include "testing/desktop/DesktopApp.h"
 #include "testing/desktop/DesktopTestMain.h"
@@ -108,35 +108,49 @@ void expectOnTheScreen(const QString& panel, const DesktopApp& app, const char* 
 
 } // namespace
 
-// The failure comes while the panel is open, from its own "Capture LUT"; the panel fits itself
-// again around the reason.
-TEST(TrayPanelOnTheDesktop, KeepsToTheScreenWhenAFailureOfManyLinesFillsItsBannerWhileOpen) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600))
-        << "the desktop of the smallest screen the panel is made for";
+// The failure comes while the panel is open, from its own "Capture LUT", or while it is closed,
+// from the shortcut, before the panel's first opening.
+TEST(TrayPanelOnTheDesktop, KeepsToTheScreenWhenAFailureOfManyLinesFillsItsBanner) {
     for (const int lines : {10, 100}) {
-        SCOPED_TRACE(QStringLiteral("a reason of %1 lines").arg(lines).toStdString());
-        ResolveSimHarness sim(sceneFailingWith(reasonOfLines(lines)));
-        ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-        DesktopApp app(QStringLiteral(ZV_APP_EXECUTABLE));
-        // Notifications of earlier runs are closed first, so none covers the tray icon.
-        const qsizetype toldBefore = failuresTold();
-        app.store({{QStringLiteral("hasCompletedSetup"), true},
-                   {QStringLiteral("resolveAppPath"), sim.appPath()},
-                   {QStringLiteral("outputDirectory"), app.outputFolder()}});
-        ASSERT_TRUE(app.launch(sim.tempFolder()));
+        for (const bool whileOpen : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("a reason of %1 lines arriving while the panel is %2")
+                             .arg(lines)
+                             .arg(whileOpen ? QStringLiteral("open") : QStringLiteral("closed"))
+                             .toStdString());
+            ResolveSimHarness sim(sceneFailingWith(reasonOfLines(lines)));
+            ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+            DesktopApp app(QStringLiteral(ZV_APP_EXECUTABLE));
+            // Notifications of earlier runs are closed first, so none covers the tray icon.
+            const qsizetype toldBefore = failuresTold();
+            app.store({{QStringLiteral("hasCompletedSetup"), true},
+                       {QStringLiteral("resolveAppPath"), sim.appPath()},
+                       {QStringLiteral("outputDirectory"), app.outputFolder()}});
+            ASSERT_TRUE(app.launch(sim.tempFolder()));
 
-        const QString panel = app.openPanel();
-        ASSERT_FALSE(panel.isEmpty());
-        expectOnTheScreen(panel, app, "as it opens");
-        ASSERT_TRUE(DesktopWindows::click(panel, kCaptureLut));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return failuresTold() == toldBefore + 1; }, 60000))
-            << "the capture fails; " << app.onScreen();
-        expectOnTheScreen(panel, app, "with the reason shown");
+            QString panel;
+            if (whileOpen) {
+                panel = app.openPanel();
+                ASSERT_FALSE(panel.isEmpty());
+                expectOnTheScreen(panel, app, "as it opens");
+                ASSERT_TRUE(DesktopWindows::click(panel, kCaptureLut));
+            } else {
+                ASSERT_FALSE(app.trayIcon().isEmpty()) << app.onScreen();
+                ASSERT_TRUE(
+                    TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return failuresTold() == toldBefore + 1; }, 60000))
+                << "the capture fails; " << app.onScreen();
+            if (!whileOpen) {
+                panel = app.openPanel();
+                ASSERT_FALSE(panel.isEmpty());
+            }
+            expectOnTheScreen(panel, app, "with the reason shown");
 
-        ASSERT_TRUE(DesktopWindows::click(panel, kQuit));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !app.running(); }, kWait))
-            << "\"Quit\" at the panel's bottom takes the click and ends the application; "
-            << app.onScreen();
+            ASSERT_TRUE(DesktopWindows::click(panel, kQuit));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !app.running(); }, kWait))
+                << "\"Quit\" at the panel's bottom takes the click and ends the application; "
+                << app.onScreen();
+        }
     }
 }
 
