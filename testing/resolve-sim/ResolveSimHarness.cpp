@@ -119,6 +119,19 @@ QString ResolveSimHarness::demoScenePath() {
     return demoFolder() + QStringLiteral("/demo-scene.json");
 }
 
+QJsonObject ResolveSimHarness::demoScene() {
+    QFile demo(demoScenePath());
+    if (!demo.open(QIODevice::ReadOnly))
+        return {};
+    // The grade's LUT by its whole path, written as JSON writes a string.
+    const QByteArray lut =
+        QJsonDocument(QJsonArray{demoFolder() + QStringLiteral("/warm-grade.cube")})
+            .toJson(QJsonDocument::Compact)
+            .mid(1)
+            .chopped(1);
+    return QJsonDocument::fromJson(demo.readAll().replace("\"warm-grade.cube\"", lut)).object();
+}
+
 void ResolveSimHarness::start(const QString& scenePath) {
     if (folder_.isEmpty())
         folder_ = makeFolder();

@@ -77,6 +77,8 @@ public:
     // The demo scene shipped in the repository, and its folder.
     static QString demoScenePath();
     static QString demoFolder();
+    // The demo scene as JSON, its LUT by its whole path, for a test to change before a start.
+    static QJsonObject demoScene();
 
 private:
     void start(const QString& scenePath);

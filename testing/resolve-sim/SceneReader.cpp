@@ -47,9 +47,9 @@ public:
 
     void readTop(const QJsonValue& value) {
         const Place place(QString{});
-        const QJsonObject top =
-            object(value, place,
-                   {"version", "page", "project", "failing", "raising", "missing", "stillExport"});
+        const QJsonObject top = object(value, place,
+                                       {"version", "page", "project", "failing", "raising",
+                                        "raisingWith", "missing", "stillExport"});
         if (top.contains("version") && !top.value("version").isNull())
             scene_.version = version(top.value("version"), place.key("version"));
         if (top.contains("page"))
@@ -59,6 +59,8 @@ public:
         scene_.failing = methodSet(top.value("failing"), place.key("failing"));
         scene_.raising = methodSet(top.value("raising"), place.key("raising"));
         scene_.missing = methodSet(top.value("missing"), place.key("missing"));
+        if (top.contains("raisingWith"))
+            raisingWith(top.value("raisingWith"), place.key("raisingWith"));
         if (top.contains("stillExport"))
             stillExport(top.value("stillExport"), place.key("stillExport"));
     }
@@ -153,6 +155,18 @@ private:
             names.insert(name);
         }
         return names;
+    }
+
+    void raisingWith(const QJsonValue& value, const Place& place) {
+        if (!value.isObject())
+            place.fail(QStringLiteral("expected an object"));
+        const QJsonObject calls = value.toObject();
+        for (auto it = calls.begin(); it != calls.end(); ++it) {
+            if (!isScriptingMethod(it.key()))
+                place.key(it.key()).fail(QStringLiteral("expected a scripting call such as "
+                                                        "\"Timeline.GrabStill\""));
+            scene_.raisingWith.insert(it.key(), text(it.value(), place.key(it.key())));
+        }
     }
 
     void stillExport(const QJsonValue& value, const Place& place) {

@@ -144,12 +144,16 @@ QJsonObject writeScene(const SimScene& scene) {
     QJsonObject stillExport;
     for (auto it = scene.stillExport.begin(); it != scene.stillExport.end(); ++it)
         stillExport.insert(it.key(), exportModeName(it.value()));
+    QJsonObject raisingWith;
+    for (auto it = scene.raisingWith.begin(); it != scene.raisingWith.end(); ++it)
+        raisingWith.insert(it.key(), it.value());
     return QJsonObject{{"version", version},
                        {"page", scene.page},
                        {"project", scene.project ? QJsonValue(project(*scene.project))
                                                  : QJsonValue(QJsonValue::Null)},
                        {"failing", methodList(scene.failing)},
                        {"raising", methodList(scene.raising)},
+                       {"raisingWith", raisingWith},
                        {"missing", methodList(scene.missing)},
                        {"stillExport", stillExport}};
 }

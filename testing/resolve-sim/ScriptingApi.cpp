@@ -300,6 +300,11 @@ CallOutcome ScriptingApi::call(int handle, const QString& method, const QJsonArr
                           QStringLiteral(" arguments, not ") + QString::number(values.size());
         return outcome;
     }
+    if (const auto said = scene_.raisingWith.find(name); said != scene_.raisingWith.end()) {
+        outcome.kind = CallOutcome::Kind::RuntimeError;
+        outcome.message = *said;
+        return outcome;
+    }
     if (scene_.raising.contains(name)) {
         outcome.kind = CallOutcome::Kind::RuntimeError;
         outcome.message = name + QStringLiteral(" failed (the scene makes it raise)");

@@ -124,6 +124,8 @@ struct SimScene {
     // Scripting calls named "Type.Method" that answer their failure value, raise, or are absent.
     QSet<QString> failing;
     QSet<QString> raising;
+    // Calls that raise RuntimeError with the scene's own message, as Resolve's text may be any.
+    QMap<QString, QString> raisingWith;
     QSet<QString> missing;
     QMap<QString, StillExportMode> stillExport;
     int lutListRefreshCount = 0;

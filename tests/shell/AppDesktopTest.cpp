@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
@@ -494,17 +493,7 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
 // The demo scene in a stand-in that switches no node: a HALD node switched on by a capture
 // stays on.
 QJsonObject sceneThatSwitchesNoNode() {
-    QFile demo(ResolveSimHarness::demoScenePath());
-    if (!demo.open(QIODevice::ReadOnly))
-        return {};
-    // The grade's LUT by its whole path, written as JSON writes a string.
-    const QByteArray lut =
-        QJsonDocument(QJsonArray{ResolveSimHarness::demoFolder() + QStringLiteral("/warm-grade.cube")})
-            .toJson(QJsonDocument::Compact)
-            .mid(1)
-            .chopped(1);
-    QJsonObject scene =
-        QJsonDocument::fromJson(demo.readAll().replace("\"warm-grade.cube\"", lut)).object();
+    QJsonObject scene = ResolveSimHarness::demoScene();
     scene.insert(QStringLiteral("failing"), QJsonArray{QStringLiteral("NodeGraph.SetNodeEnabled")});
     return scene;
 }
