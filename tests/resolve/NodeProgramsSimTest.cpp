@@ -139,8 +139,9 @@ TEST(NodeProgramsSim, TheLayerSettingDecidesWhichLayersAreSearched) {
     EXPECT_EQ(unset.calls(QStringLiteral("TimelineItem.GetNodeGraph")).size(), 1);
 }
 
-// The enable program names what is missing; the disable program ends quietly all the same.
-TEST(NodeProgramsSim, MissingPiecesFailTheEnableProgramOnly) {
+// Both node programs name what is missing: the enable program switches nothing on, and the disable
+// program, which runs only when the node may be on, cannot say it is off.
+TEST(NodeProgramsSim, MissingPiecesAreNamedByBothNodePrograms) {
     struct Case {
         const char* scene;
         const char* failure;
@@ -156,7 +157,8 @@ TEST(NodeProgramsSim, MissingPiecesFailTheEnableProgramOnly) {
         SimBridge bridge(c.scene);
         EXPECT_EQ(describe(bridge.connector.enableNode(QStringLiteral("HALD"), bridge.lib(), 1)),
                   QString::fromUtf8(c.failure));
-        bridge.connector.disableNode(QStringLiteral("HALD"), bridge.lib(), 1);
+        EXPECT_EQ(describe(bridge.connector.disableNode(QStringLiteral("HALD"), bridge.lib(), 1)),
+                  QString::fromUtf8(c.failure));
         EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
     }
 
@@ -164,7 +166,8 @@ TEST(NodeProgramsSim, MissingPiecesFailTheEnableProgramOnly) {
     closed.sim.stop();
     EXPECT_EQ(describe(closed.connector.enableNode(QStringLiteral("HALD"), closed.lib(), 1)),
               QStringLiteral("Resolve not running"));
-    closed.connector.disableNode(QStringLiteral("HALD"), closed.lib(), 1);
+    EXPECT_EQ(describe(closed.connector.disableNode(QStringLiteral("HALD"), closed.lib(), 1)),
+              QStringLiteral("Resolve not running"));
     closed.connector.refreshLutList(closed.lib());
 }
 
@@ -222,8 +225,8 @@ TEST(NodeProgramsSim, RefreshAsksResolveToRereadItsLuts) {
     EXPECT_EQ(bridge.sim.state().value("lutListRefreshCount").toInt(), 1);
 }
 
-// Switching the node off is checked: a node the stand-in leaves on is a failure, while a missing
-// node, project or Resolve leaves nothing on and is none.
+// Switching the node off is checked: only a node seen off is a success. A node the stand-in leaves
+// on, or one the program cannot find (its label changed while the capture ran), may still be on.
 TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
     SimBridge refusing(R"({"failing": ["NodeGraph.SetNodeEnabled"], "version": "19.2.0",
         "project": {"timeline": {"currentItem": 0,
@@ -235,12 +238,14 @@ TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
         stayedOn->errorDescription().startsWith(QStringLiteral("Resolve did not switch off ")))
         << stayedOn->errorDescription().toStdString();
 
-    SimBridge plain(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+    SimBridge renamed(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "Grade"}]]}]}}})");
-    EXPECT_EQ(describe(plain.connector.disableNode(QStringLiteral("HALD"), plain.lib(), 1)),
-              QStringLiteral("(success)"));
-    plain.sim.stop();
-    EXPECT_EQ(describe(plain.connector.disableNode(QStringLiteral("HALD"), plain.lib(), 1)),
+    EXPECT_EQ(describe(renamed.connector.disableNode(QStringLiteral("HALD"), renamed.lib(), 1)),
+              QStringLiteral("Node 'HALD' not found in any graph"));
+
+    SimBridge found(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"layers": [[{"label": "HALD", "enabled": true}]]}]}}})");
+    EXPECT_EQ(describe(found.connector.disableNode(QStringLiteral("HALD"), found.lib(), 1)),
               QStringLiteral("(success)"));
 }
 
