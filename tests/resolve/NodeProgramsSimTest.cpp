@@ -139,18 +139,21 @@ TEST(NodeProgramsSim, TheLayerSettingDecidesWhichLayersAreSearched) {
     EXPECT_EQ(unset.calls(QStringLiteral("TimelineItem.GetNodeGraph")).size(), 1);
 }
 
-// Both node programs name what is missing: the enable program switches nothing on, and the disable
-// program, which runs only when the node may be on, cannot say it is off.
-TEST(NodeProgramsSim, MissingPiecesAreNamedByBothNodePrograms) {
+// The enable program names what is missing. The disable program, which runs only when the node
+// may be on, cannot say it is off without Resolve, its project and timeline; a timeline without
+// clips has no node that could be on.
+TEST(NodeProgramsSim, MissingPiecesAreNamedWhereTheNodeMayBeOn) {
     struct Case {
         const char* scene;
         const char* failure;
+        const char* switchingOff;
     };
     const Case cases[] = {
-        {R"({"version": "20.2.0", "project": null})", "No project open"},
-        {R"({"version": "20.2.0", "project": {"timeline": null}})", "No timeline open"},
+        {R"({"version": "20.2.0", "project": null})", "No project open", "No project open"},
+        {R"({"version": "20.2.0", "project": {"timeline": null}})", "No timeline open",
+         "No timeline open"},
         {R"({"version": "20.2.0", "project": {"timeline": {"currentItem": null, "clips": []}}})",
-         "No clips in timeline"},
+         "No clips in timeline", "(success)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -158,7 +161,7 @@ TEST(NodeProgramsSim, MissingPiecesAreNamedByBothNodePrograms) {
         EXPECT_EQ(describe(bridge.connector.enableNode(QStringLiteral("HALD"), bridge.lib(), 1)),
                   QString::fromUtf8(c.failure));
         EXPECT_EQ(describe(bridge.connector.disableNode(QStringLiteral("HALD"), bridge.lib(), 1)),
-                  QString::fromUtf8(c.failure));
+                  QString::fromUtf8(c.switchingOff));
         EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
     }
 
@@ -225,8 +228,8 @@ TEST(NodeProgramsSim, RefreshAsksResolveToRereadItsLuts) {
     EXPECT_EQ(bridge.sim.state().value("lutListRefreshCount").toInt(), 1);
 }
 
-// Switching the node off is checked: only a node seen off is a success. A node the stand-in leaves
-// on, or one the program cannot find (its label changed while the capture ran), may still be on.
+// Switching the node off is checked: a node the stand-in leaves on is a failure; one seen off, or
+// none there, is not.
 TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
     SimBridge refusing(R"({"failing": ["NodeGraph.SetNodeEnabled"], "version": "19.2.0",
         "project": {"timeline": {"currentItem": 0,
@@ -238,10 +241,11 @@ TEST(NodeProgramsSim, TheDisableProgramReportsANodeThatStaysOn) {
         stayedOn->errorDescription().startsWith(QStringLiteral("Resolve did not switch off ")))
         << stayedOn->errorDescription().toStdString();
 
-    SimBridge renamed(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
+    // No such node: nothing could draw the pattern.
+    SimBridge plain(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "Grade"}]]}]}}})");
-    EXPECT_EQ(describe(renamed.connector.disableNode(QStringLiteral("HALD"), renamed.lib(), 1)),
-              QStringLiteral("Node 'HALD' not found in any graph"));
+    EXPECT_EQ(describe(plain.connector.disableNode(QStringLiteral("HALD"), plain.lib(), 1)),
+              QStringLiteral("(success)"));
 
     SimBridge found(R"({"version": "19.2.0", "project": {"timeline": {"currentItem": 0,
         "clips": [{"layers": [[{"label": "HALD", "enabled": true}]]}]}}})");
