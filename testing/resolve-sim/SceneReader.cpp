@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QUuid>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -49,7 +50,7 @@ public:
         const Place place(QString{});
         const QJsonObject top = object(value, place,
                                        {"version", "page", "project", "failing", "raising",
-                                        "raisingWith", "missing", "stillExport"});
+                                        "raisingWith", "missing", "stillExport", "playheadMoves"});
         if (top.contains("version") && !top.value("version").isNull())
             scene_.version = version(top.value("version"), place.key("version"));
         if (top.contains("page"))
@@ -63,6 +64,8 @@ public:
             raisingWith(top.value("raisingWith"), place.key("raisingWith"));
         if (top.contains("stillExport"))
             stillExport(top.value("stillExport"), place.key("stillExport"));
+        if (top.contains("playheadMoves"))
+            playheadMoves(top.value("playheadMoves"), place.key("playheadMoves"));
     }
 
 private:
@@ -166,6 +169,32 @@ private:
                 place.key(it.key()).fail(QStringLiteral("expected a scripting call such as "
                                                         "\"Timeline.GrabStill\""));
             scene_.raisingWith.insert(it.key(), text(it.value(), place.key(it.key())));
+        }
+    }
+
+    void playheadMoves(const QJsonValue& value, const Place& place) {
+        const QJsonArray moves = array(value, place);
+        const int clipCount = scene_.project && scene_.project->timeline
+                                  ? static_cast<int>(scene_.project->timeline->clips.size())
+                                  : 0;
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const Place at = place.at(i);
+            const QJsonObject obj = object(moves[i], at, {"after", "call", "to"});
+            PlayheadMove move;
+            move.after = text(obj.value("after"), at.key("after"));
+            if (!isScriptingMethod(move.after))
+                at.key("after").fail(QStringLiteral("expected a scripting call such as "
+                                                    "\"NodeGraph.SetNodeEnabled\""));
+            if (obj.contains("call"))
+                move.call = integer(obj.value("call"), at.key("call"), 1, 1000000);
+            if (!obj.contains("to"))
+                at.fail(QStringLiteral("expected \"to\": a clip's index, or null for none"));
+            if (!obj.value("to").isNull()) {
+                if (clipCount == 0)
+                    at.key("to").fail(QStringLiteral("the timeline has no clips to move to"));
+                move.to = integer(obj.value("to"), at.key("to"), 0, clipCount - 1);
+            }
+            scene_.playheadMoves.push_back(move);
         }
     }
 
@@ -280,6 +309,7 @@ private:
         Clip result;
         result.name = obj.contains("name") ? text(obj.value("name"), place.key("name"))
                                            : QStringLiteral("Clip");
+        result.uniqueId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (obj.contains("source"))
             result.source = source(obj.value("source"), place.key("source"));
         const QJsonValue groupName = obj.value("group");

@@ -112,6 +112,7 @@ const std::vector<ScriptingApi::Method>& ScriptingApi::methods() {
         {Type::TimelineItem, "LoadVersionByName", 2, 2, false, &S::loadVersionByName},
         {Type::TimelineItem, "DeleteVersionByName", 2, 2, false, &S::deleteVersionByName},
         {Type::TimelineItem, "GetVersionNameList", 1, 1, none, &S::getVersionNameList},
+        {Type::TimelineItem, "GetUniqueId", 0, 0, none, &S::getUniqueId},
         {Type::ColorGroup, "GetPreClipNodeGraph", 0, 0, none, &S::getPreClipNodeGraph},
         {Type::ColorGroup, "GetPostClipNodeGraph", 0, 0, none, &S::getPostClipNodeGraph},
         {Type::Graph, "GetNumNodes", 0, 0, none, &S::getNumNodes},
@@ -191,6 +192,8 @@ bool ScriptingApi::offered(const Method& m) const {
         return false;
     if (name == QLatin1String("NodeGraph.GetToolsInNode"))
         return !scene_.version || (*scene_.version)[0] >= 20;
+    if (name == QLatin1String("TimelineItem.GetUniqueId"))
+        return !scene_.version || (*scene_.version)[0] >= 18;
     if (name == QLatin1String("Timeline.GetNodeGraph"))
         return scene_.project && scene_.project->timeline && scene_.project->timeline->offersGraph;
     return true;
@@ -276,6 +279,25 @@ QString ScriptingApi::objectName(int handle) const {
 }
 
 CallOutcome ScriptingApi::call(int handle, const QString& method, const QJsonArray& values) {
+    CallOutcome outcome = answer(handle, method, values);
+    if (handle >= 1 && handle <= static_cast<int>(keys_.size()))
+        movePlayheadAfter(typeName(keys_[handle - 1].type) + QLatin1Char('.') + method, outcome);
+    return outcome;
+}
+
+void ScriptingApi::movePlayheadAfter(const QString& call, CallOutcome& outcome) {
+    const int count = ++scene_.callCounts[call];
+    for (const PlayheadMove& move : scene_.playheadMoves) {
+        if (move.after != call || move.call != count || !scene_.project ||
+            !scene_.project->timeline)
+            continue;
+        scene_.project->timeline->currentItem = move.to;
+        // The viewer shows the clip under the playhead.
+        outcome.pictureChanged = true;
+    }
+}
+
+CallOutcome ScriptingApi::answer(int handle, const QString& method, const QJsonArray& values) {
     CallOutcome outcome;
     if (handle < 1 || handle > static_cast<int>(keys_.size())) {
         outcome.kind = CallOutcome::Kind::RuntimeError;
@@ -467,6 +489,10 @@ QJsonValue ScriptingApi::getCurrentVideoItem(const Key&, Args&) {
     const Timeline& t = timeline();
     return refOrNull(t.currentItem >= 0 ? std::optional<Key>(Key{Type::TimelineItem, t.currentItem})
                                         : std::nullopt);
+}
+
+QJsonValue ScriptingApi::getUniqueId(const Key& key, Args&) {
+    return clip(key).uniqueId;
 }
 
 QJsonValue ScriptingApi::getItemListInTrack(const Key&, Args& args) {

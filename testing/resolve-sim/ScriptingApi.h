@@ -93,6 +93,9 @@ private:
     std::map<Key, int> handles_;
     std::vector<Key> keys_; // by handle - 1
 
+    CallOutcome answer(int handle, const QString& method, const QJsonArray& args);
+    // Applies the scene's playhead moves due once this call has been answered.
+    void movePlayheadAfter(const QString& call, CallOutcome& outcome);
     const Method* findMethod(Type type, const QString& name) const;
     bool offered(const Method& method) const;
     QJsonValue ref(const Key& key);
@@ -124,6 +127,7 @@ private:
     QJsonValue refreshLutList(const Key&, Args&);
     QJsonValue getCurrentVideoItem(const Key&, Args&);
     QJsonValue getItemListInTrack(const Key&, Args&);
+    QJsonValue getUniqueId(const Key&, Args&);
     QJsonValue timelineGetNodeGraph(const Key&, Args&);
     QJsonValue grabStill(const Key&, Args&);
     QJsonValue clipGetNodeGraph(const Key&, Args&);

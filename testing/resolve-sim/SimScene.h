@@ -67,6 +67,7 @@ struct SourcePicture {
 
 struct Clip {
     QString name;
+    QString uniqueId; // what GetUniqueId answers; made when the scene is read
     SourcePicture source;
     QString group; // the colour group's name; empty for none
     std::vector<GradeVersion> versions;
@@ -113,6 +114,14 @@ struct Project {
     std::optional<Timeline> timeline;
 };
 
+// The colourist moves the playhead while a program runs: once the `call`-th call of `after`
+// ("Type.Method") has been answered, the current video item becomes `to` (-1: none).
+struct PlayheadMove {
+    QString after;
+    int call = 1;
+    int to = -1;
+};
+
 // How still export behaves per format: writes files, fails, answers true but writes nothing, or
 // writes the picture without the grade file beside it.
 enum class StillExportMode { Normal, Fail, NoFiles, ImageOnly };
@@ -128,6 +137,8 @@ struct SimScene {
     QMap<QString, QString> raisingWith;
     QSet<QString> missing;
     QMap<QString, StillExportMode> stillExport;
+    std::vector<PlayheadMove> playheadMoves;
+    QMap<QString, int> callCounts; // answered calls by "Type.Method", for the playhead moves
     int lutListRefreshCount = 0;
     int nextId = 1;
 

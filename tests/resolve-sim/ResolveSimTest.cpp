@@ -195,5 +195,50 @@ TEST(ResolveSim, OffersToolListsFromVersion20) {
     }
 }
 
+// The colourist moves the playhead while a program runs: the scene says after which call, and the
+// current video item changes then, not before. A clip keeps its unique id whatever the playhead.
+TEST(ResolveSim, MovesThePlayheadAfterTheCallTheSceneNames) {
+    SimInProcess s(QStringLiteral(R"({"version": "20.0.0", "project": {"timeline": {
+        "currentItem": 0, "clips": [{"layers": [[{"label": "A"}]]}, {"layers": [[]]}]}},
+        "playheadMoves": [{"after": "NodeGraph.GetNodeLabel", "call": 2, "to": 1},
+                          {"after": "NodeGraph.GetNumNodes", "to": null}]})"));
+    const int timeline = s.walk({"GetProjectManager", "GetCurrentProject", "GetCurrentTimeline"});
+    const int first = s.ref(s.call(timeline, "GetCurrentVideoItem"));
+    const QString firstId = s.call(first, "GetUniqueId").value("result").toString();
+    const int graph = s.ref(s.call(first, "GetNodeGraph", {1}));
+    const auto current = [&] {
+        return s.result(s.call(timeline, "GetCurrentVideoItem"));
+    };
+    const std::string onFirst = current();
+    s.call(graph, "GetNodeLabel", {1});
+    EXPECT_EQ(current(), onFirst);
+    s.call(graph, "GetNodeLabel", {1});
+    const int second = s.ref(s.call(timeline, "GetCurrentVideoItem"));
+    EXPECT_NE(second, first);
+    EXPECT_NE(s.call(second, "GetUniqueId").value("result").toString(), firstId);
+    EXPECT_EQ(s.call(first, "GetUniqueId").value("result").toString(), firstId);
+    s.call(graph, "GetNumNodes");
+    EXPECT_EQ(current(), "[null]");
+}
+
+// Resolve 18 and later name each timeline item; a scene can take the call away.
+TEST(ResolveSim, OffersUniqueIdsFromVersion18) {
+    for (const auto& [setting, offered] :
+         {std::pair{R"("version": "17.4.0",)", false}, std::pair{R"("version": "18.0.0",)", true},
+          std::pair{R"("missing": ["TimelineItem.GetUniqueId"],)", false}}) {
+        SimInProcess s(QStringLiteral(R"({%1 "project": {"timeline": {"currentItem": 0,
+            "clips": [{"layers": [[]]}]}}})")
+                           .arg(QString::fromUtf8(setting)));
+        const int timeline =
+            s.walk({"GetProjectManager", "GetCurrentProject", "GetCurrentTimeline"});
+        const QJsonArray methods = s.call(timeline, "GetCurrentVideoItem")
+                                       .value("result")
+                                       .toObject()
+                                       .value("$methods")
+                                       .toArray();
+        EXPECT_EQ(methods.contains("GetUniqueId"), offered) << setting;
+    }
+}
+
 } // namespace
 } // namespace zv::sim

@@ -45,6 +45,9 @@ const std::string kUnknownGroup = clipScene(R"({"group": "Look", "layers": [[]]}
 const std::string kNoGrade = clipScene(R"({"name": "A"})");
 const std::string kBadVersion =
     clipScene(R"({"versions": [{"name": "V", "layers": [[]]}], "currentVersion": "W"})");
+const std::string kMoveToNoClip =
+    clipScene(R"({"layers": [[]]})")
+        .insert(1, R"("playheadMoves": [{"after": "NodeGraph.SetNodeEnabled", "to": 1}],)");
 const std::string kTypo = clipScene(R"({"layers": [[{"lable": "HALD"}]]})");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{kBadVersion.c_str(), "clips[0].currentVersion: no version named \"W\""},
         BadScene{kTypo.c_str(), "layers[0][0].lable: unknown key; expected one of label,"},
         BadScene{R"({"project": {"gallery": {"albums": [], "currentAlbum": 0}}})",
-                 "gallery.currentAlbum: expected a whole number from 0 to -1"}),
+                 "gallery.currentAlbum: expected a whole number from 0 to -1"},
+        BadScene{kMoveToNoClip.c_str(), "playheadMoves[0].to: expected a whole number from 0 to 0"},
+        BadScene{R"({"playheadMoves": [{"after": "Timeline.Move", "to": null}]})",
+                 "playheadMoves[0].after: expected a scripting call"}),
     [](const ::testing::TestParamInfo<BadScene>& row) {
         return "Row" + std::to_string(row.index);
     });
