@@ -15,12 +15,13 @@ const QString PrerequisitesState::timeoutDetail = QStringLiteral(
 
 namespace {
 
-// What a probe that printed no readable result said instead: its output (a traceback by its last
-// line), else how it ended.
+// What a probe that answered no readable result told instead: the text on its standard output and
+// error (a traceback by its last line, each quoted by its end), else how it ended.
 QString unreadableProbeDetail(const ProbeOutcome& outcome) {
     QStringList parts;
     for (const QByteArray& stream : {outcome.standardOutput, outcome.standardError}) {
-        const QString text = withoutTraceback(QString::fromUtf8(stream).trimmed());
+        const QString text =
+            quotedProgramText(withoutTraceback(QString::fromUtf8(stream).trimmed()));
         if (!text.isEmpty())
             parts.append(text);
     }

@@ -105,5 +105,22 @@ TEST(LibraryTextSim, EveryOutcomeIsReadWhateverTheLibraryWrites) {
     }
 }
 
+// A library that writes megabytes and then fails: the failure the user reads quotes the end of
+// its text, where the exception stands, within the bound.
+TEST(LibraryTextSim, ALibrarysMegabytesAreQuotedByTheirEnd) {
+    SimBridge bridge(R"({"version": "19.2.0", "project": null})", test::shortLimits());
+    ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+    const QString library = test::writeWrappingLibrary(
+        bridge.sim.folder() + QStringLiteral("/talkative"), bridge.lib(),
+        "import sys\nsys.stdout.write('library talk ' * ((10 << 20) // 13))\n",
+        "def scriptapp(name):\n    raise RuntimeError('socket closed')\n");
+    const std::optional<ResolveError> failure = bridge.connector.connect(library);
+    ASSERT_TRUE(failure);
+    const QString told = failure->errorDescription();
+    EXPECT_LE(told.size(), 2 * kLongestQuotedOutput);
+    EXPECT_TRUE(told.endsWith(QStringLiteral("library talk\nRuntimeError: socket closed")))
+        << told.right(200).toStdString();
+}
+
 } // namespace
 } // namespace zv
