@@ -94,7 +94,7 @@ void PrerequisitesState::tryPythonCandidate(qsizetype index, std::function<void(
              [this, index, candidate, then = std::move(then)](const ProbeOutcome& outcome) {
                  std::optional<PythonInfo> info;
                  if (outcome.end == ProbeOutcome::End::finished && outcome.exitCode == 0)
-                     info = parseVersionProbe(outcome.standardOutput);
+                     info = parseVersionProbe(outcome.answers);
                  if (!info) {
                      tryPythonCandidate(index + 1, then);
                      return;
@@ -132,9 +132,9 @@ void PrerequisitesState::checkResolveConnection() {
                      break;
                  }
                  const std::optional<ConnectionFindings> findings =
-                     parseConnectionProbe(ProgramAnswers(outcome.answers));
+                     parseConnectionProbe(outcome.answers);
                  if (!findings) {
-                     // A probe that crashed or printed something else has still failed; left at
+                     // A probe that crashed or answered nothing readable has still failed; left at
                      // `checking` the wizard would show it as running forever.
                      publish(scriptingWorks_, PrereqStatus::fail);
                      publish(resolveConnected_, PrereqStatus::fail);

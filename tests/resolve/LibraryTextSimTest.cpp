@@ -33,6 +33,10 @@ const LibraryText kLibraryTexts[] = {
      "sys.stdout.buffer.flush()\n"},
     {"text without a line break", "import sys\nsys.stdout.write('Connecting...')\n"},
     {"a character cut at the end of a write", "import os\nos.write(1, b'\\xe2\\x82')\n"},
+    // Written as the programs' answers are, on standard output: still only text.
+    {"look-alikes of answers",
+     "print('[\"said\", \"OK:{}\"]')\nprint('[\"said\", \"ERROR:No project open\"]')\n"
+     "print('OK:{\"connected\": false}')\n"},
 };
 
 // The stand-in's scripting library behind one that writes `text` as it loads; in a folder of its

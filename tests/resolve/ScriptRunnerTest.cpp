@@ -1,6 +1,7 @@
 #include "app/resolve/ScriptRunner.h"
 
 #include "BridgeTestSupport.h"
+#include "DescriptorsFilled.h"
 #include "app/resolve/ProgramTemplate.h"
 
 #include <QFile>
@@ -286,6 +287,27 @@ TEST(ScriptRunner, AProcessLeftBehindIsNotWaitedFor) {
     ASSERT_FALSE(run.failure) << describe(run).toStdString();
     ASSERT_TRUE(run.answers.outcome());
     EXPECT_TRUE(run.answers.outcome()->is(ProgramOutcome::Kind::ok));
+}
+
+// A program run without its answer channel could change Resolve and never say so: out of
+// descriptors (one left, a pipe takes two), the runner starts nothing and says why.
+TEST(ScriptRunner, RunsNoProgramWithoutItsAnswerChannel) {
+    QTemporaryDir dir;
+    const QString ran = dir.filePath(QStringLiteral("ran"));
+    std::optional<ProgramRun> run;
+    {
+        const test::DescriptorsFilled filled;
+        ASSERT_TRUE(filled.full());
+        run = runPython(QStringLiteral("open('%1', 'w').close()").arg(ran));
+    }
+    ASSERT_TRUE(run->failure);
+    EXPECT_EQ(run->failure->kind(), Kind::launchFailed);
+    EXPECT_TRUE(run->failure->errorDescription().startsWith(
+        QStringLiteral("No pipe for the program's answers: ")))
+        << describe(*run).toStdString();
+    EXPECT_FALSE(QFile::exists(ran));
+    // Once descriptors are free again, programs run.
+    EXPECT_FALSE(runPython(QStringLiteral("pass")).failure);
 }
 
 // A program that turns SIGTERM into SystemExit to tidy up first is told as ended by the signal,
