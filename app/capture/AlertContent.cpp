@@ -52,8 +52,11 @@ bool overwriteChosen(int buttonIndex) {
 }
 
 AlertContent cleanupFailureAlertContent(const QString& description) {
-    return {
-        QStringLiteral("Grade Not Restored"), description, {QStringLiteral("OK")}, std::nullopt};
+    // Bounded as a message box shows it, so the alert never carries a library's megabytes.
+    return {QStringLiteral("Grade Not Restored"),
+            eachLineShortened(description, kLongestShownText, kLongestShownTextOfManyLines),
+            {QStringLiteral("OK")},
+            std::nullopt};
 }
 
 AlertContent preflightAlertContent(const QList<PreflightWarning>& warnings) {

@@ -59,7 +59,9 @@ void DesktopNotifier::fallBack(const QString& title, const QString& body) {
         m_fallback->notify(title, body);
 }
 
-void DesktopNotifier::notify(const QString& title, const QString& body) {
+void DesktopNotifier::notify(const QString& wholeTitle, const QString& wholeBody) {
+    const QString title = notificationText(wholeTitle);
+    const QString body = notificationText(wholeBody);
     if (!m_bus.isConnected()) {
         fallBack(title, body);
         return;

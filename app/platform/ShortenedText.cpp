@@ -31,6 +31,14 @@ QString shortenedInMiddle(const QString& text, qsizetype limit) {
     return text.left(head) + kEllipsis + text.mid(tail);
 }
 
+QString shortenedAtStart(const QString& text, qsizetype limit) {
+    if (text.size() <= limit)
+        return text;
+    if (limit <= 0)
+        return {};
+    return kEllipsis + text.mid(tailStart(text, text.size() - (limit - 1)));
+}
+
 QString eachLineShortened(const QString& text, qsizetype lineLimit, qsizetype limit) {
     // A text of a megabyte is cut whole first, so splitting it into lines costs no more than the
     // limit.

@@ -26,6 +26,11 @@ inline constexpr QChar kAddedBreak{u'\u200B'};
 // At most limit characters (limit counts the "…"); a text that fits is returned as it is.
 QString shortenedInMiddle(const QString& text, qsizetype limit);
 
+// At most limit characters (limit counts the "…"), the end kept: for text whose last words tell
+// what happened, such as a program's output that ends in the exception that stopped it. A text
+// that fits is returned as it is.
+QString shortenedAtStart(const QString& text, qsizetype limit);
+
 // Each line cut on its own to lineLimit, then the whole to limit: a long line loses its own
 // middle, never the lines around it.
 QString eachLineShortened(const QString& text, qsizetype lineLimit, qsizetype limit);

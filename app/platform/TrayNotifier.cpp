@@ -9,7 +9,7 @@ TrayNotifier& TrayNotifier::shared() {
 
 void TrayNotifier::notify(const QString& title, const QString& body) {
     if (m_icon && m_icon->isVisible() && QSystemTrayIcon::supportsMessages())
-        m_icon->showMessage(title, body);
+        m_icon->showMessage(notificationText(title), notificationText(body));
 }
 
 } // namespace zv

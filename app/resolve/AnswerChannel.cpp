@@ -1,5 +1,6 @@
 #include "app/resolve/AnswerChannel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +9,10 @@
 namespace zv {
 
 namespace {
+
+// The most one read takes in before the reader looks whether it is to stop: a process the program
+// forked may write to the channel without end, and the run must still end with the program.
+constexpr qsizetype kReadStep = 1 << 16;
 
 void closeBoth(std::array<int, 2>& pipe) {
     for (int& descriptor : pipe) {
@@ -56,15 +61,26 @@ void AnswerChannel::closeChildEnd() {
 
 void AnswerChannel::readAvailable() {
     if (isOpen() && !m_atEnd)
-        drain();
+        drain(pipeCapacity());
 }
 
-bool AnswerChannel::drain() {
-    char buffer[65536];
-    for (;;) {
+qsizetype AnswerChannel::pipeCapacity() const {
+#ifdef F_GETPIPE_SZ
+    const int size = ::fcntl(m_pipe[0], F_GETPIPE_SZ);
+    if (size > 0)
+        return size;
+#endif
+    return kReadStep;
+}
+
+bool AnswerChannel::drain(qsizetype most) {
+    char buffer[kReadStep];
+    for (qsizetype read = 0; read < most;) {
         const ssize_t got = ::read(m_pipe[0], buffer, sizeof buffer);
         if (got > 0) {
-            m_received.append(buffer, got);
+            read += got;
+            if (m_received.size() < kMostKept)
+                m_received.append(buffer, std::min<qsizetype>(got, kMostKept - m_received.size()));
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -74,6 +90,7 @@ bool AnswerChannel::drain() {
         m_atEnd = true;
         return false;
     }
+    return true;
 }
 
 void AnswerChannel::readWhileRunning() {
@@ -87,7 +104,7 @@ void AnswerChannel::readWhileRunning() {
                     continue;
                 return;
             }
-            if (watched[0].revents != 0 && !drain())
+            if (watched[0].revents != 0 && !drain(kReadStep))
                 return; // every writer is gone
             if (watched[1].revents != 0)
                 return;

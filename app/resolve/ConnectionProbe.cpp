@@ -12,42 +12,6 @@ namespace zv {
 
 namespace {
 
-// Loads the library by path under the name "fusionscript", as every generated program does, so
-// that what this probe reports is what a capture will meet. Whatever succeeded before a failure
-// stays true; the program always answers its object, as "OK:{...}", and ends with status 0.
-const char* const program = R"PY(import importlib.util, os, sys, json, platform
-lib_path = "{{literal:libraryPath}}"
-{{include:native_path}}
-{{include:output_line}}
-
-
-result = {"fusionscript": False, "connected": False, "version": None, "version_string": None, "error": None}
-if not os.path.exists(native_path(lib_path)):
-    result["error"] = "File not found: " + lib_path
-else:
-    try:
-        origin = importlib.util.spec_from_file_location("fusionscript", native_path(lib_path))
-        module = importlib.util.module_from_spec(origin)
-        origin.loader.exec_module(module)
-        result["fusionscript"] = True
-        resolve = module.scriptapp("Resolve")
-        if resolve:
-            result["connected"] = True
-            version = resolve.GetVersion()
-            if version:
-                try:
-                    result["version"] = list(version)
-                except TypeError:
-                    result["version"] = [version]
-            result["version_string"] = resolve.GetVersionString()
-    except ImportError as e:
-        result["error"] = "ImportError: " + str(e)
-    except Exception as e:
-        result["error"] = type(e).__name__ + ": " + str(e)
-say("OK:" + json.dumps(result))
-sys.exit(0)
-)PY";
-
 std::optional<qint64> integerOf(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
@@ -61,7 +25,7 @@ std::optional<qint64> integerOf(const QJsonValue& value) {
 } // namespace
 
 QString connectionProbeProgram(const QString& libraryPath) {
-    return ProgramTemplate(QString::fromUtf8(program))
+    return ProgramTemplate::named(QStringLiteral("connection_probe"))
         .set(QStringLiteral("libraryPath"), libraryPath)
         .render();
 }

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The program that loads the colour application's scripting library and asks the running
-// application for its version, and the reading of the JSON object it answers as its outcome
+// application for its version (programs/connection_probe.py.in), and the reading of the JSON
+// object it answers as its outcome
 // ("OK:{...}", ProgramAnswers.h):
 // {"fusionscript": bool, "connected": bool, "version": [..] or null, "version_string": text or
 // null, "error": text or null}.

@@ -1,6 +1,6 @@
 #include "app/resolve/PreflightWarning.h"
 
-#include "app/platform/ShortenedText.h"
+#include "app/resolve/PythonFailureText.h"
 
 #include <QStringList>
 
@@ -29,9 +29,8 @@ preflightFindings(const std::optional<ProgramOutcome>& outcome, const QString& p
     return ResolveError::scriptError(
         QStringLiteral("The scan for spatial effects gave no answer, so whether the grade holds "
                        "any is unknown. ") +
-        (text.isEmpty()
-             ? QStringLiteral("It printed nothing.")
-             : QStringLiteral("It printed: ") + shortenedInMiddle(text, kLongestQuotedOutput)));
+        (text.isEmpty() ? QStringLiteral("It printed nothing.")
+                        : QStringLiteral("It printed: ") + quotedProgramText(text)));
 }
 
 } // namespace zv

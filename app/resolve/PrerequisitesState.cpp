@@ -15,12 +15,13 @@ const QString PrerequisitesState::timeoutDetail = QStringLiteral(
 
 namespace {
 
-// What a probe that printed no readable result said instead: its output (a traceback by its last
-// line), else how it ended.
+// What a probe that answered no readable result told instead: the text on its standard output and
+// error (a traceback by its last line, each quoted by its end), else how it ended.
 QString unreadableProbeDetail(const ProbeOutcome& outcome) {
     QStringList parts;
     for (const QByteArray& stream : {outcome.standardOutput, outcome.standardError}) {
-        const QString text = withoutTraceback(QString::fromUtf8(stream).trimmed());
+        const QString text =
+            quotedProgramText(withoutTraceback(QString::fromUtf8(stream).trimmed()));
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -93,7 +94,7 @@ void PrerequisitesState::tryPythonCandidate(qsizetype index, std::function<void(
              [this, index, candidate, then = std::move(then)](const ProbeOutcome& outcome) {
                  std::optional<PythonInfo> info;
                  if (outcome.end == ProbeOutcome::End::finished && outcome.exitCode == 0)
-                     info = parseVersionProbe(outcome.standardOutput);
+                     info = parseVersionProbe(outcome.answers);
                  if (!info) {
                      tryPythonCandidate(index + 1, then);
                      return;
@@ -131,9 +132,9 @@ void PrerequisitesState::checkResolveConnection() {
                      break;
                  }
                  const std::optional<ConnectionFindings> findings =
-                     parseConnectionProbe(ProgramAnswers(outcome.answers));
+                     parseConnectionProbe(outcome.answers);
                  if (!findings) {
-                     // A probe that crashed or printed something else has still failed; left at
+                     // A probe that crashed or answered nothing readable has still failed; left at
                      // `checking` the wizard would show it as running forever.
                      publish(scriptingWorks_, PrereqStatus::fail);
                      publish(resolveConnected_, PrereqStatus::fail);

@@ -17,13 +17,17 @@ constexpr std::chrono::seconds terminateGrace{2};
 
 void runProbe(QObject* owner, const ProbeRequest& request,
               std::function<void(const ProbeOutcome&)> done) {
+    // Read as the probe answers, so that an answer larger than a pipe holds never blocks it.
+    auto channel = std::make_shared<AnswerChannel>();
+    if (!channel->isOpen()) {
+        QTimer::singleShot(0, owner, [done = std::move(done)] { done(ProbeOutcome{}); });
+        return;
+    }
     auto* process = new QProcess(owner);
     if (!request.collectStandardError)
         process->setStandardErrorFile(QProcess::nullDevice());
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
-    // Read as the probe answers, so that an answer larger than a pipe holds never blocks it.
-    auto channel = std::make_shared<AnswerChannel>();
 
     // Whichever of finished, start failure and time-out comes first reports; the rest only tidy.
     auto report = std::make_shared<std::function<void(const ProbeOutcome&)>>(std::move(done));
@@ -48,7 +52,7 @@ void runProbe(QObject* owner, const ProbeRequest& request,
             outcome.standardOutput = process->readAllStandardOutput();
             outcome.standardError = process->readAllStandardError();
             channel->readAvailable();
-            outcome.answers = channel->received();
+            outcome.answers = ProgramAnswers(channel->received());
             process->deleteLater();
             reportOnce(outcome);
         });
@@ -71,16 +75,13 @@ void runProbe(QObject* owner, const ProbeRequest& request,
     limit->start(request.limit);
     startPythonProgram(*process, request.interpreter, request.program,
                        QProcessEnvironment::systemEnvironment(), channel.get());
-    if (channel->isOpen()) {
-        auto* reader =
-            new QSocketNotifier(channel->readDescriptor(), QSocketNotifier::Read, process);
-        QObject::connect(reader, &QSocketNotifier::activated, process, [channel, reader] {
-            channel->readAvailable();
-            // At its end the pipe stays readable; nothing more will come.
-            if (channel->atEnd())
-                reader->setEnabled(false);
-        });
-    }
+    auto* reader = new QSocketNotifier(channel->readDescriptor(), QSocketNotifier::Read, process);
+    QObject::connect(reader, &QSocketNotifier::activated, process, [channel, reader] {
+        channel->readAvailable();
+        // At its end the pipe stays readable; nothing more will come.
+        if (channel->atEnd())
+            reader->setEnabled(false);
+    });
 }
 
 } // namespace zv

@@ -1,5 +1,8 @@
 #include "app/resolve/PythonFailureText.h"
 
+#include "app/platform/ShortenedText.h"
+#include "app/resolve/ResolveError.h"
+
 #include <QStringList>
 #include <csignal>
 #include <utility>
@@ -38,6 +41,10 @@ QString failureLine(const QString& errorOutput) {
             return line.trimmed();
     }
     return {};
+}
+
+QString quotedProgramText(const QString& text) {
+    return shortenedAtStart(text, kLongestQuotedOutput);
 }
 
 QString crashDescription(int signal) {

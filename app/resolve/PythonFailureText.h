@@ -16,6 +16,12 @@ QString withoutTraceback(const QString& errorOutput);
 // names itself first).
 QString failureLine(const QString& errorOutput);
 
+// A program's text on standard output or error (the scripting library's, the interpreter's) as a
+// failure the user reads quotes it: a library may write megabytes, so at most
+// kLongestQuotedOutput characters, the end kept, where the exception that ended the program and
+// the last word of what went wrong stand.
+QString quotedProgramText(const QString& text);
+
 // How a process that a signal ended is described, after its name: "crashed with signal 11
 // (SIGSEGV)".
 QString crashDescription(int signal);

@@ -4,7 +4,9 @@
 
 namespace zv {
 
-// The most characters of a program's output that a failure quotes.
+// The most characters of a program's text on standard output or error (the scripting library's,
+// the interpreter's) that a failure quotes (quotedProgramText), and of any other text a failure
+// quotes from a program's run.
 inline constexpr qsizetype kLongestQuotedOutput = 500;
 
 // A failure of the bridge to the colour application. Each kind has one fixed user-facing text;
@@ -12,8 +14,8 @@ inline constexpr qsizetype kLongestQuotedOutput = 500;
 class ResolveError {
 public:
     enum class Kind {
-        scriptError,            // payload: the program's ERROR text, or its output
-        fusionscriptLoadFailed, // payload: the output that shows the library could not load
+        scriptError,            // payload: the program's ERROR answer, or the text of its run
+        fusionscriptLoadFailed, // payload: the text of a run whose library could not load
         unsupportedVersion,     // payload: the running version, major.minor.patch
         pythonNotFound,         // payload: why an interpreter that is there does not run
         timeout,

@@ -20,8 +20,9 @@ int milliseconds(std::chrono::milliseconds duration) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, duration.count()));
 }
 
-// A program's output as text: UTF-8, a byte that is not UTF-8 read as a replacement character, so
-// that a stray byte (a library's greeting in another encoding) never hides the lines around it.
+// What a program wrote on standard output or error as text: UTF-8, a byte that is not UTF-8 read as
+// a replacement character, so that a stray byte (a library's greeting in another encoding) never
+// hides the lines around it.
 QString decodedOutput(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     return decoder.decode(bytes);
@@ -59,19 +60,19 @@ ProgramRun ScriptRunner::run(const QString& interpreter, const QString& program,
 
     ProgramRun run{ProgramAnswers(channel.finish()),
                    decodedOutput(process.readAllStandardOutput()).trimmed(), std::nullopt};
-    const QString errorOutput = decodedOutput(process.readAllStandardError()).trimmed();
+    const QString standardError = decodedOutput(process.readAllStandardError()).trimmed();
     if (process.exitStatus() == QProcess::CrashExit)
         // Qt gives the signal that ended the child as its exit code.
-        run.failure = failureFromOutput(run.answers, run.output, errorOutput, process.exitCode(),
-                                        process.exitCode());
+        run.failure = runFailure(run.answers, run.output, standardError, process.exitCode(),
+                                 process.exitCode());
     else if (process.exitCode() != 0)
-        run.failure = failureFromOutput(run.answers, run.output, errorOutput, process.exitCode());
+        run.failure = runFailure(run.answers, run.output, standardError, process.exitCode());
     return run;
 }
 
-ResolveError failureFromOutput(const ProgramAnswers& answers, const QString& output,
-                               const QString& errorOutput, int exitCode,
-                               std::optional<int> crashSignal) {
+ResolveError runFailure(const ProgramAnswers& answers, const QString& standardOutput,
+                        const QString& standardError, int exitCode,
+                        std::optional<int> crashSignal) {
     if (const std::optional<ProgramOutcome>& outcome = answers.outcome()) {
         if (outcome->kind == ProgramOutcome::Kind::error)
             return ResolveError::scriptError(outcome->text);
@@ -79,11 +80,11 @@ ResolveError failureFromOutput(const ProgramAnswers& answers, const QString& out
             return ResolveError::unsupportedVersion(outcome->text);
     }
 
-    const QString failure = answers.exception().value_or(withoutTraceback(errorOutput));
+    const QString failure = answers.exception().value_or(withoutTraceback(standardError));
     QStringList parts;
     if (crashSignal)
         parts.append(QStringLiteral("Script ") + crashDescription(*crashSignal));
-    for (const QString& part : {output, failure}) {
+    for (const QString& part : {quotedProgramText(standardOutput), quotedProgramText(failure)}) {
         if (!part.isEmpty())
             parts.append(part);
     }
@@ -113,7 +114,8 @@ QString interpreterProblem(const QString& interpreter, std::chrono::milliseconds
     }
     if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
         return {};
-    const QString said = failureLine(QString::fromLocal8Bit(probe.readAllStandardError()));
+    const QString said =
+        quotedProgramText(failureLine(QString::fromLocal8Bit(probe.readAllStandardError())));
     if (!said.isEmpty())
         return said;
     if (probe.exitStatus() == QProcess::CrashExit)

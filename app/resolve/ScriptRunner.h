@@ -19,7 +19,7 @@ struct ProgramRun {
     // shown as text.
     QString output;
     // Why it did not end with status 0: it could not start, was stopped at its time limit, ended
-    // with another status or by a signal (failureFromOutput). None when it did; what it answered
+    // with another status or by a signal (runFailure). None when it did; what it answered
     // says whether it did its work.
     std::optional<ResolveError> failure;
 };
@@ -42,13 +42,14 @@ private:
 };
 
 // The failure for a program that ended with a non-zero status, or that a signal ended
-// (crashSignal): its own "ERROR:" or "VERSION:" outcome when it said one, else that it crashed and
-// with which signal, its standard output (the library's text) and the exception it answered that
-// ended it (without one, what standard error says went wrong: withoutTraceback), joined; a load
-// failure of the scripting library when the program said the library did not load.
-ResolveError failureFromOutput(const ProgramAnswers& answers, const QString& output,
-                               const QString& errorOutput, int exitCode,
-                               std::optional<int> crashSignal = std::nullopt);
+// (crashSignal): its own "ERROR:" or "VERSION:" outcome when it answered one; else that it crashed
+// and with which signal, the text on its standard output (the scripting library's) and the
+// exception it answered that ended it (without one, what its standard error says went wrong:
+// withoutTraceback), joined, each quoted as quotedProgramText quotes it; a load failure of the
+// scripting library when the program answered that the library did not load.
+ResolveError runFailure(const ProgramAnswers& answers, const QString& standardOutput,
+                        const QString& standardError, int exitCode,
+                        std::optional<int> crashSignal = std::nullopt);
 
 // Why the interpreter cannot run a tiny program with status 0 within limit, in one line (the line
 // of its standard error that says what went wrong, such as a fatal error at start-up or a

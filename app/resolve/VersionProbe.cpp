@@ -1,21 +1,21 @@
 #include "app/resolve/VersionProbe.h"
 
-#include <QStringDecoder>
+#include "app/resolve/ProgramTemplate.h"
+
 #include <QStringList>
 
 namespace zv {
 
 QString versionProbeProgram() {
-    return QStringLiteral(
-        "import sys, platform; "
-        "print(f'{sys.version_info.major}.{sys.version_info.minor}.{sys.version_info.micro}"
-        "|{platform.machine()}')");
+    return ProgramTemplate::named(QStringLiteral("version_probe")).render();
 }
 
-std::optional<PythonInfo> parseVersionProbe(const QByteArray& output) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = QString(decoder(output)).trimmed();
-    if (decoder.hasError() || !text.contains(QLatin1Char('.')))
+std::optional<PythonInfo> parseVersionProbe(const ProgramAnswers& answers) {
+    const std::optional<ProgramOutcome>& outcome = answers.outcome();
+    if (!outcome || outcome->kind != ProgramOutcome::Kind::ok)
+        return std::nullopt;
+    const QString text = outcome->text.trimmed();
+    if (!text.contains(QLatin1Char('.')))
         return std::nullopt;
     const QStringList parts = text.split(QLatin1Char('|'));
     PythonInfo info{parts.at(0), std::nullopt};

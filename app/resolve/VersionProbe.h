@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include "app/resolve/ProgramAnswers.h"
+
 #include <QString>
 #include <optional>
 
-// The one-line program that asks a Python interpreter for its version and machine, and the
-// reading of its answer ("3.11.4|x86_64").
+// The program that asks a Python interpreter for its version and machine
+// (programs/version_probe.py.in), and the reading of its answer ("OK:3.11.4|x86_64").
 namespace zv {
 
 struct PythonInfo {
@@ -15,7 +16,8 @@ struct PythonInfo {
 
 QString versionProbeProgram();
 
-// Absent when the output is not UTF-8 or, trimmed, holds no ".".
-std::optional<PythonInfo> parseVersionProbe(const QByteArray& output);
+// From the program's outcome; absent when it answered none, or one whose text, trimmed, holds no
+// ".".
+std::optional<PythonInfo> parseVersionProbe(const ProgramAnswers& answers);
 
 } // namespace zv

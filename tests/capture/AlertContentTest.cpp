@@ -1,6 +1,7 @@
 #include "app/capture/AlertContent.h"
 
 #include "QtPrinters.h"
+#include "app/platform/ShortenedText.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +128,15 @@ TEST(AlertNames, OverLongNamesAreCutInTheMiddle) {
         EXPECT_TRUE(c.text.contains(c.quoted)) << c.text.left(300).toStdString();
         EXPECT_LT(c.text.size(), 600);
     }
+}
+
+// A failure that quotes a library's megabytes is carried as a message box shows it: what to do,
+// said first, and the end of what went wrong stay.
+TEST(CleanupFailureAlert, CarriesABoundedText) {
+    const QString told = QStringLiteral("Switch it off in Resolve's Color page.\n") +
+                         QString(10 << 20, u'x') + QStringLiteral("RuntimeError: boom");
+    const QString shown = cleanupFailureAlertContent(told).informativeText;
+    EXPECT_LE(shown.size(), kLongestShownTextOfManyLines);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Switch it off in Resolve's Color page.\n")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("RuntimeError: boom")));
 }

@@ -4,6 +4,7 @@
 #include "app/platform/DesktopNotifier.h"
 
 #include "PrivateBus.h"
+#include "app/platform/ShortenedText.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -110,6 +111,30 @@ TEST_F(NotificationBus, TheBodyIsShownAsPlainTextWhateverTheServiceDrawsMarkupIn
     EXPECT_EQ(service.calls[1].body,
               QStringLiteral("Grade_&lt;u&gt;A&lt;/u&gt;_&lt;i&gt;B&lt;/i&gt; &amp; "
                              "&quot;&lt;img src=x&gt;&quot;.cube"));
+}
+
+// A failure may quote a library's megabytes: the bus carries a body a notification can show, what
+// to do (said first) and the end of what went wrong kept; so does the fallback.
+TEST_F(NotificationBus, ABodyOfAnySizeIsCarriedBounded) {
+    ASSERT_TRUE(serveNotifications());
+    const QString body = QStringLiteral("Switch it off in Resolve's Color page. ") +
+                         QString(10 << 20, u'x') + QStringLiteral(" RuntimeError: boom");
+    const auto expectBounded = [](const QString& shown) {
+        EXPECT_LE(shown.size(), kLongestShownText);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Switch it off in Resolve's Color page.")));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" RuntimeError: boom")));
+    };
+
+    DesktopNotifier notifier(connect(QStringLiteral("client")), &tray);
+    notifier.notify(QStringLiteral("Grade Not Restored"), body);
+    ASSERT_TRUE(waitFor([&] { return service.calls.size() == 1; }));
+    expectBounded(service.calls[0].body);
+
+    ASSERT_TRUE(connect(QStringLiteral("desktop"))
+                    .unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+    notifier.notify(QStringLiteral("Grade Not Restored"), body);
+    ASSERT_TRUE(waitFor([&] { return tray.shown.size() == 1; }));
+    expectBounded(tray.shown[0].body);
 }
 
 // No notification service on the bus, or no bus at all: the fallback shows the message; without

@@ -38,6 +38,26 @@ TEST(ShortenedText, KeepsTheStartAndTheEnd) {
     }
 }
 
+// Text whose last words tell what happened keeps its end, never half of a character.
+TEST(ShortenedText, KeepsTheEndWhenAskedTo) {
+    const QString face = QStringLiteral("\U0001F600"); // two UTF-16 units
+    const struct {
+        QString text;
+        qsizetype limit;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("abcdefgh"), 8, QStringLiteral("abcdefgh")},
+        {QStringLiteral("abcdefgh"), 4, QStringLiteral("\u2026fgh")},
+        {QStringLiteral("abcdefgh"), 1, QStringLiteral("\u2026")},
+        {QStringLiteral("abcdefgh"), 0, QString()},
+        {QStringLiteral("abc") + face + QStringLiteral("de"), 4, QStringLiteral("\u2026de")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.limit));
+        EXPECT_EQ(shortenedAtStart(c.text, c.limit), c.expected);
+    }
+}
+
 // A list of findings loses no line to one long line: each line is cut on its own, and only the
 // whole past its own limit loses its middle.
 TEST(ShortenedText, EachLineIsCutOnItsOwn) {

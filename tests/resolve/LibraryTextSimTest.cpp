@@ -33,6 +33,10 @@ const LibraryText kLibraryTexts[] = {
      "sys.stdout.buffer.flush()\n"},
     {"text without a line break", "import sys\nsys.stdout.write('Connecting...')\n"},
     {"a character cut at the end of a write", "import os\nos.write(1, b'\\xe2\\x82')\n"},
+    // Written as the programs' answers are, on standard output: still only text.
+    {"look-alikes of answers",
+     "print('[\"said\", \"OK:{}\"]')\nprint('[\"said\", \"ERROR:No project open\"]')\n"
+     "print('OK:{\"connected\": false}')\n"},
 };
 
 // The stand-in's scripting library behind one that writes `text` as it loads; in a folder of its
@@ -103,6 +107,23 @@ TEST(LibraryTextSim, EveryOutcomeIsReadWhateverTheLibraryWrites) {
             }
         }
     }
+}
+
+// A library that writes megabytes and then fails: the failure the user reads quotes the end of
+// its text, where the exception stands, within the bound.
+TEST(LibraryTextSim, ALibrarysMegabytesAreQuotedByTheirEnd) {
+    SimBridge bridge(R"({"version": "19.2.0", "project": null})", test::shortLimits());
+    ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+    const QString library = test::writeWrappingLibrary(
+        bridge.sim.folder() + QStringLiteral("/talkative"), bridge.lib(),
+        "import sys\nsys.stdout.write('library talk ' * ((10 << 20) // 13))\n",
+        "def scriptapp(name):\n    raise RuntimeError('socket closed')\n");
+    const std::optional<ResolveError> failure = bridge.connector.connect(library);
+    ASSERT_TRUE(failure);
+    const QString told = failure->errorDescription();
+    EXPECT_LE(told.size(), 2 * kLongestQuotedOutput);
+    EXPECT_TRUE(told.endsWith(QStringLiteral("library talk\nRuntimeError: socket closed")))
+        << told.right(200).toStdString();
 }
 
 } // namespace

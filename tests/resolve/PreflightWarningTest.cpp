@@ -1,7 +1,6 @@
 #include "app/resolve/PreflightWarning.h"
 
 #include "BridgeTestSupport.h"
-#include "app/platform/ShortenedText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +45,13 @@ TEST(PreflightWarning, ReadsTheFindingsEntries) {
 }
 
 // An answer that was not seen (none, or another than the scan's) is never a clean scan: the
-// failure says so and quotes what the program printed instead, cut to a length a message shows.
+// failure says so and quotes what the program printed instead, cut to a length a message shows,
+// its end kept.
 TEST(PreflightWarning, NoAnswerIsAFailureThatQuotesTheOutput) {
     const QString noAnswer = QStringLiteral("The scan for spatial effects gave no answer, so "
                                             "whether the grade holds any is unknown. ");
-    const QString longOutput = QStringLiteral("Connecting") + QString(5000, QLatin1Char('.'));
+    const QString longOutput = QStringLiteral("Connecting") + QString(5000, QLatin1Char('.')) +
+                               QStringLiteral("RuntimeError: lost");
     const struct {
         const char* name;
         std::optional<ProgramOutcome> outcome;
@@ -64,7 +65,7 @@ TEST(PreflightWarning, NoAnswerIsAFailureThatQuotesTheOutput) {
          ProgramOutcome{ProgramOutcome::Kind::ok, QStringLiteral("ENABLED:1")},
          QStringLiteral("OK:CLEAN"), noAnswer + QStringLiteral("It printed: OK:CLEAN")},
         {"long output", std::nullopt, longOutput,
-         noAnswer + QStringLiteral("It printed: ") + shortenedInMiddle(longOutput, 500)},
+         noAnswer + QStringLiteral("It printed: \u2026") + longOutput.right(499)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

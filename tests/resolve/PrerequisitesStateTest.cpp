@@ -46,7 +46,7 @@ protected:
     // A fake interpreter that passes the version probe.
     std::unique_ptr<FakePython> makePython(const QString& name) const {
         auto python = std::make_unique<FakePython>(root.path() + QLatin1Char('/') + name);
-        python->answer(Probe::version, "3.11.4|x86_64\n");
+        python->say(Probe::version, QStringLiteral("OK:3.11.4|x86_64"));
         return python;
     }
 
@@ -84,8 +84,9 @@ TEST_F(PrerequisitesStateTest, NewStateKnowsNothingAndStartsNothing) {
 TEST_F(PrerequisitesStateTest, TakesTheFirstInterpreterThatAnswersTheVersionProbe) {
     struct Candidate {
         enum Kind { missing, notExecutable, answers, hangs } kind;
-        QByteArray output = {};
+        const char* said = nullptr; // its answer after "OK:"; none when null
         int exitCode = 0;
+        QByteArray printed = {}; // on standard output, where only text stands
     };
     struct Case {
         std::vector<Candidate> candidates;
@@ -98,8 +99,9 @@ TEST_F(PrerequisitesStateTest, TakesTheFirstInterpreterThatAnswersTheVersionProb
           {Candidate::notExecutable, "3.11.4|x86_64"},
           {Candidate::answers, "3.10.0|x86_64", 1},
           {Candidate::answers, "no version here"},
-          {Candidate::answers, "3.10.0|\xff"},
-          {Candidate::answers, "3.11.4|x86_64\n"}},
+          // A version on standard output is no answer, even one that looks like the record.
+          {Candidate::answers, nullptr, 0, "3.10.0|x86_64\n[\"said\", \"OK:3.10.0|x86_64\"]\n"},
+          {Candidate::answers, "3.11.4|x86_64"}},
          5,
          QStringLiteral("3.11.4"),
          QStringLiteral("x86_64")},
@@ -122,7 +124,10 @@ TEST_F(PrerequisitesStateTest, TakesTheFirstInterpreterThatAnswersTheVersionProb
                 continue;
             }
             auto python = std::make_unique<FakePython>(folder);
-            python->answer(Probe::version, candidate.output, candidate.exitCode);
+            python->answer(Probe::version, candidate.printed, candidate.exitCode);
+            if (candidate.said != nullptr)
+                python->say(Probe::version,
+                            QStringLiteral("OK:") + QString::fromUtf8(candidate.said));
             if (candidate.kind == Candidate::hangs)
                 python->hang(Probe::version);
             if (candidate.kind == Candidate::notExecutable)

@@ -16,36 +16,39 @@
 namespace zv {
 namespace {
 
+// What a probe that said `line` answered.
+ProgramAnswers said(const QString& line) {
+    return ProgramAnswers(
+        QJsonDocument(QJsonArray{QStringLiteral("said"), line}).toJson(QJsonDocument::Compact));
+}
+
 TEST(VersionProbe, ReadsVersionAndMachine) {
     struct Case {
-        QByteArray output;
+        std::optional<QString> said; // the outcome, none for a probe that said none
         std::optional<QString> version;
         std::optional<QString> arch;
     };
     const Case cases[] = {
-        {"3.11.4|x86_64\n", QStringLiteral("3.11.4"), QStringLiteral("x86_64")},
-        {"  3.9.6|arm64 \r\n", QStringLiteral("3.9.6"), QStringLiteral("arm64")},
-        {"3.12.1\n", QStringLiteral("3.12.1"), std::nullopt},
-        {"3.12.1|arm64|extra", QStringLiteral("3.12.1"), QStringLiteral("arm64")},
-        {"3|x86_64\n", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},
-        {"3.11.4|\xff\xfe", std::nullopt, std::nullopt},
+        {QStringLiteral("OK:3.11.4|x86_64"), QStringLiteral("3.11.4"), QStringLiteral("x86_64")},
+        {QStringLiteral("OK:  3.9.6|arm64 \r\n"), QStringLiteral("3.9.6"), QStringLiteral("arm64")},
+        {QStringLiteral("OK:3.12.1"), QStringLiteral("3.12.1"), std::nullopt},
+        {QStringLiteral("OK:3.12.1|arm64|extra"), QStringLiteral("3.12.1"),
+         QStringLiteral("arm64")},
+        {QStringLiteral("OK:3|x86_64"), std::nullopt, std::nullopt},
+        {QStringLiteral("OK:"), std::nullopt, std::nullopt},
+        {QStringLiteral("ERROR:3.11.4|x86_64"), std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<PythonInfo> info = parseVersionProbe(c.output);
-        SCOPED_TRACE(c.output.toStdString());
+        SCOPED_TRACE(c.said.value_or(QStringLiteral("(nothing said)")).toStdString());
+        const std::optional<PythonInfo> info =
+            parseVersionProbe(c.said ? said(*c.said) : ProgramAnswers());
         EXPECT_EQ(info.has_value(), c.version.has_value());
         if (info && c.version) {
             EXPECT_EQ(info->version, *c.version);
             EXPECT_EQ(info->arch, c.arch);
         }
     }
-}
-
-// What a probe that said `line` answered.
-ProgramAnswers said(const QString& line) {
-    return ProgramAnswers(
-        QJsonDocument(QJsonArray{QStringLiteral("said"), line}).toJson(QJsonDocument::Compact));
 }
 
 TEST(ConnectionProbe, ReadsTheResultObject) {
@@ -92,8 +95,7 @@ TEST(ProbeProcess, AnAnswerLargerThanAPipeArrivesWhole) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->end, ProbeOutcome::End::finished);
-    const ProgramAnswers answers(probe->answers);
-    const std::optional<ProgramOutcome>& outcome = answers.outcome();
+    const std::optional<ProgramOutcome>& outcome = probe->answers.outcome();
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->text, QString(300000, QLatin1Char('x')));
 }

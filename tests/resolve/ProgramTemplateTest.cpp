@@ -70,11 +70,13 @@ TEST(ProgramTemplate, EveryProgramRendersToValidPython) {
         QStringLiteral("connect"),        QStringLiteral("enable_node"),
         QStringLiteral("disable_node"),   QStringLiteral("refresh_lut_list"),
         QStringLiteral("preflight_scan"), QStringLiteral("capture_with_auto_disable"),
-        QStringLiteral("export_drx"),
+        QStringLiteral("export_drx"),     QStringLiteral("connection_probe"),
+        QStringLiteral("version_probe"),
     };
     for (const QString& name : names) {
         const QString program = ProgramTemplate::named(name)
                                     .set(QStringLiteral("resolveLibPath"), QStringLiteral("/l"))
+                                    .set(QStringLiteral("libraryPath"), QStringLiteral("/l"))
                                     .set(QStringLiteral("label"), QStringLiteral("HALD"))
                                     .set(QStringLiteral("graphType"), 1)
                                     .set(QStringLiteral("requestPath"), QStringLiteral("/r"))

@@ -1,6 +1,7 @@
 #include "app/resolve/ScriptRunner.h"
 
 #include "BridgeTestSupport.h"
+#include "DescriptorsFilled.h"
 #include "app/resolve/ProgramTemplate.h"
 
 #include <QFile>
@@ -145,6 +146,51 @@ TEST(ScriptRunner, TracebacksAreToldByTheirException) {
     EXPECT_EQ(written.failure->payload(), QStringLiteral("ValueError: from a library"));
 }
 
+// A scripting library may write megabytes; what a failure quotes of a run's text is bounded, its
+// end kept, where the exception that ended the program stands. So is what an interpreter that
+// cannot run says.
+TEST(ScriptRunner, TextOfAnySizeIsQuotedByItsEnd) {
+    const QString megabytes = QStringLiteral("'library talk ' * ((10 << 20) // 13)");
+    const struct {
+        const char* name;
+        QString program;
+        const char* end;
+    } cases[] = {
+        {"on standard output, before the exception",
+         QStringLiteral("import sys\nsys.stdout.write(%1)\nraise RuntimeError('socket closed')")
+             .arg(megabytes),
+         "\nRuntimeError: socket closed"},
+        {"on standard error, without a traceback",
+         QStringLiteral("import sys\nsys.stderr.write(%1 + 'gave up')\nsys.exit(1)").arg(megabytes),
+         "library talk gave up"},
+        {"in the exception", QStringLiteral("raise RuntimeError(%1 + 'at last')").arg(megabytes),
+         "library talk at last"},
+        {"before a crash",
+         QStringLiteral("import os, signal, sys\nsys.stdout.write(%1 + 'crashing')\n"
+                        "sys.stdout.flush()\nos.kill(os.getpid(), signal.SIGSEGV)")
+             .arg(megabytes),
+         "library talk crashing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runPython(c.program);
+        ASSERT_TRUE(run.failure);
+        const QString told = run.failure->errorDescription();
+        EXPECT_LE(told.size(), 2 * kLongestQuotedOutput + 100);
+        EXPECT_TRUE(told.endsWith(QString::fromUtf8(c.end))) << told.right(200).toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString talking = test::writeFile(
+        dir.path(), QStringLiteral("python3"),
+        "#!/bin/sh\nhead -c 10485760 /dev/zero | tr '\\0' x >&2\necho ' cannot start' >&2\n"
+        "exit 1\n",
+        true);
+    const QString problem = interpreterProblem(talking, 60s);
+    EXPECT_LE(problem.size(), kLongestQuotedOutput);
+    EXPECT_TRUE(problem.endsWith(QStringLiteral("x cannot start"))) << problem.toStdString();
+}
+
 // The exception that ends a program is told whole (every line of its message), in every Python,
 // whatever a library writes to standard error before or after the traceback, and whatever the
 // exception's own text holds (a node label or version name may hold any line).
@@ -241,6 +287,27 @@ TEST(ScriptRunner, AProcessLeftBehindIsNotWaitedFor) {
     ASSERT_FALSE(run.failure) << describe(run).toStdString();
     ASSERT_TRUE(run.answers.outcome());
     EXPECT_TRUE(run.answers.outcome()->is(ProgramOutcome::Kind::ok));
+}
+
+// A program run without its answer channel could change Resolve and never say so: out of
+// descriptors (one left, a pipe takes two), the runner starts nothing and says why.
+TEST(ScriptRunner, RunsNoProgramWithoutItsAnswerChannel) {
+    QTemporaryDir dir;
+    const QString ran = dir.filePath(QStringLiteral("ran"));
+    std::optional<ProgramRun> run;
+    {
+        const test::DescriptorsFilled filled;
+        ASSERT_TRUE(filled.full());
+        run = runPython(QStringLiteral("open('%1', 'w').close()").arg(ran));
+    }
+    ASSERT_TRUE(run->failure);
+    EXPECT_EQ(run->failure->kind(), Kind::launchFailed);
+    EXPECT_TRUE(run->failure->errorDescription().startsWith(
+        QStringLiteral("No pipe for the program's answers: ")))
+        << describe(*run).toStdString();
+    EXPECT_FALSE(QFile::exists(ran));
+    // Once descriptors are free again, programs run.
+    EXPECT_FALSE(runPython(QStringLiteral("pass")).failure);
 }
 
 // A program that turns SIGTERM into SystemExit to tidy up first is told as ended by the signal,

@@ -1,13 +1,16 @@
 #include "app/shell/TrayPanel.h"
 
 #include "ShellFixture.h"
+#include "app/shell/MenuBarSettingsArea.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
+#include "app/shell/PanelStyle.h"
 #include "app/windows/widgets/ShortcutRecorder.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -194,6 +197,63 @@ TEST_F(TrayPanelTest, ThePanelFitsBesideItsIconWheneverWhatItHoldsChanges) {
             }
         }
     }
+}
+
+// Holds back the layout requests of one widget while it lives, so that only what else changes
+// can ask the panel to fit again.
+class LayoutRequestsHeld : public QObject {
+public:
+    explicit LayoutRequestsHeld(QWidget* widget) : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+    ~LayoutRequestsHeld() override {
+        m_widget->removeEventFilter(this);
+        m_widget->updateGeometry();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == m_widget && event->type() == QEvent::LayoutRequest;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// A banner that lays itself out again on its own (its text grows from one line to a hundred, with
+// nothing else of the panel asking for a layout: the settings area's requests are held back) has
+// the panel fitted again: the banner gets its share of the room, more than the line it had, and
+// the popup stays inside what the screen leaves free, its Quit button on the screen.
+TEST_F(TrayPanelTest, ThePanelFitsAgainWhenABannerLaysItselfOut) {
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << QStringLiteral("Line %1 of a library's report about what it could not do").arg(i);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    tray.setIconPlace([free] { return QRect(free.right() - 40, free.top(), 24, 24); });
+    MenuBarView* panel = tray.panel();
+    PanelBanner* banner = panel->captureBanner();
+    const auto show = [banner](const QString& text) {
+        banner->setContent(BannerContent{QStringLiteral("exclamationmark.triangle"),
+                                         SymbolColor::orange, text, true,
+                                         BannerContent::Button::dismiss});
+    };
+    show(QStringLiteral("Capture failed."));
+    tray.openPanel();
+    settle(panel);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_FALSE(banner->isHidden());
+
+    auto* settingsArea = panel->findChild<MenuBarSettingsArea*>();
+    ASSERT_TRUE(settingsArea);
+    const LayoutRequestsHeld held(settingsArea);
+    show(lines.join(u'\n'));
+    settle(panel);
+    EXPECT_GE(banner->textHeight(), 3 * QFontMetrics(panelStyle::captionFont()).lineSpacing());
+    const QRect frame = panel->frameGeometry();
+    EXPECT_TRUE(free.contains(frame))
+        << "the panel is at " << frame.y() << ", " << frame.height() << " px high";
+    EXPECT_TRUE(free.contains(onScreen(panel->quitButton())))
+        << "Quit is at " << onScreen(panel->quitButton()).y();
 }
 
 } // namespace
