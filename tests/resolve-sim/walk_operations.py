@@ -110,6 +110,11 @@ def main():
           group_scene["postClip"][0]["label"])
     check("other clip GetColorGroup()", items[1 - current].GetColorGroup(), None)
 
+    # Each clip has an id of its own, the same at every call.
+    check("GetUniqueId() again", clip.GetUniqueId(), clip.GetUniqueId())
+    check("GetUniqueId() of two clips differ",
+          clip.GetUniqueId() != items[1 - current].GetUniqueId(), True)
+
     # Grade versions: graphs fetched before a load address the loaded version's nodes.
     check("GetCurrentVersion()", clip.GetCurrentVersion(),
           {"versionName": version_scene["name"], "versionType": 0})
