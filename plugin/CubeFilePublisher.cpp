@@ -1,5 +1,7 @@
 #include "plugin/CubeFilePublisher.h"
 
+#include "common/FileNameLength.h"
+#include "common/TemporaryFileName.h"
 #include "plugin/CubeWriteError.h"
 
 #include <algorithm>
@@ -24,10 +26,6 @@ constexpr int kCreateAttempts = 100;
 constexpr int kFolderAttempts = 100;
 // Pieces per system call: few are ever handed over at once.
 constexpr std::size_t kMostPieces = 16;
-
-// The temporary files' names: prefix, a decimal number, suffix.
-constexpr std::string_view kTemporaryPrefix = ".zelovantis-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 // Calls call again while a signal interrupts it: on network file systems a signal interrupts
 // calls that a local one always finishes.
@@ -54,31 +52,16 @@ std::atomic<std::uint64_t>& temporaryCubeSequence() {
     return sequence;
 }
 
-std::string temporaryName(std::uint64_t n) {
-    std::string name(kTemporaryPrefix);
-    name += std::to_string(n);
-    name += kTemporarySuffix;
-    return name;
-}
-
-// Whether name is one temporaryName gives.
-bool isTemporaryName(std::string_view name) {
-    if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
-        !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
-        return false;
-    const std::string_view digits = name.substr(
-        kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Offers take fresh temporary names in folder until it takes one (at most kCreateAttempts).
-// take answers 0 when it took the name, EEXIST when the name is taken, else the error that ends
-// the search. Gives the name taken, or empty with errno set.
+// Offers take fresh temporary names in folder until it takes one (at most kCreateAttempts): names
+// no longer than the folder's file system takes, which on a small one are shorter than the
+// clock's numbers would make them. take answers 0 when it took the name, EEXIST when the name is
+// taken, else the error that ends the search. Gives the name taken, or empty with errno set.
 std::string takeTemporaryName(const fs::path& folder,
                               const std::function<int(const std::string&)>& take) {
+    const std::size_t longest = longestFileName(folder.native());
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         const std::string candidate =
-            (folder / temporaryName(temporaryCubeSequence().fetch_add(1))).string();
+            (folder / temporaryFileName(temporaryCubeSequence().fetch_add(1), longest)).string();
         const int error = take(candidate);
         if (error == 0)
             return candidate;
@@ -186,7 +169,7 @@ void removeIfStill(int dir, const char* name, const struct stat& opened) {
 }
 
 // Removes the temporary files of ours in folder that no live writer holds: named as
-// temporaryName names them, regular files of this user, other than ours (the file this write
+// temporaryFileName names them, regular files of this user, other than ours (the file this write
 // has just made there, or unnamed), unchanged for kUnchangedAge and not marked in use; where the
 // file system keeps no marks, unchanged for kStaleAge. Errors are ignored.
 //
@@ -207,7 +190,7 @@ void removeAbandoned(const CubeFileCalls& calls, const fs::path& folder, const s
         return;
     }
     while (const dirent* entry = ::readdir(entries)) {
-        if (!isTemporaryName(entry->d_name))
+        if (!isTemporaryFileName(entry->d_name))
             continue;
         struct stat opened {};
         const int file = openUnchanged(dir, entry->d_name, ours, opened);

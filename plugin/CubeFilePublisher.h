@@ -36,8 +36,9 @@ public:
     //
     // The file is unnamed where the file system allows it and the system shows the process's
     // open files (/proc), so that a process killed while writing leaves nothing behind. Elsewhere
-    // it is ".zelovantis-<n>.tmp" in target's folder, created exclusively, the next n tried when
-    // the name is taken (at most 100 times), and marked as in use (a lock held while it is open)
+    // it is ".zelovantis-<n>.tmp" in target's folder (cut to the names its file system takes, see
+    // common/TemporaryFileName.h), created exclusively, the next n tried when the name is taken
+    // (at most 100 times), and marked as in use (a lock held while it is open)
     // so that other writes never remove it.
     bool create(const std::filesystem::path& target, std::uint64_t expectedBytes = 0);
 

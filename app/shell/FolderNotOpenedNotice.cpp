@@ -2,6 +2,9 @@
 
 #include "app/platform/MessageBoxContent.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace zv {
 
 namespace {
@@ -22,7 +25,27 @@ std::unique_ptr<QMessageBox> makeFolderNotOpenedBox(const QString& folder) {
 }
 
 void showFolderNotOpened(const QString& folder) {
-    runMessageBox(folderNotOpenedContent(folder));
+    static QPointer<QMessageBox> shown;
+    if (shown)
+        shown->close();
+    QMessageBox* box = makeFolderNotOpenedBox(folder).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    shown = box;
+    if (QApplication::activeWindow()) {
+        // The user is at work in a window of ours, the tray panel above all: the box comes in
+        // front of the others but leaves the focus, and the panel, which keeps to the top,
+        // stays above it.
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->show();
+        box->raise();
+    } else {
+        // Another program is in front: the box comes above it.
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->show();
+        box->raise();
+        box->activateWindow();
+    }
 }
 
 } // namespace zv

@@ -5,6 +5,7 @@
 #include "IdentityTable.h"
 #include "OwnFileSystem.h"
 #include "ScratchFolder.h"
+#include "common/FileNameLength.h"
 #include "plugin/CubeFilePublisher.h"
 #include "plugin/CubeWriteError.h"
 
@@ -1170,6 +1171,37 @@ TEST(CubeWriter, AFileSystemThatRefusesEveryLockStillPublishes) {
                 << failure.message();
         }
         EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"lut.cube"});
+    }
+}
+
+// On a file system of short names (as on small devices, with no unnamed files) a file whose name
+// fits is written, new and over the old one, and nothing else is left: the temporary name it is
+// written under keeps to the names the file system takes, however long the machine has been up.
+TEST(CubeWriter, WritesOnAFileSystemOfShortNames) {
+    for (const std::size_t longest : {17, 20, 30}) {
+        SCOPED_TRACE(longest);
+        ScratchFolder scratch;
+        const fs::path mounted = scratch.path() / "short";
+        const fs::path backing = scratch.path() / "backing";
+        fs::create_directory(mounted);
+        fs::create_directory(backing);
+        const auto said =
+            test::inShortNameFileSystem(mounted, backing, longest, [&]() -> std::string {
+                if (!fileNameFits(mounted.native(), "lut.cube") ||
+                    fileNameFits(mounted.native(), std::string(longest + 1, 'a')))
+                    return "the file system does not tell its limit";
+                for (const char* round : {"new", "over the old one"}) {
+                    std::error_code failure;
+                    if (!CubeWriter::write((mounted / "lut.cube").string(), "", "", 2,
+                                           identityTable(2), 4, {}, failure))
+                        return std::string(round) + ": " + failure.message();
+                }
+                return {};
+            });
+        if (!said)
+            GTEST_SKIP() << "no file system of our own can be mounted here";
+        EXPECT_EQ(*said, "");
+        EXPECT_EQ(namesIn(backing), std::vector<std::string>{"lut.cube"});
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "testing/shortnames/ShortNameFileSystem.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sched.h>
 #include <string>
@@ -37,14 +40,12 @@ inline bool enterOwnMounts(uid_t uid, gid_t gid) {
 
 } // namespace detail
 
-// Runs body in a child process in which a file system of its own (a tmpfs, mounted with options,
-// e.g. "nr_inodes=16") lies over folder, seen by no other process and gone with the child; body
-// may change it further (remount it read-only). Gives what body returns: by convention what went
-// wrong, empty when nothing did. Nothing when this system lets no process mount a file system of
-// its own (no user namespaces), and the test skips.
-inline std::optional<std::string> inOwnFileSystem(const std::filesystem::path& folder,
-                                                  const std::string& options,
-                                                  const std::function<std::string()>& body) {
+// Runs body in a child process in which mount has mounted a file system of its own, seen by no
+// other process and gone with the child. Gives what body returns: by convention what went wrong,
+// empty when nothing did. Nothing when this system lets no process mount a file system of its own
+// (no user namespaces, or mount said no), and the test skips.
+inline std::optional<std::string> inOwnMounts(const std::function<bool()>& mount,
+                                              const std::function<std::string()>& body) {
     constexpr int kNoOwnMounts = 3;
     int answer[2];
     if (::pipe2(answer, O_CLOEXEC) != 0)
@@ -56,8 +57,7 @@ inline std::optional<std::string> inOwnFileSystem(const std::filesystem::path& f
         ::close(answer[0]);
         if (!detail::enterOwnMounts(uid, gid))
             ::_exit(kNoOwnMounts);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("zv-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
             ::_exit(kNoOwnMounts);
         const std::string said = body();
         const bool written =
@@ -87,6 +87,37 @@ inline std::optional<std::string> inOwnFileSystem(const std::filesystem::path& f
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return said + " (the child process ended with status " + std::to_string(status) + ")";
     return said;
+}
+
+// Runs body in a child process in which a file system of its own (a tmpfs, mounted with options,
+// e.g. "nr_inodes=16") lies over folder; body may change it further (remount it read-only). As
+// inOwnMounts.
+inline std::optional<std::string> inOwnFileSystem(const std::filesystem::path& folder,
+                                                  const std::string& options,
+                                                  const std::function<std::string()>& body) {
+    return inOwnMounts(
+        [&] { return ::mount("zv-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0; }, body);
+}
+
+// Runs body in a child process in which a file system whose names are at most longestName bytes
+// long (ShortNameFileSystem) lies over folder, its files kept in the folder backing. As
+// inOwnMounts; also nothing where FUSE is missing.
+inline std::optional<std::string> inShortNameFileSystem(const std::filesystem::path& folder,
+                                                        const std::filesystem::path& backing,
+                                                        std::size_t longestName,
+                                                        const std::function<std::string()>& body) {
+    std::unique_ptr<ShortNameFileSystem> mounted;
+    return inOwnMounts(
+        [&] {
+            std::string error;
+            mounted = ShortNameFileSystem::mount(backing, folder, longestName, error);
+            return mounted != nullptr;
+        },
+        [&] {
+            std::string said = body();
+            mounted.reset();
+            return said;
+        });
 }
 
 // Makes the file system mounted at folder read-only (inside inOwnFileSystem's body).

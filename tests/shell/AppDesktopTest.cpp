@@ -14,6 +14,7 @@
 #include "testing/desktop/KeyRepeat.h"
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
+#include "tests/QtPrinting.h"
 #include "tests/ScopedEnvironment.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <csignal>
@@ -58,6 +60,7 @@ double differenceFromGrade(const QString& lutPath, const QString& gradePath) {
 const QPoint kCaptureLut(60, -126);
 const QPoint kGear(24, -25);
 const QPoint kQuit(-52, -25);
+const QPoint kShowInFiles(-140, -25);
 // The "Next" / "Get Started" button of the setup window, whose size is fixed.
 const QPoint kWizardForward(-72, -33);
 
@@ -524,8 +527,8 @@ TEST(ZeloVantisOnTheDesktop, AGradeLeftChangedAsItEndsIsToldAndEndsInFailure) {
         << TestDesktop::notifications().join(" | ").toStdString();
     ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     // It may have ended while xdotool ran.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return app.process().state() == QProcess::NotRunning; }, 60000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app.process().state() == QProcess::NotRunning; }, 60000))
         << app.onScreen();
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process().exitCode(), EXIT_FAILURE);
@@ -561,6 +564,78 @@ TEST(ZeloVantisOnTheDesktop, ASignalAnswersAWaitingAlertCancelAndEndsIt) {
     EXPECT_EQ(capturesSeen(sim), 0) << "the HALD node was never switched on";
     EXPECT_FALSE(QFile::exists(sim.state().value(QStringLiteral("requestPath")).toString()))
         << "no request is left";
+}
+
+// "Show in Files" where no file manager can show the folder: the file manager gives up seconds
+// after the click, when the user may be reaching for the panel's next button. The box that says
+// so comes, and leaves the panel open, in front and taking its clicks: Quit ends the application.
+TEST(ZeloVantisOnTheDesktop, AFolderNoFileManagerShowsLeavesThePanelItsClicks) {
+    // The private session bus has no file-manager service, so the folder goes to xdg-open: here
+    // a stand-in first on the path that gives up when the test lets it.
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString started = tools.filePath(QStringLiteral("started"));
+    const QString giveUp = tools.filePath(QStringLiteral("give-up"));
+    {
+        QFile opener(tools.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\n"
+                                    ": > '%1'\n"
+                                    "while [ ! -e '%2' ]; do sleep 0.05; done\n"
+                                    "exit 4\n")
+                         .arg(started, giveUp)
+                         .toUtf8());
+        opener.close();
+        ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    zv::test::ScopedEnvironment environment;
+    environment.set("PATH", QFile::encodeName(tools.path()).toStdString() + ":" +
+                                qgetenv("PATH").toStdString());
+
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(ResolveSimHarness::demoScenePath());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    App app;
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+    // A capture, so that the panel offers to show its file.
+    const QString panel = app.openPanel();
+    ASSERT_FALSE(panel.isEmpty());
+    ASSERT_TRUE(DesktopWindows::click(panel, kCaptureLut));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app.stored(QStringLiteral("versionNumber")).toInt() == 2; }, 60000))
+        << "the capture ends; " << app.onScreen();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return TestDesktop::notificationSummaries().contains(QStringLiteral("LUT Captured"));
+        },
+        kWait));
+
+    const QString panelAgain = app.openPanel();
+    ASSERT_FALSE(panelAgain.isEmpty());
+    ASSERT_TRUE(DesktopWindows::click(panelAgain, kShowInFiles));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, kWait))
+        << "\"Show in Files\" asks the file manager; " << app.onScreen();
+    ASSERT_TRUE(QFile(giveUp).open(QIODevice::WriteOnly));
+    QString box;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            // A message box is never narrower than this; tooltips are.
+            for (const QString& window : app.windows(QStringLiteral("^Zelo Vantis$")))
+                if (window != panelAgain && !DesktopWindows::isTrayIcon(window) &&
+                    DesktopWindows::geometry(window).width() >= 360)
+                    box = window;
+            return !box.isEmpty();
+        },
+        kWait))
+        << "the user is told; " << app.onScreen();
+
+    EXPECT_EQ(DesktopWindows::activeWindow(), panelAgain)
+        << "the panel stays open in front; " << app.onScreen();
+    ASSERT_TRUE(DesktopWindows::click(panelAgain, kQuit));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.running(); }, kWait))
+        << "\"Quit\" ends the application; " << app.onScreen();
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), 0);
 }
 
 // A second launch (the login item, then the applications menu) hands over to the running copy,

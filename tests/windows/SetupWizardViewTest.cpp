@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,6 +189,73 @@ TEST_F(SetupWizardViewTest, TheReadyStepsChoicesAreInSightWithoutScrolling) {
                 << text << " at " << place.y() << " to " << place.bottom() << " in a view of "
                 << inSight.height() << " px";
         }
+    }
+}
+
+// The rows of the scroll bar's groove that stand out from the page beside the bar, as the wizard
+// shows them: what a user takes for the thumb.
+std::vector<bool> rowsStandingOut(QWidget& wizard, QScrollArea& area, const QRect& groove) {
+    QScrollBar* bar = area.verticalScrollBar();
+    const QImage shown = wizard.grab().toImage();
+    const QPoint barAt = bar->mapTo(&wizard, QPoint(0, 0));
+    const QPoint pageAt = area.viewport()->mapTo(&wizard, QPoint(area.viewport()->width() - 4, 0));
+    std::vector<bool> rows;
+    for (int y = groove.top(); y <= groove.bottom(); ++y) {
+        const QColor page = shown.pixelColor(pageAt.x(), pageAt.y() + y);
+        const QColor drawn = shown.pixelColor(barAt.x() + bar->width() / 2, barAt.y() + y);
+        rows.push_back(
+            std::max({std::abs(drawn.red() - page.red()), std::abs(drawn.green() - page.green()),
+                      std::abs(drawn.blue() - page.blue())}) > 8);
+    }
+    return rows;
+}
+
+// The step area's scroll bar shows where the step is on the last step, the one long enough to
+// scroll on a screen of 800 by 600: what stands out of it is its thumb, at the top while the
+// step's top is in sight and at the bottom once it is scrolled to the end.
+TEST_F(SetupWizardViewTest, TheScrollBarsThumbIsWhereTheStepIs) {
+    auto wizard = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    goTo(*wizard, 7);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    auto* area = wizard->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 0) << "the step scrolls";
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "scrolled to the end" : "as it opens");
+        bar->setValue(atEnd ? bar->maximum() : 0);
+        ASSERT_EQ(area->widget()->y(), -bar->value());
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarGroove, bar);
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, bar);
+        ASSERT_TRUE(groove.contains(thumb));
+        const std::vector<bool> rows = rowsStandingOut(*wizard, *area, groove);
+        // Its rounded ends and margins aside, the thumb stands out, and nothing else does.
+        constexpr int kEnds = 4;
+        QStringList wrong;
+        for (int y = groove.top(); y <= groove.bottom(); ++y) {
+            const bool inThumb = y >= thumb.top() + kEnds && y <= thumb.bottom() - kEnds;
+            const bool beside = y < thumb.top() - 1 || y > thumb.bottom() + 1;
+            if ((inThumb || beside) && rows[static_cast<std::size_t>(y - groove.top())] != inThumb)
+                wrong.append(QString::number(y));
+        }
+        EXPECT_TRUE(wrong.isEmpty())
+            << "rows of a groove from " << groove.top() << " to " << groove.bottom()
+            << " with the thumb from " << thumb.top() << " to " << thumb.bottom()
+            << " that show otherwise: " << wrong.join(u' ').toStdString();
     }
 }
 

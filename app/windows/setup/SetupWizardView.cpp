@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -95,6 +96,7 @@ SetupWizardView::SetupWizardView(const WindowServices& services,
     m_area->setWidgetResizable(true);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setThumbOnlyLook(m_area->verticalScrollBar());
     column->addWidget(m_area, 1);
     column->addWidget(divider());
 

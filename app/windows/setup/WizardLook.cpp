@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace zv {
@@ -149,6 +150,23 @@ QColor withOpacity(QColor colour, double opacity) {
 
 QFrame* roundedBox(const QColor& background, int radius, QWidget* parent) {
     return new RoundedBox(background, radius, parent);
+}
+
+void setThumbOnlyLook(QScrollBar* bar) {
+    const QColor thumb = withOpacity(symbolColor(SymbolColor::secondary), 0.55);
+    const QColor held = withOpacity(symbolColor(SymbolColor::secondary), 0.8);
+    bar->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; border: none; width: 12px;"
+                       " margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                       " min-height: 30px; margin: 2px 3px; }"
+                       "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed {"
+                       " background: %2; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0;"
+                       " border: none; background: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+                       " background: none; }")
+            .arg(thumb.name(QColor::HexArgb), held.name(QColor::HexArgb)));
 }
 
 QPixmap fittedImage(const QImage& image, QSize bounds, int radius, const QColor& outline,

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+class QScrollBar;
+
 // The wizard's text styles, colours and small building blocks, so that every step draws a
 // headline, a caption or a note box alike.
 namespace zv {
@@ -50,6 +52,11 @@ QColor withOpacity(QColor colour, double opacity);
 
 // A frame filled with `background` and clipped to rounded corners, whatever its object name.
 QFrame* roundedBox(const QColor& background, int radius, QWidget* parent = nullptr);
+
+// Draws the scroll bar as a grey thumb on no groove. The default style's thumb is lighter than its
+// groove, nearly the wizard's own light grey: the darker groove is what stands out, so the bar
+// reads as if its thumb were at the other end.
+void setThumbOnlyLook(QScrollBar* bar);
 
 // `image` scaled to fit `bounds` with its aspect kept (never cropped or stretched), its corners
 // rounded and, when `outline` is valid, outlined 1 point wide.
