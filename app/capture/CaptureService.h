@@ -21,9 +21,9 @@ struct CapturePlan;
 
 // Runs one LUT capture from start to end: checks the destination, asks before overwriting,
 // connects to the colour application, optionally scans for spatial effects, writes the request,
-// switches the HALD node on, waits for the plug-in to consume the request, switches the node off
-// and finishes with the version bump, the optional DRX still and LUT-list refresh, the final
-// state and a notification.
+// has one program inside the colour application switch the HALD node on, wait for the plug-in to
+// consume the request and switch that node off, and finishes with the version bump, the optional
+// DRX still (only of the captured clip) and LUT-list refresh, the final state and a notification.
 //
 // Everything happens on the thread that owns the service (the user interface's), in that order;
 // each bridge program and the wait run on a worker thread meanwhile, with this thread's events

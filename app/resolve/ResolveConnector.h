@@ -2,6 +2,7 @@
 
 #include "app/platform/PlatformPaths.h"
 #include "app/resolve/PreflightWarning.h"
+#include "app/resolve/ProgramAnswers.h"
 #include "app/resolve/ResolveError.h"
 #include "app/resolve/ResolveResult.h"
 #include "app/resolve/ScriptRunner.h"

@@ -614,12 +614,13 @@ TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
     EXPECT_FALSE(QFile::exists(run.request()));
 }
 
-// The enable program ends right after Resolve switched the HALD node on, without saying so: killed
-// by a signal to it alone, crashed, raised (a lost connection), ended without an outcome or
-// stopped at its time limit, also when the library wrote what reads like the program's own
-// refusal or a load failure. The switch-off follows all the same; when it fails as well, the grade
-// is told as not restored (state, notification, alert).
-TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchOff) {
+// The program holding the HALD node ends right after Resolve switched it on, without saying it
+// switched it off: killed by a signal to it alone, crashed, raised (a lost connection), ended
+// without an outcome or stopped at its time limit, also when the library wrote what reads like the
+// program's own refusal or a load failure. The node ends off all the same (by the program's own
+// clean-up or the switch-off that follows); when the switch-off is refused, the grade is told as
+// not restored (state, notification, alert).
+TEST(CaptureServiceSim, AHoldEndedAfterTheSwitchIsFollowedByTheSwitchOff) {
     struct Case {
         const char* name;
         const char* afterSwitch;
