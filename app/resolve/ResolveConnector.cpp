@@ -159,14 +159,18 @@ HaldCapture ResolveConnector::captureWithHaldNode(const QString& label, const QS
                 QStringLiteral("The capture inside Resolve ended without saying whether the "
                                "plug-in took the request."));
     }
-    // The program's refusals all come before it says which node it switches; an error after that
-    // (Resolve refusing the switch-off) leaves the node as it may be, on.
+    // The program says which node it switches before it switches; its refusals all come before
+    // that, and an error after it (Resolve refusing the switch-off) leaves the node as it may be,
+    // on. Its answers are heard once it said the library loaded: from then on, a program that
+    // never named the node never switched it. Without that word, the library may have broken the
+    // channel as it loaded, and the program may have switched the node unheard.
     const bool nodeSaid = end.place && end.place->node;
     const bool refused = said(ran, Kind::error) && !nodeSaid;
     const bool neverRan =
         ran.failure && (ran.failure->kind() == ResolveError::Kind::pythonNotFound ||
                         ran.failure->kind() == ResolveError::Kind::launchFailed);
-    end.nodeMayBeOn = !told.switchedOff() && !refused && !told.libraryFailed() && !neverRan;
+    end.nodeMayBeOn = !told.switchedOff() && !refused && !told.libraryFailed() && !neverRan &&
+                      (nodeSaid || !told.libraryLoaded());
     return end;
 }
 

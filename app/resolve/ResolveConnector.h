@@ -39,10 +39,12 @@ struct HaldCapture {
     std::optional<ResolveError> failure;
     // The program said the plug-in took the request before its time ran out.
     bool consumed = false;
-    // The program did not say it switched the node off, and may have switched it on: it did not
-    // say why it would not switch, and its scripting library did not fail to load. A library that
-    // breaks the answer channel as it loads leaves no answer at all, so not even "loaded" is
-    // needed. Only what the program said decides, never a word the library wrote.
+    // The program did not say it switched the node off, and may have switched it on: it named the
+    // node it switches (it does so before the switch) and did not say it switched it off again;
+    // or it said nothing heard after its start, not even that its scripting library loaded (a
+    // library that breaks the answer channel as it loads leaves no answer at all), and neither
+    // said why it would not switch nor that the library failed to load. Only what the program
+    // said decides, never a word the library wrote.
     bool nodeMayBeOn = false;
     // Where the program switches (said before the switch), or the clip it was on when it said
     // no more. The clean-up acts there and nowhere else.

@@ -198,30 +198,35 @@ TEST(NodeProgramsSim, AFailedHoldTellsWhetherTheNodeMayBeOn) {
         "clips": [{"layers": [[{"label": "HALD"}]]}]}}})";
     struct Case {
         std::string name;
-        QByteArray head; // run as the library loads
-        QByteArray
-            ending; // after Resolve switched the node on; neither: the stand-in's own library
+        QByteArray head;   // run as the library loads
+        QByteArray before; // run before each call
+        QByteArray ending; // after Resolve switched the node on
         const char* label;
         bool mayBeOn;
         bool placeSaid;
     };
     std::vector<Case> cases = {
-        {"its own error", "", "", "Missing", false, false},
-        {"killed", "", "    os.kill(os.getpid(), signal.SIGKILL)", "HALD", true, true},
+        {"its own error", "", "", "", "Missing", false, false},
+        // Heard since the library loaded, it never named a node, so it switched none.
+        {"raised before the switch", "",
+         "if name == \"OpenPage\":\n    raise RuntimeError('lost the connection')\n", "", "HALD",
+         false, false},
+        {"killed", "", "", "    os.kill(os.getpid(), signal.SIGKILL)", "HALD", true, true},
         // Raised inside the hold: its finally clause switched the node off and said so.
-        {"raised", "", "    raise RuntimeError('lost the connection')", "HALD", false, true},
-        {"no outcome", "", "    sys.stdout.flush()\n    os._exit(0)", "HALD", true, true},
+        {"raised", "", "", "    raise RuntimeError('lost the connection')", "HALD", false, true},
+        {"no outcome", "", "", "    sys.stdout.flush()\n    os._exit(0)", "HALD", true, true},
     };
     for (const test::ChannelBreak& broken : test::kChannelBreaks)
-        cases.push_back({broken.name, broken.code, "", "HALD", true, false});
+        cases.push_back({broken.name, broken.code, "", "", "HALD", true, false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimBridge bridge(scene);
+        // Nothing to misbehave: the stand-in's own library.
         const QString lib =
-            c.head.isEmpty() && c.ending.isEmpty()
+            c.head.isEmpty() && c.before.isEmpty() && c.ending.isEmpty()
                 ? bridge.lib()
                 : test::writeInterceptingLibrary(
-                      bridge.sim.folder(), bridge.lib(), c.head, "",
+                      bridge.sim.folder(), bridge.lib(), c.head, c.before,
                       c.ending.isEmpty()
                           ? QByteArray()
                           : "if name == \"SetNodeEnabled\" and args[1]:\n" + c.ending);
