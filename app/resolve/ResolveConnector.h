@@ -105,7 +105,8 @@ public:
     // finds the clip (the current video item, else the first of video track 1) and its HALD node
     // (the node labelled `label`, or from Resolve 20 on the first of at least two plug-in nodes),
     // says where, switches it on, waits up to consumptionTimeout for the plug-in to take the
-    // request (one left is removed), and switches that same node off, whatever ends the wait.
+    // request (one left is removed), and switches that same node off, whatever ends the wait (not
+    // when another version of the clip was loaded meanwhile: that one's node is another).
     // Refuses, switching nothing, when `scanned` names a clip that is not the one under the
     // playhead. The program's time limit grows by the wait.
     HaldCapture captureWithHaldNode(const QString& label, const QString& requestPath,

@@ -1693,3 +1693,35 @@ TEST(CaptureServiceSim, AClipOtherThanTheScannedOneIsNotCaptured) {
         EXPECT_FALSE(QFile::exists(run.request()));
     }
 }
+
+// The colourist loads another version of the captured clip while the plug-in reads the pattern.
+// The graph now addresses that version, whose node of the same number is not the one switched on:
+// nothing is switched off there, and the user is told which version still has the HALD node on.
+TEST(CaptureServiceSim, AnotherVersionLoadedDuringACaptureIsNotSwitchedInstead) {
+    QTemporaryDir folder;
+    // Once the node is on, loads a copy of the version on the clip the program holds.
+    const QString python =
+        test::writeMisbehavingPython(folder.path(), "SetNodeEnabled", "args[1]",
+                                     "    answer = real()\n"
+                                     "    frame = sys._getframe()\n"
+                                     "    while 'consumption_seconds' not in frame.f_globals:\n"
+                                     "        frame = frame.f_back\n"
+                                     "    frame.f_globals['clip'].AddVersion('Mine', 0)\n"
+                                     "    frame.f_globals['clip'].LoadVersionByName('Mine', 0)\n"
+                                     "    return answer\n");
+    SimCapture run(simScene(kBlurScene), 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    run.service.capture(*run.settings);
+
+    const QString told = run.service.state().message();
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+    EXPECT_TRUE(told.startsWith(QStringLiteral(
+        R"(Switch off the HALD node (Clip L1 node 1, labeled "HALD") of the clip "A001" )"
+        R"((video track 1, clip 1) on its version "Version 1")")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("the clip is on another version now")));
+    EXPECT_EQ(run.switches(), QStringList({"[1,true]"}));
+    EXPECT_TRUE(run.nodeEnabled(0)) << "told as left on";
+}
