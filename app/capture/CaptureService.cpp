@@ -93,11 +93,20 @@ CaptureService::Outcome CaptureService::cleanupFailure(const QString& descriptio
     return {CaptureState::error(description), QStringLiteral("Grade Not Restored"), true};
 }
 
-CaptureService::Outcome CaptureService::haldLeftOn(const ResolveError& reason) {
-    return cleanupFailure(
-        QStringLiteral("The HALD node could not be switched off (") + reason.errorDescription() +
-        QStringLiteral("). Switch it off in Resolve's Color page before you "
-                       "render: while it is on, every render shows the pattern."));
+CaptureService::Outcome CaptureService::haldLeftOn(const ResolveError& reason,
+                                                   const std::optional<ClipPlace>& place) {
+    // What to do comes first: the reason may carry the scripting library's text.
+    QString node = QStringLiteral("Switch off the HALD node");
+    if (place && !place->nodeText().isEmpty())
+        node += QStringLiteral(" (") + place->nodeText() + QLatin1Char(')');
+    const QString clip = place ? place->clipText()
+                               : QStringLiteral("the clip that was under the playhead when the "
+                                                "capture began");
+    return cleanupFailure(node + QStringLiteral(" of ") + clip +
+                          QStringLiteral(" in Resolve's Color page before you render: while it is "
+                                         "on, every render shows the pattern. It could not be "
+                                         "switched off: ") +
+                          reason.errorDescription());
 }
 
 CaptureService::Outcome
@@ -130,9 +139,11 @@ CaptureService::run(CaptureSettings& settings,
 
     bool autoDisable = false;
     int flaggedNodes = 0;
+    // The clip scanned: what the user was told about, so the one captured.
+    std::optional<ClipPlace> scanned;
     if (settings.preflightScanEnabled() && !m_suppressPreflightWarning) {
         const auto scan = runOffThread(
-            [&] { return m_connector.preflightScan(bridge.libPath, bridge.graphType); });
+            [&] { return m_connector.preflightScan(bridge.libPath, bridge.graphType, &scanned); });
         if (!scan.ok())
             return failure(scan.error().errorDescription());
         if (!scan.value().isEmpty()) {
@@ -158,8 +169,8 @@ CaptureService::run(CaptureSettings& settings,
     // shown for this one.
     m_triggerFiles.readAndDeleteResponseFile();
 
-    const RoadEnd road = autoDisable ? captureWithAutoDisable(plan, bridge, flaggedNodes)
-                                     : captureWithRequestFile(plan, bridge);
+    const RoadEnd road = autoDisable ? captureWithAutoDisable(plan, bridge, flaggedNodes, scanned)
+                                     : captureWithRequestFile(plan, bridge, scanned);
 
     // The plug-in answers a failed capture as it answers warnings; what tells them apart is
     // whether the LUT was published. Looked at after the switch-off, so a LUT the plug-in
@@ -183,7 +194,7 @@ CaptureService::run(CaptureSettings& settings,
             return failed;
         return failure(failed.state.message() + QStringLiteral("\n\n") + road.temporaryVersionLeft);
     }
-    const Outcome written = finishWrittenLut(plan, settings, bridge.libPath);
+    const Outcome written = finishWrittenLut(plan, settings, bridge.libPath, road.place);
     if (road.temporaryVersionLeft.isEmpty())
         return written;
     const QString lut = written.state.kind() == CaptureState::Kind::warning
@@ -193,53 +204,55 @@ CaptureService::run(CaptureSettings& settings,
             QStringLiteral("LUT Saved (Warning)")};
 }
 
-CaptureService::RoadEnd CaptureService::captureWithRequestFile(const CapturePlan& plan,
-                                                               const Bridge& bridge) {
+CaptureService::RoadEnd
+CaptureService::captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge,
+                                       const std::optional<ClipPlace>& scanned) {
     const TriggerFileManager::FileStatus written = m_triggerFiles.writeTriggerFile(plan.content);
     if (!written.ok())
-        return {failure(written.error), {}, {}};
-    RoadEnd end;
-    if (const auto failed = runOffThread([&] {
-            return m_connector.enableNode(bridge.haldLabel, bridge.libPath, bridge.graphType);
-        })) {
+        return {failure(written.error), {}, {}, {}};
+    const TriggerFileManager::FilePath request = m_triggerFiles.requestFilePath();
+    if (!request.ok()) {
         m_triggerFiles.deleteTriggerFile();
-        end.failure = failure(failed->errorDescription());
-        // Killed, crashed or stopped after the switch, the program never said the node is on.
-        if (failed->nodeMayBeOn) {
-            if (const auto left = switchHaldOff(bridge))
-                end.gradeChanged = haldLeftOn(*left);
-        }
-        return end;
+        return {failure(request.error), {}, {}, {}};
     }
-
-    const double seconds = std::chrono::duration<double>(m_consumptionTimeout).count();
-    const bool consumed = runOffThread([&] { return m_triggerFiles.waitForDeletion(seconds); });
-    if (!consumed) {
-        // Taken back before the node goes off: switching it off makes the host render again, and
-        // a LUT Generator that found the request then would capture a frame without the pattern
-        // and publish a wrong LUT over the output file.
+    // One program holds the node from the switch-on to the switch-off, so both act on the same
+    // node whatever the playhead does meanwhile.
+    const HaldCapture ended = runOffThread([&] {
+        return m_connector.captureWithHaldNode(bridge.haldLabel, request.path, m_consumptionTimeout,
+                                               bridge.libPath, scanned);
+    });
+    RoadEnd end;
+    end.place = ended.place;
+    if (ended.failure || !ended.consumed) {
+        // Taken back before any switch-off that follows: switching the node off makes the host
+        // render again, and a LUT Generator that found the request then would capture a frame
+        // without the pattern and publish a wrong LUT over the output file.
         m_triggerFiles.deleteTriggerFile();
-        end.failure = failure(errorDescription(CaptureError::timeout));
+        end.failure = failure(ended.failure ? ended.failure->errorDescription()
+                                            : errorDescription(CaptureError::timeout));
     }
     // The LUT may be written, but the grade with the pattern on comes first: it is in every render.
-    if (const auto left = switchHaldOff(bridge))
-        end.gradeChanged = haldLeftOn(*left);
+    if (ended.nodeMayBeOn) {
+        if (const auto left = switchOffWhereSwitchedOn(ended.place, bridge))
+            end.gradeChanged = haldLeftOn(*left, ended.place);
+    }
     return end;
 }
 
-CaptureService::RoadEnd CaptureService::captureWithAutoDisable(const CapturePlan& plan,
-                                                               const Bridge& bridge,
-                                                               int switchedNodes) {
+CaptureService::RoadEnd
+CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge,
+                                       int switchedNodes, const std::optional<ClipPlace>& scanned) {
     const QString requestText = TriggerFileManager::buildTriggerString(plan.content);
     const TriggerFileManager::FilePath request = m_triggerFiles.requestFilePath();
     if (!request.ok())
-        return {failure(request.error), {}, {}};
+        return {failure(request.error), {}, {}, {}};
     const AutoDisableOutcome ended = runOffThread([&] {
         return m_connector.captureWithAutoDisable(requestText, request.path, bridge.libPath,
-                                                  switchedNodes);
+                                                  switchedNodes, scanned);
     });
     RoadEnd end;
     end.temporaryVersionLeft = ended.temporaryVersionLeft;
+    end.place = ended.place;
     if (ended.failure) {
         // The program takes its request back itself; killed before it could, it leaves it.
         m_triggerFiles.deleteTriggerFile();
@@ -270,6 +283,25 @@ std::optional<ResolveError> CaptureService::switchHaldOff(const Bridge& bridge) 
     return std::nullopt;
 }
 
+std::optional<ResolveError>
+CaptureService::switchOffWhereSwitchedOn(const std::optional<ClipPlace>& place,
+                                         const Bridge& bridge) {
+    // A node found again by the playhead may be another clip's: without the place the program
+    // said, nothing is switched and the user is told what to check.
+    if (!place || !place->node)
+        return ResolveError::scriptError(
+            QStringLiteral("the capture did not say which node it switched on, so none was "
+                           "switched off for fear of switching another"));
+    const auto attempt = [&] {
+        return runOffThread([&] { return m_connector.switchHaldOffAt(*place, bridge.libPath); });
+    };
+    // Once more when the program failed or was killed: the node must not stay on for a passing
+    // fault.
+    if (attempt())
+        return attempt();
+    return std::nullopt;
+}
+
 void CaptureService::countWrittenLut(const CapturePlan& plan, CaptureSettings& settings) {
     if (plan.incrementIndex && settings.autoIncrementVersion())
         settings.incrementVersion();
@@ -278,33 +310,53 @@ void CaptureService::countWrittenLut(const CapturePlan& plan, CaptureSettings& s
 
 CaptureService::Outcome CaptureService::finishWrittenLut(const CapturePlan& plan,
                                                          CaptureSettings& settings,
-                                                         const QString& libPath) {
+                                                         const QString& libPath,
+                                                         const std::optional<ClipPlace>& captured) {
     countWrittenLut(plan, settings);
     const std::optional<QString> response = m_triggerFiles.readAndDeleteResponseFile();
 
     bool drxExported = false;
+    // Why the still asked for was not taken, in the user's words; empty when it was or failed.
+    QString stillSkipped;
     const QString drxFolder = settings.drxOutputDirectory();
     const bool wantsDrx = plan.exportDrx.value_or(settings.exportDrx());
     const std::optional<CaptureError> unusable = folderRefusal(CaptureFolder::drx, drxFolder);
     if (wantsDrx && unusable) {
         // The LUT stands; only the still is skipped.
         QTextStream(stdout) << "DRX export failed: " << errorDescription(*unusable) << Qt::endl;
+    } else if (wantsDrx && !drxFolder.isEmpty() && !captured) {
+        stillSkipped = QStringLiteral("the clip the LUT was captured from is not known");
     } else if (wantsDrx && !drxFolder.isEmpty()) {
-        const auto drx =
-            runOffThread([&] { return m_connector.exportDrx(drxFolder, plan.filename, libPath); });
+        const auto drx = runOffThread([&] {
+            return m_connector.exportDrx(drxFolder, plan.filename, libPath, captured,
+                                         &stillSkipped);
+        });
         if (!drx.ok())
             QTextStream(stdout) << "DRX export failed: " << drx.error().errorDescription()
                                 << Qt::endl;
         else
             drxExported = drx.value().has_value();
     }
+    if (!stillSkipped.isEmpty())
+        QTextStream(stdout) << "DRX export skipped: " << stillSkipped << Qt::endl;
     if (settings.refreshLutListAfterCapture())
         runOffThread([&] { m_connector.refreshLutList(libPath); });
 
+    // A still skipped would save another clip's grade: the user asked for one and is told why
+    // there is none, beside the LUT.
+    const QString skippedText =
+        stillSkipped.isEmpty()
+            ? QString()
+            : QStringLiteral("\n\nThe DRX still was not saved: ") + stillSkipped +
+                  QStringLiteral(". Save it from the captured clip in Resolve's Color page.");
     if (response && settings.warnOnSpatialCorruption())
-        return {CaptureState::warning(*response), QStringLiteral("LUT Saved (Warning)")};
+        return {CaptureState::warning(*response + skippedText),
+                QStringLiteral("LUT Saved (Warning)")};
     const QString message =
         plan.filename + (drxExported ? QStringLiteral(".cube + DRX") : QStringLiteral(".cube"));
+    if (!skippedText.isEmpty())
+        return {CaptureState::warning(message + QStringLiteral(" was captured.") + skippedText),
+                QStringLiteral("LUT Saved (Warning)")};
     return {CaptureState::success(message), QStringLiteral("LUT Captured")};
 }
 

@@ -4,6 +4,7 @@
 #include "app/capture/CaptureExportOverride.h"
 #include "app/capture/CaptureState.h"
 #include "app/capture/TriggerFileManager.h"
+#include "app/resolve/ProgramAnswers.h"
 #include "app/resolve/ResolveError.h"
 
 #include <QObject>
@@ -20,9 +21,9 @@ struct CapturePlan;
 
 // Runs one LUT capture from start to end: checks the destination, asks before overwriting,
 // connects to the colour application, optionally scans for spatial effects, writes the request,
-// switches the HALD node on, waits for the plug-in to consume the request, switches the node off
-// and finishes with the version bump, the optional DRX still and LUT-list refresh, the final
-// state and a notification.
+// has one program inside the colour application switch the HALD node on, wait for the plug-in to
+// consume the request and switch that node off, and finishes with the version bump, the optional
+// DRX still (only of the captured clip) and LUT-list refresh, the final state and a notification.
 //
 // Everything happens on the thread that owns the service (the user interface's), in that order;
 // each bridge program and the wait run on a worker thread meanwhile, with this thread's events
@@ -116,15 +117,23 @@ private:
         std::optional<Outcome> gradeChanged;
         // A temporary version left on a clip that is back on its own: what to delete.
         QString temporaryVersionLeft;
+        // The clip captured, as the program said it: the DRX still must show that one.
+        std::optional<ClipPlace> place;
     };
 
     Outcome run(CaptureSettings& settings,
                 const std::optional<CaptureExportOverride>& exportOverride);
     // Each gets the request consumed and puts the grade back, or says what went wrong.
-    RoadEnd captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge);
+    // scanned: the clip the preflight scan looked at, when it ran; the capture must be of it.
+    RoadEnd captureWithRequestFile(const CapturePlan& plan, const Bridge& bridge,
+                                   const std::optional<ClipPlace>& scanned);
     // switchedNodes: how many nodes the scan flagged.
-    RoadEnd captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge,
-                                   int switchedNodes);
+    RoadEnd captureWithAutoDisable(const CapturePlan& plan, const Bridge& bridge, int switchedNodes,
+                                   const std::optional<ClipPlace>& scanned);
+    // Switches off the node the capture switched on at `place`, tried again once; the failure
+    // when it may still be on. Without a place said, nothing is switched: it is a failure.
+    std::optional<ResolveError> switchOffWhereSwitchedOn(const std::optional<ClipPlace>& place,
+                                                         const Bridge& bridge);
     // The failure when the node is still on after a second attempt.
     std::optional<ResolveError> switchHaldOff(const Bridge& bridge);
     // The alerts, or "Cancel" without asking once cancelAlerts() was called.
@@ -134,10 +143,12 @@ private:
     // the capture ends in, so the next capture never takes its name.
     void countWrittenLut(const CapturePlan& plan, CaptureSettings& settings);
     Outcome finishWrittenLut(const CapturePlan& plan, CaptureSettings& settings,
-                             const QString& libPath);
+                             const QString& libPath, const std::optional<ClipPlace>& captured);
     static Outcome failure(const QString& description);
     static Outcome cleanupFailure(const QString& description);
-    static Outcome haldLeftOn(const ResolveError& reason);
+    // place: where the node was switched on, when known.
+    static Outcome haldLeftOn(const ResolveError& reason,
+                              const std::optional<ClipPlace>& place = std::nullopt);
 
     ResolveConnector& m_connector;
     const TriggerFileManager m_triggerFiles;

@@ -1,5 +1,7 @@
 #include "app/resolve/ProgramAnswers.h"
 
+#include "app/platform/ShortenedText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +40,69 @@ std::optional<VersionRestore> restoreOf(const QString& json) {
     return VersionRestore{previous.toString(), temporary.toString(), type.toInt()};
 }
 
+std::optional<QString> textOf(const QJsonObject& object, QLatin1String key) {
+    const QJsonValue value = object.value(key);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// A whole number from 1 on; anything else is not known.
+std::optional<int> numberOf(const QJsonObject& object, QLatin1String key) {
+    const QJsonValue value = object.value(key);
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number < 1 || number > 1e9 || number != static_cast<int>(number))
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+std::optional<ClipPlace> placeOf(const QString& json) {
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    ClipPlace place;
+    place.timeline = textOf(object, QLatin1String("timeline"));
+    place.uniqueId = textOf(object, QLatin1String("id"));
+    place.track = numberOf(object, QLatin1String("track"));
+    place.index = numberOf(object, QLatin1String("index"));
+    place.name = textOf(object, QLatin1String("name"));
+    place.version = textOf(object, QLatin1String("version"));
+    place.graph = textOf(object, QLatin1String("graph"));
+    place.node = numberOf(object, QLatin1String("node"));
+    place.label = textOf(object, QLatin1String("label")).value_or(QString());
+    place.byTool = object.value(QLatin1String("byTool")).toBool();
+    place.json = json;
+    return place;
+}
+
+// The most characters of a name from the project a message shows.
+constexpr qsizetype kLongestShownName = 255;
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + shortenedInMiddle(name, kLongestShownName) + QLatin1Char('"');
+}
+
 } // namespace
+
+QString ClipPlace::clipText() const {
+    QString text = name ? QStringLiteral("the clip ") + quoted(*name) : QStringLiteral("the clip");
+    if (track && index)
+        text += QStringLiteral(" (video track %1, clip %2)").arg(*track).arg(*index);
+    if (version)
+        text += QStringLiteral(" on its version ") + quoted(*version);
+    if (timeline)
+        text += QStringLiteral(" in the timeline ") + quoted(*timeline);
+    return text;
+}
+
+QString ClipPlace::nodeText() const {
+    if (!graph || !node)
+        return {};
+    QString text = shortenedInMiddle(*graph, kLongestShownName) + QStringLiteral(" node ") +
+                   QString::number(*node);
+    if (!label.isEmpty())
+        text += QStringLiteral(", labeled ") + quoted(label);
+    return text;
+}
 
 ProgramAnswers::ProgramAnswers(const QByteArray& channel) {
     for (const QByteArray& line : channel.split('\n')) {
@@ -66,6 +130,13 @@ void ProgramAnswers::said(const QString& line) {
     } else if (line.startsWith(QLatin1String("RESTORE:"))) {
         if (auto restore = restoreOf(line.mid(8)))
             m_restore = std::move(restore);
+    } else if (line.startsWith(QLatin1String("PLACE:"))) {
+        if (auto place = placeOf(line.mid(6)))
+            m_place = std::move(place);
+    } else if (line == QLatin1String("OFF")) {
+        m_switchedOff = true;
+    } else if (line.startsWith(QLatin1String("SKIPPED:"))) {
+        m_skipped = line.mid(8);
     } else if (line == QLatin1String("BACK")) {
         m_clipBack = true;
     } else if (line == QLatin1String("RESTORED:TEMPORARY_LEFT")) {

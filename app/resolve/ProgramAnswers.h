@@ -28,6 +28,33 @@ struct VersionRestore {
     int type = 0;
 };
 
+// Where a clip is, as a program said it ("PLACE:{json}", clip_place.py.in), and, for the node a
+// capture switches, which node. What Resolve did not give is absent.
+struct ClipPlace {
+    std::optional<QString> timeline; // the timeline's name
+    std::optional<QString> uniqueId;
+    std::optional<int> track; // video track, from 1
+    std::optional<int> index; // position in the track, from 1
+    std::optional<QString> name;
+    std::optional<QString> version; // the version the clip was on
+    // The node, when the place is one a capture switches: its graph's name ("Clip L1"), its
+    // number there, its label, and whether it was found by the plug-in's tool rather than the
+    // label.
+    std::optional<QString> graph;
+    std::optional<int> node;
+    QString label;
+    bool byTool = false;
+
+    // The place as the program said it, to hand to another program.
+    QString json;
+
+    // The clip in the user's words: its name, track and position, version and timeline, as far as
+    // known.
+    QString clipText() const;
+    // The node in the user's words ("Clip L1 node 2, labeled "HALD""), empty when none.
+    QString nodeText() const;
+};
+
 // Everything a program answered on its channel (AnswerChannel.h), the one place that knows what
 // each answer means. The channel is written only by the program's own code and its start-up code,
 // never by the scripting library, so nothing the library writes, and no text of the project, can
@@ -40,6 +67,9 @@ struct VersionRestore {
 //     "BACK"            the clip is seen back on its own version,
 //     "RESTORED"        back, and the temporary version is gone,
 //     "RESTORED:TEMPORARY_LEFT"  back, but Resolve kept the temporary version,
+//     "PLACE:{json}"    where the clip it works on is (ClipPlace; the last one said counts),
+//     "OFF"             Resolve answered that it switched off the node the capture switched on,
+//     "SKIPPED:<why>"   it left out what it was asked for, and why (the DRX still),
 //     "DEBUG:…"         a note for a person reading along, which means nothing here.
 // A record cut short (the program was killed while writing it) is no answer.
 class ProgramAnswers {
@@ -66,6 +96,11 @@ public:
     // Back, but the temporary version still in the clip's list ("RESTORED:TEMPORARY_LEFT").
     bool temporaryKept() const { return m_temporaryKept; }
 
+    const std::optional<ClipPlace>& place() const { return m_place; }
+    // "OFF" was said.
+    bool switchedOff() const { return m_switchedOff; }
+    const std::optional<QString>& skipped() const { return m_skipped; }
+
 private:
     enum class Library { unknown, loaded, failed };
 
@@ -78,6 +113,9 @@ private:
     bool m_clipBack = false;
     bool m_restored = false;
     bool m_temporaryKept = false;
+    std::optional<ClipPlace> m_place;
+    bool m_switchedOff = false;
+    std::optional<QString> m_skipped;
 };
 
 } // namespace zv

@@ -133,25 +133,63 @@ std::optional<ResolveError> ResolveConnector::connect(const QString& resolveLibP
     return std::nullopt;
 }
 
-std::optional<EnableFailure> ResolveConnector::enableNode(const QString& label,
-                                                          const QString& resolveLibPath, int) {
-    const QString program = ProgramTemplate::named(QStringLiteral("enable_node"))
-                                .set(QStringLiteral("resolveLibPath"), resolveLibPath)
-                                .set(QStringLiteral("label"), label)
-                                .render();
-    const ProgramRun ran = run(program, resolveLibPath);
-    std::optional<ResolveError> failed = failureOf(ran);
-    if (!failed) {
-        if (said(ran, Kind::ok, QLatin1String("ENABLED")))
-            return std::nullopt;
-        failed = ResolveError::scriptError(
-            QStringLiteral("The HALD node may not be on: the program that switches it on ended "
-                           "without saying it did."));
+HaldCapture ResolveConnector::captureWithHaldNode(const QString& label, const QString& requestPath,
+                                                  std::chrono::milliseconds consumptionTimeout,
+                                                  const QString& resolveLibPath,
+                                                  const std::optional<ClipPlace>& scanned) {
+    const QString program =
+        ProgramTemplate::named(QStringLiteral("capture_with_hald_node"))
+            .set(QStringLiteral("resolveLibPath"), resolveLibPath)
+            .set(QStringLiteral("label"), label)
+            .set(QStringLiteral("requestPath"), requestPath)
+            .set(QStringLiteral("consumptionMilliseconds"),
+                 static_cast<int>(std::clamp<qint64>(consumptionTimeout.count(), 0, 1 << 30)))
+            .set(QStringLiteral("expectedPlace"), scanned ? scanned->json : QString())
+            .render();
+    const ProgramRun ran =
+        runPythonScript(program, resolveLibPath, m_limits.scriptTimeout + consumptionTimeout);
+    const ProgramAnswers& told = ran.answers;
+    HaldCapture end;
+    end.place = told.place();
+    end.failure = failureOf(ran);
+    if (!end.failure) {
+        end.consumed = said(ran, Kind::ok, QLatin1String("CONSUMED"));
+        if (!end.consumed && !said(ran, Kind::ok, QLatin1String("NOT_CONSUMED")))
+            end.failure = ResolveError::scriptError(
+                QStringLiteral("The capture inside Resolve ended without saying whether the "
+                               "plug-in took the request."));
     }
-    // The program's own errors all come before the switch; whatever else ended it after the
-    // library loaded may have come after. Before that, nothing in Resolve was touched.
-    const bool refused = said(ran, Kind::error);
-    return EnableFailure{*failed, !refused && ran.answers.libraryLoaded()};
+    // The program says which node it switches before it switches; its refusals all come before
+    // that, and an error after it (Resolve refusing the switch-off) leaves the node as it may be,
+    // on. Its answers are heard once it said the library loaded: from then on, a program that
+    // never named the node never switched it. Without that word, the library may have broken the
+    // channel as it loaded, and the program may have switched the node unheard.
+    const bool nodeSaid = end.place && end.place->node;
+    const bool refused = said(ran, Kind::error) && !nodeSaid;
+    const bool neverRan =
+        ran.failure && (ran.failure->kind() == ResolveError::Kind::pythonNotFound ||
+                        ran.failure->kind() == ResolveError::Kind::launchFailed);
+    end.nodeMayBeOn = !told.switchedOff() && !refused && !told.libraryFailed() && !neverRan &&
+                      (nodeSaid || !told.libraryLoaded());
+    return end;
+}
+
+std::optional<ResolveError> ResolveConnector::switchHaldOffAt(const ClipPlace& place,
+                                                              const QString& resolveLibPath) {
+    const QString program = ProgramTemplate::named(QStringLiteral("switch_hald_off_at"))
+                                .set(QStringLiteral("resolveLibPath"), resolveLibPath)
+                                .set(QStringLiteral("place"), place.json)
+                                .render();
+    // "OK" is said once Resolve answered that the node is off: whatever ends the program after it
+    // changes nothing. Without it, the node may be on.
+    const ProgramRun ran = run(program, resolveLibPath);
+    if (said(ran, Kind::ok))
+        return std::nullopt;
+    if (auto failure = failureOf(ran))
+        return failure;
+    return ResolveError::scriptError(
+        QStringLiteral("The program that switches the HALD node off ended without saying it "
+                       "did."));
 }
 
 std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
@@ -160,8 +198,8 @@ std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    // "OK" is said once the node is off (or nothing is there to switch): whatever ends the
-    // program after it changes nothing. Without it, the node may be on.
+    // "OK" is said once Resolve answered that the node is off (or nothing is there to switch):
+    // whatever ends the program after it changes nothing. Without it, the node may be on.
     const ProgramRun ran = run(program, resolveLibPath);
     if (said(ran, Kind::ok))
         return std::nullopt;
@@ -173,30 +211,36 @@ std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
 }
 
 ResolveResult<QList<PreflightWarning>>
-ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType) {
+ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType,
+                                std::optional<ClipPlace>* scanned) {
     const QString program = ProgramTemplate::named(QStringLiteral("preflight_scan"))
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("graphType"), graphType)
+                                .set(QStringLiteral("expectedPlace"), QString())
                                 .render();
     const ProgramRun ran = run(program, resolveLibPath);
+    if (scanned)
+        *scanned = ran.answers.place();
     if (auto failure = failureOf(ran))
         return *failure;
     return preflightFindings(ran.answers.outcome(), ran.output);
 }
 
-AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& requestText,
-                                                            const QString& requestPath,
-                                                            const QString& resolveLibPath,
-                                                            int switchedNodes) {
-    const QString program = ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
-                                .set(QStringLiteral("resolveLibPath"), resolveLibPath)
-                                .set(QStringLiteral("requestPath"), requestPath)
-                                .set(QStringLiteral("requestText"), requestText)
-                                .render();
+AutoDisableOutcome
+ResolveConnector::captureWithAutoDisable(const QString& requestText, const QString& requestPath,
+                                         const QString& resolveLibPath, int switchedNodes,
+                                         const std::optional<ClipPlace>& scanned) {
+    const QString program =
+        ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
+            .set(QStringLiteral("resolveLibPath"), resolveLibPath)
+            .set(QStringLiteral("requestPath"), requestPath)
+            .set(QStringLiteral("requestText"), requestText)
+            .set(QStringLiteral("expectedPlace"), scanned ? scanned->json : QString())
+            .render();
     const ProgramRun ran = runPythonScript(program, resolveLibPath,
                                            m_limits.scriptTimeout + std::max(0, switchedNodes) *
                                                                         m_limits.perSwitchedNode);
-    AutoDisableOutcome outcome{captureFailure(ran), {}, false};
+    AutoDisableOutcome outcome{captureFailure(ran), {}, false, ran.answers.place()};
     const ProgramAnswers& told = ran.answers;
     const std::optional<VersionRestore>& restore = told.restore();
     if (!restore || told.restored())
@@ -261,9 +305,10 @@ void ResolveConnector::refreshLutList(const QString& resolveLibPath) {
     run(program, resolveLibPath);
 }
 
-ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString& outputDir,
-                                                                  const QString& desiredFilename,
-                                                                  const QString& resolveLibPath) {
+ResolveResult<std::optional<QString>>
+ResolveConnector::exportDrx(const QString& outputDir, const QString& desiredFilename,
+                            const QString& resolveLibPath, const std::optional<ClipPlace>& captured,
+                            QString* skipped) {
     // The program joins the name to the folder; a separator or a dot name would put the still,
     // and replace a file, elsewhere.
     if (!isPlainFileName(desiredFilename.toStdString()))
@@ -273,13 +318,17 @@ ResolveResult<std::optional<QString>> ResolveConnector::exportDrx(const QString&
     // and never one an earlier, failed run left behind.
     const QString tempPrefix = QStringLiteral("VANTIS_TEMP_") +
                                QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper();
-    const QString program = ProgramTemplate::named(QStringLiteral("export_drx"))
-                                .set(QStringLiteral("resolveLibPath"), resolveLibPath)
-                                .set(QStringLiteral("outputDir"), outputDir)
-                                .set(QStringLiteral("desiredFilename"), desiredFilename)
-                                .set(QStringLiteral("tempPrefix"), tempPrefix)
-                                .render();
+    const QString program =
+        ProgramTemplate::named(QStringLiteral("export_drx"))
+            .set(QStringLiteral("resolveLibPath"), resolveLibPath)
+            .set(QStringLiteral("outputDir"), outputDir)
+            .set(QStringLiteral("desiredFilename"), desiredFilename)
+            .set(QStringLiteral("tempPrefix"), tempPrefix)
+            .set(QStringLiteral("capturedPlace"), captured ? captured->json : QString())
+            .render();
     const ProgramRun ran = run(program, resolveLibPath);
+    if (skipped && ran.answers.skipped())
+        *skipped = *ran.answers.skipped();
     if (auto failure = failureOf(ran))
         return *failure;
     const std::optional<ProgramOutcome>& outcome = ran.answers.outcome();

@@ -2,6 +2,7 @@
 
 #include "app/platform/PlatformPaths.h"
 #include "app/resolve/PreflightWarning.h"
+#include "app/resolve/ProgramAnswers.h"
 #include "app/resolve/ResolveError.h"
 #include "app/resolve/ResolveResult.h"
 #include "app/resolve/ScriptRunner.h"
@@ -30,14 +31,24 @@ struct BridgeLimits {
     std::chrono::milliseconds perSwitchedNode{1000};
 };
 
-// Why the HALD node was not switched on, and whether it may be on all the same.
-struct EnableFailure : ResolveError {
-    // False only when no program ran, it did not say its scripting library loaded, or it said why
-    // it would not switch the node on (all its own errors come before the switch). Killed,
-    // crashed, raised, stopped at its limit or ended without an outcome after the library loaded,
-    // it may have switched the node on first. Only what the program said decides, never a word
-    // the library wrote.
-    bool nodeMayBeOn = true;
+// How a capture on the request file ended inside Resolve (ResolveConnector::captureWithHaldNode).
+struct HaldCapture {
+    // Why it did not capture: its refusal (all come before the switch), how the program ended
+    // (killed, crashed, its time limit, a load failure), or that it said no outcome. None when it
+    // said whether the plug-in took the request.
+    std::optional<ResolveError> failure;
+    // The program said the plug-in took the request before its time ran out.
+    bool consumed = false;
+    // The program did not say it switched the node off, and may have switched it on: it named the
+    // node it switches (it does so before the switch) and did not say it switched it off again;
+    // or it said nothing heard after its start, not even that its scripting library loaded (a
+    // library that breaks the answer channel as it loads leaves no answer at all), and neither
+    // said why it would not switch nor that the library failed to load. Only what the program
+    // said decides, never a word the library wrote.
+    bool nodeMayBeOn = false;
+    // Where the program switches (said before the switch), or the clip it was on when it said
+    // no more. The clean-up acts there and nowhere else.
+    std::optional<ClipPlace> place;
 };
 
 // How an auto-disable capture ended inside Resolve.
@@ -54,6 +65,8 @@ struct AutoDisableOutcome {
     // the clip on its own version again: the HALD node, switched on in the temporary version, may
     // be on where the clip is now.
     bool haldMayBeOn = false;
+    // The clip the program captured, as it said before it changed anything.
+    std::optional<ClipPlace> place;
 };
 
 // The bridge to the colour application. Every operation writes one short Python program that
@@ -88,21 +101,42 @@ public:
     std::optional<ResolveError> connect(const QString& resolveLibPath,
                                         const QString& resolveAppPath = {});
 
-    // Switches the HALD node on: the node labelled `label`, or from Resolve 20 on the first node
-    // of the plug-in. graphType has no effect. Only a program that said it switched the node on
-    // succeeded.
-    std::optional<EnableFailure> enableNode(const QString& label, const QString& resolveLibPath,
-                                            int graphType);
+    // Holds the HALD node on for one capture on the request file the caller wrote at requestPath:
+    // finds the clip (the current video item, else the first of video track 1) and its HALD node
+    // (the node labelled `label`, or from Resolve 20 on the first of at least two plug-in nodes),
+    // says where, switches it on, waits up to consumptionTimeout for the plug-in to take the
+    // request (one left is removed), and switches that same node off, whatever ends the wait (not
+    // when another version of the clip was loaded meanwhile: that one's node is another).
+    // Refuses, switching nothing, when `scanned` names a clip that is not the one under the
+    // playhead. The program's time limit grows by the wait.
+    HaldCapture captureWithHaldNode(const QString& label, const QString& requestPath,
+                                    std::chrono::milliseconds consumptionTimeout,
+                                    const QString& resolveLibPath,
+                                    const std::optional<ClipPlace>& scanned = std::nullopt);
 
-    // Switches the same node off. A missing Resolve, project, clip or node is no failure (nothing
-    // is left on); a node that stays on, or a program that did not say it is off, is.
+    // Switches off the node a capture switched on at `place`, found there and nowhere else: the
+    // same clip (by its unique id, else its track, position and name) on the same version, the
+    // graph by name, the node by number and label. Where it cannot be told for sure that the node
+    // is the one (Resolve, the project or the timeline out of reach, the clip or node not found,
+    // another version loaded) it switches nothing and fails; only Resolve's answer that it
+    // switched the node off is a success.
+    std::optional<ResolveError> switchHaldOffAt(const ClipPlace& place,
+                                                const QString& resolveLibPath);
+
+    // Switches off the HALD node of the clip under the playhead, found as captureWithHaldNode
+    // finds it. Resolve, a project or a timeline out of reach is a failure (the node may be on);
+    // a timeline without clips or a clip without the node is not (nothing there draws the
+    // pattern). Only Resolve's answer that it switched the node off, or that there is none, is a
+    // success: a program that ended without saying so failed.
     std::optional<ResolveError> disableNode(const QString& label, const QString& resolveLibPath,
                                             int graphType);
 
     // The suspected spatial effects in the clip's node graphs, in the program's order. graphType
     // (1 clip, 2 group pre-clip, 3 group post-clip, 4 timeline) picks the graph below Resolve 20.
-    ResolveResult<QList<PreflightWarning>> preflightScan(const QString& resolveLibPath,
-                                                         int graphType);
+    // `scanned`, when given, is set to the place of the clip that was scanned.
+    ResolveResult<QList<PreflightWarning>>
+    preflightScan(const QString& resolveLibPath, int graphType,
+                  std::optional<ClipPlace>* scanned = nullptr);
 
     // Runs a whole capture inside Resolve on a temporary grade version with the flagged nodes
     // switched off: writes requestText at requestPath, waits for the plug-in to consume it and
@@ -110,10 +144,12 @@ public:
     // or did not say it did, a second program puts it back. requestPath is the one the request
     // files of every other capture use (the caller's trigger-file manager knows it), so the
     // plug-in reads it. switchedNodes: how many nodes it switches off and on again, which its
-    // time limit allows for.
-    AutoDisableOutcome captureWithAutoDisable(const QString& requestText,
-                                              const QString& requestPath,
-                                              const QString& resolveLibPath, int switchedNodes = 0);
+    // time limit allows for. Refuses, changing nothing, when `scanned` names a clip that is not
+    // the one under the playhead.
+    AutoDisableOutcome
+    captureWithAutoDisable(const QString& requestText, const QString& requestPath,
+                           const QString& resolveLibPath, int switchedNodes = 0,
+                           const std::optional<ClipPlace>& scanned = std::nullopt);
 
     // Asks Resolve to re-read its LUTs. Never fails.
     void refreshLutList(const QString& resolveLibPath);
@@ -122,9 +158,12 @@ public:
     // current album. Yields the file's path as written (every character of the folder's name
     // kept, line breaks included), or nothing when the program reported no outcome.
     // A name that is not a plain file name (common/LutOutputPath.h) fails before any program runs.
-    ResolveResult<std::optional<QString>> exportDrx(const QString& outputDir,
-                                                    const QString& desiredFilename,
-                                                    const QString& resolveLibPath);
+    // With `captured`, the still is taken only while the clip under the playhead is that one; else
+    // nothing is taken and `skipped` (when given) is set to why.
+    ResolveResult<std::optional<QString>>
+    exportDrx(const QString& outputDir, const QString& desiredFilename,
+              const QString& resolveLibPath,
+              const std::optional<ClipPlace>& captured = std::nullopt, QString* skipped = nullptr);
 
 signals:
     void isConnectedChanged(bool isConnected);

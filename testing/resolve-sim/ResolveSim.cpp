@@ -4,6 +4,7 @@
 #include "testing/resolve-sim/RenderChain.h"
 #include "testing/resolve-sim/SceneWriter.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -87,10 +88,14 @@ void ResolveSim::settle() {
 
 void ResolveSim::render() {
     dirty_ = false;
+    const bool requestWaiting = QFile::exists(requests_.requestPath());
     RenderResult result = renderer_.render(scene_);
     lastFrame_ = std::make_shared<const Image>(std::move(result.image));
     renderProblems_ = result.problems;
     ++renderCount_;
+    // The plug-in took the request in this render.
+    if (requestWaiting && !QFile::exists(requests_.requestPath()) && api_.requestConsumed())
+        scheduleRender();
 }
 
 // A request alone changes nothing Resolve would redraw; but while the HALD Generator draws its

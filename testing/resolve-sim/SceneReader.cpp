@@ -182,9 +182,11 @@ private:
             const QJsonObject obj = object(moves[i], at, {"after", "call", "to"});
             PlayheadMove move;
             move.after = text(obj.value("after"), at.key("after"));
-            if (!isScriptingMethod(move.after))
+            if (!isScriptingMethod(move.after) &&
+                move.after != QLatin1String(ScriptingApi::kRequestConsumed))
                 at.key("after").fail(QStringLiteral("expected a scripting call such as "
-                                                    "\"NodeGraph.SetNodeEnabled\""));
+                                                    "\"NodeGraph.SetNodeEnabled\", or "
+                                                    "\"RequestConsumed\""));
             if (obj.contains("call"))
                 move.call = integer(obj.value("call"), at.key("call"), 1, 1000000);
             if (!obj.contains("to"))

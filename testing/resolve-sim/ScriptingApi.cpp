@@ -105,6 +105,7 @@ const std::vector<ScriptingApi::Method>& ScriptingApi::methods() {
         {Type::Timeline, "GetItemListInTrack", 2, 2, none, &S::getItemListInTrack},
         {Type::Timeline, "GetNodeGraph", 0, 0, none, &S::timelineGetNodeGraph},
         {Type::Timeline, "GrabStill", 0, 0, none, &S::grabStill},
+        {Type::Timeline, "GetName", 0, 0, none, &S::timelineGetName},
         {Type::TimelineItem, "GetNodeGraph", 0, 1, none, &S::clipGetNodeGraph},
         {Type::TimelineItem, "GetColorGroup", 0, 0, none, &S::getColorGroup},
         {Type::TimelineItem, "GetCurrentVersion", 0, 0, none, &S::getCurrentVersion},
@@ -113,6 +114,7 @@ const std::vector<ScriptingApi::Method>& ScriptingApi::methods() {
         {Type::TimelineItem, "DeleteVersionByName", 2, 2, false, &S::deleteVersionByName},
         {Type::TimelineItem, "GetVersionNameList", 1, 1, none, &S::getVersionNameList},
         {Type::TimelineItem, "GetUniqueId", 0, 0, none, &S::getUniqueId},
+        {Type::TimelineItem, "GetName", 0, 0, none, &S::clipGetName},
         {Type::ColorGroup, "GetPreClipNodeGraph", 0, 0, none, &S::getPreClipNodeGraph},
         {Type::ColorGroup, "GetPostClipNodeGraph", 0, 0, none, &S::getPostClipNodeGraph},
         {Type::Graph, "GetNumNodes", 0, 0, none, &S::getNumNodes},
@@ -283,6 +285,12 @@ CallOutcome ScriptingApi::call(int handle, const QString& method, const QJsonArr
     if (handle >= 1 && handle <= static_cast<int>(keys_.size()))
         movePlayheadAfter(typeName(keys_[handle - 1].type) + QLatin1Char('.') + method, outcome);
     return outcome;
+}
+
+bool ScriptingApi::requestConsumed() {
+    CallOutcome outcome;
+    movePlayheadAfter(QString::fromLatin1(kRequestConsumed), outcome);
+    return outcome.pictureChanged;
 }
 
 void ScriptingApi::movePlayheadAfter(const QString& call, CallOutcome& outcome) {
@@ -493,6 +501,14 @@ QJsonValue ScriptingApi::getCurrentVideoItem(const Key&, Args&) {
 
 QJsonValue ScriptingApi::getUniqueId(const Key& key, Args&) {
     return clip(key).uniqueId;
+}
+
+QJsonValue ScriptingApi::clipGetName(const Key& key, Args&) {
+    return clip(key).name;
+}
+
+QJsonValue ScriptingApi::timelineGetName(const Key&, Args&) {
+    return timeline().name;
 }
 
 QJsonValue ScriptingApi::getItemListInTrack(const Key&, Args& args) {

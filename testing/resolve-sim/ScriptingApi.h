@@ -49,6 +49,11 @@ public:
 
     CallOutcome call(int handle, const QString& method, const QJsonArray& args);
 
+    // What a scene's playhead move names as "after" for the plug-in taking a capture request.
+    static constexpr const char* kRequestConsumed = "RequestConsumed";
+    // Applies the playhead moves due once the plug-in took a request; whether the picture changed.
+    bool requestConsumed();
+
     // "Type.Method" of a call on this handle, and a readable name of the object for the call log
     // ("clips[0] layer 1", "group Look pre-clip", "album 4").
     QString qualifiedName(int handle, const QString& method) const;
@@ -128,6 +133,8 @@ private:
     QJsonValue getCurrentVideoItem(const Key&, Args&);
     QJsonValue getItemListInTrack(const Key&, Args&);
     QJsonValue getUniqueId(const Key&, Args&);
+    QJsonValue clipGetName(const Key&, Args&);
+    QJsonValue timelineGetName(const Key&, Args&);
     QJsonValue timelineGetNodeGraph(const Key&, Args&);
     QJsonValue grabStill(const Key&, Args&);
     QJsonValue clipGetNodeGraph(const Key&, Args&);

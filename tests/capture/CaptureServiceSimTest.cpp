@@ -17,6 +17,7 @@
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "testing/resolve-sim/SimPlatformPaths.h"
 #include "tests/ScopedEnvironment.h"
+#include "tests/resolve/ChannelBreaking.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -101,6 +102,22 @@ public:
         const QJsonArray versions = clip()["versions"].toArray();
         const QJsonArray nodes = versions[0].toObject()["layers"].toArray()[0].toArray();
         return nodes[index].toObject()["enabled"].toBool();
+    }
+    // Clip `index` of the timeline as the stand-in holds it now.
+    QJsonObject clipAt(int index) const {
+        const QJsonObject project = sim.state()["scene"].toObject()["project"].toObject();
+        return project["timeline"].toObject()["clips"].toArray()[index].toObject();
+    }
+    // Each switch with the graph it was made in: "clips[0] layer 1 [1,true]".
+    QStringList switchesWhere() const {
+        QStringList found;
+        for (const QJsonObject& entry : sim.calls()) {
+            if (entry.value("call").toString() == QLatin1String("NodeGraph.SetNodeEnabled"))
+                found.append(entry.value("object").toString() + QLatin1Char(' ') +
+                             QString::fromUtf8(QJsonDocument(entry.value("args").toArray())
+                                                   .toJson(QJsonDocument::Compact)));
+        }
+        return found;
     }
     QStringList switches() const {
         QStringList found;
@@ -563,17 +580,22 @@ TEST(CaptureServiceSim, AHaldNodeThatStaysOnIsTold) {
 
         const CaptureState state = run.service.state();
         EXPECT_EQ(state.kind(), CaptureState::Kind::error);
-        EXPECT_TRUE(state.message().startsWith(
-            QStringLiteral("The HALD node could not be switched off (Resolve did not switch off ")))
+        // What to do first, the reason last.
+        EXPECT_TRUE(state.message().startsWith(QStringLiteral(
+            R"(Switch off the HALD node (Clip L1 node 1, labeled "HALD") of the clip "A001" )"
+            R"((video track 1, clip 1) on its version "Version 1")")))
             << state.message().toStdString();
-        EXPECT_TRUE(state.message().endsWith(
-            QStringLiteral("Switch it off in Resolve's Color page before you render: while it is "
-                           "on, every render shows the pattern.")));
+        EXPECT_TRUE(state.message().contains(
+            QStringLiteral(" in Resolve's Color page before you render: while it is on, every "
+                           "render shows the pattern. It could not be switched off: ")));
+        EXPECT_TRUE(
+            state.message().endsWith(QStringLiteral("Resolve did not switch off Clip L1 node 1")));
         EXPECT_TRUE(run.service.lastCleanupFailed());
         EXPECT_EQ(run.notifier.shown,
                   QList<Notification>({{QStringLiteral("Grade Not Restored"), state.message()}}));
         EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({state.message()}));
-        EXPECT_EQ(run.switches(), QStringList({"[1,true]", "[1,false]", "[1,false]"}));
+        // The program's own switch-off, then the clean-up and its second attempt.
+        EXPECT_EQ(run.switches(), QStringList({"[1,true]", "[1,false]", "[1,false]", "[1,false]"}));
         EXPECT_FALSE(QFile::exists(run.request()));
     }
 }
@@ -592,12 +614,13 @@ TEST(CaptureServiceSim, PreflightAlertAutoDisable) {
     EXPECT_FALSE(QFile::exists(run.request()));
 }
 
-// The enable program ends right after Resolve switched the HALD node on, without saying so: killed
-// by a signal to it alone, crashed, raised (a lost connection), ended without an outcome or
-// stopped at its time limit, also when the library wrote what reads like the program's own
-// refusal or a load failure. The switch-off follows all the same; when it fails as well, the grade
-// is told as not restored (state, notification, alert).
-TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchOff) {
+// The program holding the HALD node ends right after Resolve switched it on, without saying it
+// switched it off: killed by a signal to it alone, crashed, raised (a lost connection), ended
+// without an outcome or stopped at its time limit, also when the library wrote what reads like the
+// program's own refusal or a load failure. The node ends off all the same (by the program's own
+// clean-up or the switch-off that follows); when the switch-off is refused, the grade is told as
+// not restored (state, notification, alert).
+TEST(CaptureServiceSim, AHoldEndedAfterTheSwitchIsFollowedByTheSwitchOff) {
     struct Case {
         const char* name;
         const char* afterSwitch;
@@ -648,7 +671,8 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
                  ; limit *= 2) {
                 BridgeLimits limits = kBusyMachineLimits;
                 limits.scriptTimeout = limit;
-                SimCapture run(simScene(kBlurScene), 60s, python, limits);
+                // The program's limit grows by the wait for the plug-in.
+                SimCapture run(simScene(kBlurScene), timeLimit ? 2s : 60s, python, limits);
                 ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
                 run.settings->setPreflightScanEnabled(false);
                 run.service.capture(*run.settings);
@@ -670,7 +694,7 @@ TEST(CaptureServiceSim, AnEnableProgramEndedAfterTheSwitchIsFollowedByTheSwitchO
                 EXPECT_TRUE(run.nodeEnabled(0));
                 const QString told = run.service.state().message();
                 EXPECT_TRUE(
-                    told.startsWith(QStringLiteral("The HALD node could not be switched off")))
+                    told.startsWith(QStringLiteral("Switch off the HALD node (Clip L1 node 1")))
                     << told.toStdString();
                 EXPECT_EQ(run.notifier.shown,
                           QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
@@ -838,7 +862,7 @@ TEST(CaptureServiceSim, ALutWrittenBeforeAFailedCleanUpIsCounted) {
 
     const QString told = run.service.state().message();
     EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::error);
-    EXPECT_TRUE(told.startsWith(QStringLiteral("The HALD node could not be switched off")))
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Switch off the HALD node (Clip L1 node 1")))
         << told.toStdString();
     EXPECT_EQ(run.notifier.shown,
               QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
@@ -997,8 +1021,8 @@ os.execv(real, [real] + sys.argv[1:])
 
 } // namespace
 
-// A timer on the service's thread keeps firing throughout a capture: while bridge programs run
-// and while the service waits for the plug-in. Each program is held at its start until the timer
+// A timer on the service's thread keeps firing throughout a capture: while bridge programs run,
+// the one that waits for the plug-in included. Each program is held at its start until the timer
 // has seen it a few times, and the request is consumed only once the timer has seen it waiting
 // more than 20 times: were the loop blocked, the held program would never start and the request
 // would never be consumed, however fast or slow the machine.
@@ -1025,10 +1049,8 @@ TEST(CaptureServiceSim, TheEventLoopKeepsRunningDuringACapture) {
             if (++ticksOfProgram[pid] == kTicksPerProgram)
                 QFile(held.filePath(QStringLiteral("go-") + pid)).open(QIODevice::WriteOnly);
         }
-        // The plug-in's part: consume the request, but only while no program runs (the service
-        // is waiting then).
-        if (programs.isEmpty() && QFile::exists(run.request()) &&
-            ++ticksWhileWaiting == kTicksWhileWaiting)
+        // The plug-in's part: consume the request, once it has waited a while.
+        if (QFile::exists(run.request()) && ++ticksWhileWaiting == kTicksWhileWaiting)
             QFile::remove(run.request());
     });
     timer.start();
@@ -1039,7 +1061,7 @@ TEST(CaptureServiceSim, TheEventLoopKeepsRunningDuringACapture) {
     EXPECT_EQ(run.service.state().kind(), CaptureState::Kind::error);
     EXPECT_EQ(run.service.state().message().toStdString(),
               errorDescription(CaptureError::noLutWritten).toStdString());
-    // The interpreter search, connect, scan, switching on and off each ran a program.
+    // The interpreter search, connect, scan and the hold of the node each ran a program.
     EXPECT_GE(ticksOfProgram.size(), 4u);
     EXPECT_GT(ticksDuringPrograms, 20);
     EXPECT_EQ(ticksWhileWaiting, kTicksWhileWaiting);
@@ -1438,4 +1460,268 @@ TEST(CaptureServiceSim, FoldersTheRequestCarriesTakeTheLutAndTheStill) {
 
     expected.sort();
     EXPECT_EQ(entriesBelow(root.path()), expected);
+}
+
+namespace {
+
+// Two clips: the first with the HALD Generator, the grade (and a blur when asked for) and the LUT
+// Generator; the second with a HALD node of its own and a LUT Generator, or the LUT Generator
+// alone. `extra` adds keys to the scene (such as the playhead's moves).
+QJsonObject twoClipScene(bool blur, bool otherHasHald, const char* extra) {
+    const QString hald =
+        QStringLiteral(R"({"label": "HALD", "enabled": false, "ofx": {"mode": 0}})");
+    const QString generator = QStringLiteral(R"({"label": "LUT Generator", "ofx": {"mode": 1}})");
+    const QString text =
+        QStringLiteral(R"({"version": "20.2.0", %1 "project": {
+        "gallery": {"albums": [{"name": "Stills 1"}], "currentAlbum": 0},
+        "timeline": {"name": "Edit",
+        "currentItem": 0, "clips": [
+            {"name": "A001", "source": {"width": 640, "height": 360}, "layers": [[%2, %3
+             {"label": "Warm", "lut": "@DEMO@/warm-grade.cube"}, %4]]},
+            {"name": "A002", "source": {"width": 640, "height": 360}, "layers": [[%5 %4]]}]}}})")
+            .arg(QString::fromUtf8(extra), hald,
+                 blur ? QStringLiteral(
+                            R"({"label": "Soft", "tools": ["Blur"], "blur": {"radius": 1}},)")
+                      : QString(),
+                 generator, otherHasHald ? hald + QLatin1Char(',') : QString());
+    return simScene(text.toUtf8().constData());
+}
+
+} // namespace
+
+// The colourist moves the playhead to another clip while the plug-in reads the pattern. The HALD
+// node switched on is the one switched off, on the captured clip; the other clip is left as it
+// was, whether it has a HALD node of its own or its first plug-in node is its LUT Generator, and
+// whether the capture ends well, with a warning or failed.
+TEST(CaptureServiceSim, ThePlayheadMovedDuringACaptureLeavesTheOtherClipAlone) {
+    const struct {
+        const char* name;
+        bool blur;
+        bool failing;
+        const char* title;
+    } cases[] = {
+        {"captured", false, false, "LUT Captured"},
+        {"with a warning", true, false, "LUT Saved (Warning)"},
+        {"failed", false, true, "Capture Failed"},
+    };
+    for (const auto& c : cases) {
+        for (const bool otherHasHald : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (otherHasHald ? "" : ", other clip without HALD"));
+            SimCapture run(
+                twoClipScene(c.blur, otherHasHald,
+                             R"("playheadMoves": [{"after": "RequestConsumed", "to": 1}],)"));
+            ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+            run.settings->setPreflightScanEnabled(false);
+            const QJsonObject otherBefore = run.clipAt(1);
+            if (c.failing) {
+                // The plug-in's writer refuses 20 decimals.
+                CaptureExportOverride choices;
+                choices.outputDirectory = run.output.path();
+                choices.filename = QStringLiteral("Look");
+                choices.decimalPrecision = 20;
+                run.service.capture(*run.settings, choices);
+            } else {
+                run.service.capture(*run.settings);
+            }
+
+            ASSERT_EQ(run.notifier.shown.size(), 1);
+            EXPECT_EQ(run.notifier.shown[0].title, QString::fromUtf8(c.title))
+                << run.notifier.shown[0].body.toStdString();
+            EXPECT_EQ(run.switchesWhere(),
+                      QStringList({"clips[0] layer 1 [1,true]", "clips[0] layer 1 [1,false]"}));
+            EXPECT_FALSE(run.nodeEnabled(0)) << "the captured clip's HALD node left on";
+            EXPECT_EQ(run.clipAt(1), otherBefore);
+            EXPECT_EQ(run.clipAt(0)["name"].toString(), QStringLiteral("A001"));
+        }
+    }
+}
+
+// The program holding the node is killed right after the switch, as the playhead moves to another
+// clip: the switch-off that follows finds the captured clip by the place the program said, not by
+// the playhead. Where Resolve offers no unique ids and the clip cannot be told for sure, nothing
+// is switched and the user is told what to check.
+TEST(CaptureServiceSim, AKilledHoldIsFollowedByTheSwitchOffOfTheCapturedClip) {
+    for (const bool uniqueIds : {true, false}) {
+        SCOPED_TRACE(uniqueIds ? "with unique ids" : "without unique ids");
+        QTemporaryDir folder;
+        const QString python = test::writeMisbehavingPython(
+            folder.path(), "SetNodeEnabled", "args[1]",
+            "    real()\n    os.kill(os.getpid(), signal.SIGKILL)\n", true);
+        SimCapture run(twoClipScene(false, true,
+                                    uniqueIds ? R"("playheadMoves": [{"after":
+                                                   "NodeGraph.SetNodeEnabled", "to": 1}],)"
+                                              : R"("playheadMoves": [{"after":
+                                                   "NodeGraph.SetNodeEnabled", "to": 1}],
+                                                   "missing": ["TimelineItem.GetUniqueId"],)"),
+                       60s, python);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.settings->setPreflightScanEnabled(false);
+        const QJsonObject otherBefore = run.clipAt(1);
+        run.service.capture(*run.settings);
+
+        EXPECT_EQ(run.clipAt(1), otherBefore);
+        EXPECT_FALSE(QFile::exists(run.request()));
+        ASSERT_EQ(run.notifier.shown.size(), 1);
+        if (uniqueIds) {
+            EXPECT_EQ(run.switchesWhere(),
+                      QStringList({"clips[0] layer 1 [1,true]", "clips[0] layer 1 [1,false]"}));
+            EXPECT_FALSE(run.nodeEnabled(0)) << "the captured clip's HALD node left on";
+            EXPECT_EQ(run.notifier.shown[0].title, QStringLiteral("Capture Failed"));
+        } else {
+            // The scripting library under test hides which item of the track the clip is.
+            const QString told = run.notifier.shown[0].body;
+            EXPECT_EQ(run.notifier.shown[0].title, QStringLiteral("Grade Not Restored"));
+            EXPECT_TRUE(told.startsWith(QStringLiteral(
+                R"(Switch off the HALD node (Clip L1 node 1, labeled "HALD") of the clip "A001")")))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral(R"(on its version "Version 1")")));
+        }
+    }
+}
+
+// A lone plug-in node with no node carrying the label may be the user's LUT Generator: the capture
+// switches nothing and says why.
+TEST(CaptureServiceSim, ALoneLutGeneratorIsNeverSwitched) {
+    SimCapture run(simScene(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "clips": [{"source": {"width": 640, "height": 360},
+                   "layers": [[{"label": "Warm", "lut": "@DEMO@/warm-grade.cube"},
+                               {"label": "LUT Generator", "ofx": {"mode": 1}}]]}]}}})"));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    run.service.capture(*run.settings);
+
+    ASSERT_EQ(run.notifier.shown.size(), 1);
+    EXPECT_EQ(run.notifier.shown[0].title, QStringLiteral("Capture Failed"));
+    EXPECT_TRUE(run.notifier.shown[0].body.startsWith(
+        QStringLiteral("Need at least 2 Zelo Vantis nodes (HALD Generator + LUT Generator) when "
+                       "no node is labeled 'HALD'")))
+        << run.notifier.shown[0].body.toStdString();
+    EXPECT_TRUE(run.switches().isEmpty());
+    EXPECT_TRUE(run.nodeEnabled(1));
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
+// The scripting library breaks the answer channel of the program that holds the node while it
+// loads: the program says nothing, not even that the library loaded, yet it switches the node on
+// and off and the plug-in writes the LUT. Nothing tells where, so the user is told to check; the
+// node is off and the LUT counts.
+TEST(CaptureServiceSim, ALibraryThatBreaksTheChannelLeavesTheNodeOffOrIsTold) {
+    for (const test::ChannelBreak& broken : test::kChannelBreaks) {
+        SCOPED_TRACE(broken.name);
+        QTemporaryDir folder;
+        // Only in the program that holds the node: the others must answer for the capture to
+        // get there.
+        const QByteArray onLoad =
+            "_zv_frame = sys._getframe()\n"
+            "while _zv_frame is not None and 'consumption_seconds' not in _zv_frame.f_globals:\n"
+            "    _zv_frame = _zv_frame.f_back\n"
+            "if _zv_frame is not None:\n" +
+            test::detail::indented(broken.code, 4);
+        const QString python = test::writeMisbehavingPython(folder.path(), "NoSuchCall", "False",
+                                                            "    return real()\n", false, onLoad);
+        SimCapture run(simScene(kBlurScene), 60s, python);
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.settings->setPreflightScanEnabled(false);
+        const QString name = run.settings->generateFilename();
+        run.service.capture(*run.settings);
+
+        EXPECT_EQ(run.switches(), kHaldOnAndOff);
+        EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
+        ASSERT_EQ(run.notifier.shown.size(), 1);
+        EXPECT_EQ(run.notifier.shown[0].title, QStringLiteral("Grade Not Restored"));
+        EXPECT_TRUE(run.notifier.shown[0].body.startsWith(
+            QStringLiteral("Switch off the HALD node of the clip that was under the playhead "
+                           "when the capture began in Resolve's Color page before you render")))
+            << run.notifier.shown[0].body.toStdString();
+        EXPECT_EQ(run.settings->versionNumber(), 2);
+        EXPECT_EQ(run.service.lastCapturedFile(), std::optional<QString>(run.cube(name)));
+    }
+}
+
+// The DRX still is the grade of the clip under the playhead: once the playhead left the captured
+// clip, no still is taken (it would save another clip's grade under the LUT's name) and the user
+// is told so beside the LUT.
+TEST(CaptureServiceSim, NoDrxStillOnceThePlayheadLeftTheCapturedClip) {
+    SimCapture run(
+        twoClipScene(false, true, R"("playheadMoves": [{"after": "RequestConsumed", "to": 1}],)"));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    QTemporaryDir stills;
+    run.settings->setDrxOutputDirectory(stills.path());
+    run.settings->setExportDrx(true);
+    const QString name = run.settings->generateFilename();
+    run.service.capture(*run.settings);
+
+    const QString told =
+        name + QStringLiteral(".cube was captured.\n\nThe DRX still was not saved: the "
+                              "playhead is no longer on the clip the LUT was captured from. "
+                              "Save it from the captured clip in Resolve's Color page.");
+    EXPECT_EQ(run.service.state(), CaptureState::warning(told));
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("LUT Saved (Warning)"), told}}));
+    EXPECT_TRUE(QDir(stills.path()).entryList(QDir::Files).isEmpty());
+    const QList<QJsonObject> calls = run.sim.calls();
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const QJsonObject& entry) {
+        return entry.value("call").toString() == QLatin1String("Timeline.GrabStill");
+    }));
+    EXPECT_EQ(run.settings->versionNumber(), 2);
+}
+
+// The user answered the scan's warning about one clip; when another is under the playhead by the
+// time the capture starts, nothing is switched and the capture asks to be made again.
+TEST(CaptureServiceSim, AClipOtherThanTheScannedOneIsNotCaptured) {
+    for (const PreflightChoice choice :
+         {PreflightChoice::continueAnyway, PreflightChoice::autoDisable}) {
+        SCOPED_TRACE(choice == PreflightChoice::autoDisable ? "auto-disable" : "continue");
+        SimCapture run(twoClipScene(
+            true, true,
+            R"("playheadMoves": [{"after": "Timeline.GetCurrentVideoItem", "to": 1}],)"));
+        ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+        run.alerts.answerPreflight({choice, false});
+        const QJsonObject before = run.sim.state()["scene"].toObject();
+        run.service.capture(*run.settings);
+
+        const QString told = QStringLiteral("The clip under the playhead changed after the scan "
+                                            "for spatial effects: capture again.");
+        EXPECT_EQ(run.service.state(), CaptureState::error(told));
+        EXPECT_EQ(run.notifier.shown,
+                  QList<Notification>({{QStringLiteral("Capture Failed"), told}}));
+        EXPECT_TRUE(run.switches().isEmpty());
+        EXPECT_EQ(
+            run.clipAt(0),
+            before["project"].toObject()["timeline"].toObject()["clips"].toArray()[0].toObject());
+        EXPECT_FALSE(QFile::exists(run.request()));
+    }
+}
+
+// The colourist loads another version of the captured clip while the plug-in reads the pattern.
+// The graph now addresses that version, whose node of the same number is not the one switched on:
+// nothing is switched off there, and the user is told which version still has the HALD node on.
+TEST(CaptureServiceSim, AnotherVersionLoadedDuringACaptureIsNotSwitchedInstead) {
+    QTemporaryDir folder;
+    // Once the node is on, loads a copy of the version on the clip the program holds.
+    const QString python =
+        test::writeMisbehavingPython(folder.path(), "SetNodeEnabled", "args[1]",
+                                     "    answer = real()\n"
+                                     "    frame = sys._getframe()\n"
+                                     "    while 'consumption_seconds' not in frame.f_globals:\n"
+                                     "        frame = frame.f_back\n"
+                                     "    frame.f_globals['clip'].AddVersion('Mine', 0)\n"
+                                     "    frame.f_globals['clip'].LoadVersionByName('Mine', 0)\n"
+                                     "    return answer\n");
+    SimCapture run(simScene(kBlurScene), 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    run.settings->setPreflightScanEnabled(false);
+    run.service.capture(*run.settings);
+
+    const QString told = run.service.state().message();
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+    EXPECT_TRUE(told.startsWith(QStringLiteral(
+        R"(Switch off the HALD node (Clip L1 node 1, labeled "HALD") of the clip "A001" )"
+        R"((video track 1, clip 1) on its version "Version 1")")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("the clip is on another version now")));
+    EXPECT_EQ(run.switches(), QStringList({"[1,true]"}));
+    EXPECT_TRUE(run.nodeEnabled(0)) << "told as left on";
 }

@@ -20,7 +20,7 @@ namespace {
 const char* const kNoPlugins = "this build renders no plug-in nodes (no OFX host or bundle)";
 
 // Switches on the node labelled HALD in the current clip's first layer, as the application's
-// enable program does.
+// capture program does.
 const QString kEnableHald = QStringLiteral(
     "timeline = resolve.GetProjectManager().GetCurrentProject().GetCurrentTimeline()\n"
     "clip = timeline.GetCurrentVideoItem() or timeline.GetItemListInTrack('video', 1)[0]\n"

@@ -74,6 +74,12 @@ def main():
     check("GetItemListInTrack('video', 2)", timeline.GetItemListInTrack("video", 2), [])
     clip = timeline.GetCurrentVideoItem()
     check("GetCurrentVideoItem() is item %d" % current, clip, items[current])
+    check("timeline GetName()", timeline.GetName(), timeline_scene.get("name", ""))
+    check("GetName() of the current item", clip.GetName(),
+          timeline_scene["clips"][current].get("name", ""))
+    unique_ids = [item.GetUniqueId() for item in items]
+    check("GetUniqueId() differs between items", len(set(unique_ids)), len(items))
+    check("GetUniqueId() stays", clip.GetUniqueId(), unique_ids[current])
     check("hasattr(timeline, 'GetNodeGraph')", hasattr(timeline, "GetNodeGraph"), True)
     timeline_graph = timeline.GetNodeGraph()
     check("timeline GetNumNodes()", timeline_graph.GetNumNodes(), len(timeline_scene["graph"]))

@@ -89,5 +89,62 @@ TEST(ProgramAnswers, KnowsEveryOutcome) {
     }
 }
 
+// Runs a program that says `lines` (joined by "|") on its channel.
+ProgramAnswers answersTo(const QString& lines) {
+    const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 1s);
+    const ProgramRun run =
+        runner.run(test::testPython(),
+                   QStringLiteral("for line in %1.split('|'):\n"
+                                  "    __answer__('said', line)\n")
+                       .arg(QStringLiteral("'''") + lines + QStringLiteral("'''")),
+                   60s);
+    EXPECT_FALSE(run.failure) << run.failure->errorDescription().toStdString();
+    return run.answers;
+}
+
+// A clip's place as a program says it: every field read as it was said, a field Resolve did not
+// give (null) or that is not of its kind absent, the last place said counting, a place that is
+// not a JSON object no place at all. The user reads it as far as it is known.
+TEST(ProgramAnswers, ReadsAClipsPlace) {
+    const ProgramAnswers full = answersTo(QStringLiteral(
+        R"(PLACE:{"timeline": "Old"}|PLACE:{"timeline": "Edit", "id": "u-1", "track": 2, )"
+        R"("index": 3, "name": "A 1", "version": "Version 1", "graph": "Clip L1", "node": 4, )"
+        R"("label": "HALD", "byTool": true})"));
+    ASSERT_TRUE(full.place());
+    const ClipPlace& place = *full.place();
+    EXPECT_EQ(place.timeline, std::optional<QString>(QStringLiteral("Edit")));
+    EXPECT_EQ(place.uniqueId, std::optional<QString>(QStringLiteral("u-1")));
+    EXPECT_EQ(place.track, std::optional<int>(2));
+    EXPECT_EQ(place.index, std::optional<int>(3));
+    EXPECT_EQ(place.node, std::optional<int>(4));
+    EXPECT_TRUE(place.byTool);
+    EXPECT_TRUE(place.json.contains(QLatin1String("u-1")));
+    EXPECT_EQ(place.clipText(), QStringLiteral(R"(the clip "A 1" (video track 2, clip 3) on its )"
+                                               R"(version "Version 1" in the timeline "Edit")"));
+    EXPECT_EQ(place.nodeText(), QStringLiteral(R"(Clip L1 node 4, labeled "HALD")"));
+
+    const ProgramAnswers partial = answersTo(QStringLiteral(
+        R"(PLACE:{"timeline": null, "id": null, "track": 0, "index": 1.5, "name": 7, )"
+        R"("version": null, "node": "2"}|DEBUG:PLACE:{"name": "x"}|PLACE:[1])"));
+    ASSERT_TRUE(partial.place());
+    EXPECT_FALSE(partial.place()->timeline || partial.place()->uniqueId || partial.place()->track ||
+                 partial.place()->index || partial.place()->name || partial.place()->version ||
+                 partial.place()->node);
+    EXPECT_EQ(partial.place()->clipText(), QStringLiteral("the clip"));
+    EXPECT_EQ(partial.place()->nodeText(), QString());
+
+    EXPECT_FALSE(answersTo(QStringLiteral("PLACE:|PLACE:{|DEBUG:OFF")).place());
+}
+
+// "OFF" says the node is off; "SKIPPED:" why a part of the work was left out.
+TEST(ProgramAnswers, KnowsASwitchOffAndASkip) {
+    const ProgramAnswers said = answersTo(QStringLiteral("OFF|SKIPPED:the playhead moved"));
+    EXPECT_TRUE(said.switchedOff());
+    EXPECT_EQ(said.skipped(), std::optional<QString>(QStringLiteral("the playhead moved")));
+    const ProgramAnswers alike = answersTo(QStringLiteral("OFFLINE|DEBUG:OFF|DEBUG:SKIPPED:x"));
+    EXPECT_FALSE(alike.switchedOff());
+    EXPECT_FALSE(alike.skipped());
+}
+
 } // namespace
 } // namespace zv

@@ -67,10 +67,15 @@ TEST(ProgramTemplate, EscapesAndEncodesAsDocumented) {
 // Every program renders with the values its operation gives it, and is valid Python.
 TEST(ProgramTemplate, EveryProgramRendersToValidPython) {
     const QString names[] = {
-        QStringLiteral("connect"),        QStringLiteral("enable_node"),
-        QStringLiteral("disable_node"),   QStringLiteral("refresh_lut_list"),
-        QStringLiteral("preflight_scan"), QStringLiteral("capture_with_auto_disable"),
-        QStringLiteral("export_drx"),     QStringLiteral("connection_probe"),
+        QStringLiteral("connect"),
+        QStringLiteral("capture_with_hald_node"),
+        QStringLiteral("disable_node"),
+        QStringLiteral("switch_hald_off_at"),
+        QStringLiteral("refresh_lut_list"),
+        QStringLiteral("preflight_scan"),
+        QStringLiteral("capture_with_auto_disable"),
+        QStringLiteral("export_drx"),
+        QStringLiteral("connection_probe"),
         QStringLiteral("version_probe"),
     };
     for (const QString& name : names) {
@@ -84,6 +89,10 @@ TEST(ProgramTemplate, EveryProgramRendersToValidPython) {
                                     .set(QStringLiteral("outputDir"), QStringLiteral("/o"))
                                     .set(QStringLiteral("desiredFilename"), QStringLiteral("f"))
                                     .set(QStringLiteral("tempPrefix"), QStringLiteral("p"))
+                                    .set(QStringLiteral("consumptionMilliseconds"), 5000)
+                                    .set(QStringLiteral("expectedPlace"), QString())
+                                    .set(QStringLiteral("capturedPlace"), QString())
+                                    .set(QStringLiteral("place"), QStringLiteral("{}"))
                                     .render();
         EXPECT_FALSE(program.contains(QStringLiteral("{{"))) << name.toStdString();
         const auto parsed = runPython(QStringLiteral("import ast, base64\nast.parse(base64."

@@ -93,15 +93,20 @@ void expectNormalRoad(const TextCase& c, const QString& python, const QString& o
 
     const auto connected = connector.connect(bridge.lib(), bridge.sim.appPath());
     EXPECT_FALSE(connected) << connected->errorDescription().toStdString();
-    const auto enabled = connector.enableNode(c.label, bridge.lib(), 0);
-    EXPECT_FALSE(enabled) << enabled->errorDescription().toStdString();
-    const auto preflight = connector.preflightScan(bridge.lib(), 0);
+    std::optional<ClipPlace> scanned;
+    const auto preflight = connector.preflightScan(bridge.lib(), 0, &scanned);
     EXPECT_TRUE(preflight.ok()) << preflight.error().errorDescription().toStdString();
+    const HaldCapture held = connector.captureWithHaldNode(
+        c.label, bridge.requestPath(), std::chrono::milliseconds(0), bridge.lib(), scanned);
+    EXPECT_FALSE(held.failure) << held.failure->errorDescription().toStdString();
+    EXPECT_FALSE(held.nodeMayBeOn);
+    ASSERT_TRUE(held.place);
+    EXPECT_EQ(held.place->label, c.label);
     connector.disableNode(c.label, bridge.lib(), 0);
-    EXPECT_EQ(haldSwitches(bridge).size(), 2) << haldSwitches(bridge).join(' ').toStdString();
+    EXPECT_EQ(haldSwitches(bridge).size(), 3) << haldSwitches(bridge).join(' ').toStdString();
     connector.refreshLutList(bridge.lib());
 
-    const auto drx = connector.exportDrx(outputFolder, c.fileName, bridge.lib());
+    const auto drx = connector.exportDrx(outputFolder, c.fileName, bridge.lib(), held.place);
     ASSERT_TRUE(drx.ok()) << drx.error().errorDescription().toStdString();
     const QString expected = outputFolder + QLatin1Char('/') + c.fileName + QStringLiteral(".drx");
     EXPECT_EQ(drx.value(), std::optional<QString>(expected));

@@ -125,7 +125,13 @@ TEST_F(ResolveConnectorTest, EveryOperationFailsWithoutAnInterpreter) {
     const QString lib = root() + QStringLiteral("/fusionscript.so");
     const std::function<std::optional<ResolveError>()> operations[] = {
         [&] { return connector.connect(lib); },
-        [&] { return connector.enableNode(QStringLiteral("HALD"), lib, 1); },
+        [&] {
+            return connector
+                .captureWithHaldNode(QStringLiteral("HALD"),
+                                     root() + QStringLiteral("/mireth_request.tmp"),
+                                     std::chrono::milliseconds(0), lib)
+                .failure;
+        },
         [&] {
             return connector
                 .captureWithAutoDisable(QStringLiteral("x"),
@@ -206,7 +212,11 @@ TEST_F(ResolveConnectorTest, EveryProgramHandlesResolveNotRunning) {
     };
     EXPECT_EQ(notRunning(connector.connect(lib)),
               QStringLiteral("Resolve not running or scripting disabled"));
-    EXPECT_EQ(notRunning(connector.enableNode(QStringLiteral("HALD"), lib, 1)),
+    EXPECT_EQ(notRunning(connector
+                             .captureWithHaldNode(QStringLiteral("HALD"),
+                                                  root() + QStringLiteral("/mireth_request.tmp"),
+                                                  std::chrono::milliseconds(0), lib)
+                             .failure),
               QStringLiteral("Resolve not running"));
     EXPECT_EQ(
         notRunning(connector
