@@ -248,12 +248,9 @@ CaptureService::RoadEnd CaptureService::captureWithAutoDisable(const CapturePlan
         else
             end.failure = failure(ended.failure->errorDescription());
     }
-    // Only while the clip is not known to be back on its own version may the node it switched on
-    // be on where the clip is now; back there, the node was never on.
-    if (ended.haldMayBeOn) {
-        if (const auto left = switchHaldOff(bridge); left && !end.gradeChanged)
-            end.gradeChanged = haldLeftOn(*left);
-    }
+    // The bridge switched back what the program switched, on the clip that carries the capture's
+    // temporary version; where it could not, its failure says what to put right. A switch-off of
+    // the node found again by the playhead could act on another clip.
     return end;
 }
 

@@ -7,6 +7,9 @@
 #include "common/LutOutputPath.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QUuid>
@@ -49,6 +52,70 @@ std::optional<ResolveError> captureFailure(const ProgramRun& run) {
         return std::nullopt;
     return ResolveError::scriptError(
         QStringLiteral("The capture inside Resolve ended without saying whether it captured."));
+}
+
+// The switches for the program that undoes them, as the capture program said them.
+QString switchesJson(const QList<NodeSwitch>& switches) {
+    QJsonArray list;
+    for (const NodeSwitch& each : switches)
+        list.append(QJsonObject{{QStringLiteral("graph"), each.graph},
+                                {QStringLiteral("node"), each.node},
+                                {QStringLiteral("label"), each.label},
+                                {QStringLiteral("tools"), QJsonArray::fromStringList(each.tools)},
+                                {QStringLiteral("enabled"), each.enabled}});
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+// The most nodes a message names one by one.
+constexpr qsizetype kMostNamedNodes = 5;
+
+// "Clip L1 node 2, Clip L1 node 3 and 4 more" for the switches to (enabled) or from that state.
+QString placesOf(const QList<NodeSwitch>& switches, bool enabled) {
+    QStringList places;
+    for (const NodeSwitch& each : switches) {
+        const QString place = shortenedInMiddle(each.graph, kLongestShownVersionName) +
+                              QStringLiteral(" node ") + QString::number(each.node);
+        if (each.enabled == enabled && !places.contains(place))
+            places.append(place);
+    }
+    const qsizetype more = places.size() - kMostNamedNodes;
+    if (more <= 1)
+        return places.join(QStringLiteral(", "));
+    return places.first(kMostNamedNodes).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           QString::number(more) + QStringLiteral(" more");
+}
+
+// What the user checks of the nodes the capture may have switched.
+QString nodesToCheck(const QList<NodeSwitch>& switches) {
+    const QString hald = placesOf(switches, true);
+    const QString spatial = placesOf(switches, false);
+    QStringList checks;
+    if (!hald.isEmpty())
+        checks.append(QStringLiteral("that the HALD node (") + hald + QStringLiteral(") is off"));
+    if (!spatial.isEmpty())
+        checks.append(QStringLiteral("that the spatial effects it switched off (") + spatial +
+                      QStringLiteral(") are as they were before the capture"));
+    return QStringLiteral("check ") + checks.join(QStringLiteral(" and "));
+}
+
+// What the capture program said it switched, or may have: only what it said. Empty when it asked
+// for no switch.
+QString switchedIn(const ProgramAnswers& told, const QString& where) {
+    const QList<NodeSwitch>& switches = told.switches();
+    const bool hald = std::any_of(switches.begin(), switches.end(),
+                                  [](const NodeSwitch& each) { return each.enabled; });
+    const bool spatial = std::any_of(switches.begin(), switches.end(),
+                                     [](const NodeSwitch& each) { return !each.enabled; });
+    if (!hald && !spatial)
+        return {};
+    const QString what = hald && spatial ? QStringLiteral("the HALD node on and the spatial "
+                                                          "effects off")
+                         : hald          ? QStringLiteral("the HALD node on")
+                                         : QStringLiteral("the spatial effects off");
+    return QStringLiteral("The capture ") +
+           (told.haldSwitchedOn() ? QStringLiteral("switched ")
+                                  : QStringLiteral("may have switched ")) +
+           what + QLatin1Char(' ') + where;
 }
 
 } // namespace
@@ -202,18 +269,70 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
     if (!restore || told.restored())
         return outcome;
 
+    // Back on its own version, the program had undone its switches first.
+    const QList<NodeSwitch> toUndo = told.clipBack() ? QList<NodeSwitch>() : told.switches();
     const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
                                        .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                        .set(QStringLiteral("previousName"), restore->previous)
                                        .set(QStringLiteral("tempName"), restore->temporary)
                                        .set(QStringLiteral("versionType"), restore->type)
+                                       .set(QStringLiteral("switched"), switchesJson(toUndo))
                                        .render();
-    const ProgramRun restored = run(restoreProgram, resolveLibPath);
+    const auto putBack = [&] {
+        return runPythonScript(restoreProgram, resolveLibPath,
+                               m_limits.scriptTimeout +
+                                   static_cast<int>(toUndo.size()) * m_limits.perSwitchedNode);
+    };
+    ProgramRun restored = putBack();
+    // Once more when it failed before the clip was seen back: a passing fault, or a load that
+    // Resolve carried out after the program was stopped, must not leave the grade told as lost.
+    if (!restored.answers.clipBack() && (restored.failure || !said(restored, Kind::ok)))
+        restored = putBack();
     const std::optional<ResolveError> failed = failureOf(restored);
     const bool restoredAll =
         !failed && said(restored, Kind::ok) && restored.answers.outcome()->text.isEmpty();
     const bool keptAgain = !failed && said(restored, Kind::ok, QLatin1String("TEMPORARY_LEFT"));
+    const bool noClip = !failed && said(restored, Kind::ok, QLatin1String("NO_CLIP"));
     const bool backAgain = restored.answers.clipBack();
+    const QString temporary = QLatin1Char('"') +
+                              shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+                              QLatin1Char('"');
+    const QString previous = QLatin1Char('"') +
+                             shortenedInMiddle(restore->previous, kLongestShownVersionName) +
+                             QLatin1Char('"');
+    const QString clip = restore->clip.isEmpty()
+                             ? QStringLiteral("the clip")
+                             : QStringLiteral("the clip \"") +
+                                   shortenedInMiddle(restore->clip, kLongestShownVersionName) +
+                                   QLatin1Char('"');
+    if (noClip) {
+        // Back on its own version before, the clip carries the temporary version no more: the
+        // program's own deletion went through.
+        if (told.clipBack())
+            return outcome;
+        if (toUndo.isEmpty()) {
+            // Nothing was switched: wherever the clip is, it grades as before. Only a version
+            // that was made may be left somewhere.
+            if (told.temporaryMade())
+                outcome.temporaryVersionLeft =
+                    QStringLiteral("No clip of the timeline carries the temporary version ") +
+                    temporary + QStringLiteral(" that the capture made on ") + clip +
+                    QStringLiteral(": if a clip still does, load its version ") + previous +
+                    QStringLiteral(" and delete ") + temporary +
+                    QStringLiteral(" in Resolve's Color page.");
+            return outcome;
+        }
+        outcome.haldMayBeOn = true;
+        outcome.failure = ResolveError::cleanupFailed(
+            QStringLiteral("Before you render, find ") + clip +
+            QStringLiteral(" in Resolve's Color page, load its version ") + previous +
+            QStringLiteral(" and delete its version ") + temporary + QStringLiteral(", then ") +
+            nodesToCheck(toUndo) + QStringLiteral(". ") +
+            switchedIn(told, QStringLiteral("in that version,")) +
+            QStringLiteral(" but no clip of the timeline carries that version now, so the capture "
+                           "could not put it back."));
+        return outcome;
+    }
     // The node was only ever switched on in the temporary version: once the clip is known to be
     // on its own version again, it is not on where the clip is.
     outcome.haldMayBeOn = !told.clipBack() && !backAgain;
@@ -223,9 +342,6 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
     // list. Whether it does is known when a program saw it there after the clip was back and no
     // deletion was tried since.
     if (told.clipBack() || backAgain) {
-        const QString temporary = QLatin1Char('"') +
-                                  shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-                                  QLatin1Char('"');
         if (keptAgain || (told.temporaryKept() && !backAgain))
             outcome.temporaryVersionLeft =
                 QStringLiteral("Resolve did not delete the temporary version ") + temporary +
@@ -240,17 +356,20 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
                                "versions, delete it in Resolve's Color page.");
         return outcome;
     }
+    // What to do first; why, which may hold the scripting library's text, after it.
     const QString why = failed ? failed->errorDescription()
                                : QStringLiteral("the program that puts the clip back ended "
                                                 "without saying it did");
+    QString switches = switchedIn(told, QStringLiteral("there"));
+    if (!switches.isEmpty())
+        switches = QLatin1Char(' ') + switches + QLatin1Char('.');
     outcome.failure = ResolveError::cleanupFailed(
-        QStringLiteral("Resolve could not be put back as it was before the capture (") + why +
-        QStringLiteral("). Before you render, load the clip's version \"") +
-        shortenedInMiddle(restore->previous, kLongestShownVersionName) +
-        QStringLiteral("\" in Resolve's Color page and delete the version \"") +
-        shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-        QStringLiteral("\": the capture switched the HALD node on and the spatial "
-                       "effects off there."));
+        QStringLiteral("Before you render, load the version ") + previous + QStringLiteral(" of ") +
+        clip +
+        QStringLiteral(" in Resolve's Color page and delete its "
+                       "version ") +
+        temporary + QStringLiteral(".") + switches +
+        QStringLiteral(" Resolve could not be put back as it was before the capture: ") + why);
     return outcome;
 }
 

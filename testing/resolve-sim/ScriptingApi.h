@@ -128,6 +128,8 @@ private:
     QJsonValue getCurrentVideoItem(const Key&, Args&);
     QJsonValue getItemListInTrack(const Key&, Args&);
     QJsonValue getUniqueId(const Key&, Args&);
+    QJsonValue getTrackCount(const Key&, Args&);
+    QJsonValue getName(const Key&, Args&);
     QJsonValue timelineGetNodeGraph(const Key&, Args&);
     QJsonValue grabStill(const Key&, Args&);
     QJsonValue clipGetNodeGraph(const Key&, Args&);

@@ -915,6 +915,55 @@ TEST(CaptureServiceSim, AutoDisableWithManyFlaggedNodesHasTimeForEverySwitch) {
     EXPECT_EQ(run.clip(), clipBefore);
 }
 
+// The auto-disable program is killed right after Resolve switched the HALD node on, while the
+// colourist has moved the playhead to another clip on "Version 1" (every clip's first version):
+// the captured clip is put back (its own version, the HALD node off, the blur on, the temporary
+// version gone) and the other clip is left alone. The capture failed, and only that is told.
+TEST(CaptureServiceSim, AnAutoDisableProgramKilledAfterTheSwitchPutsBackTheCapturedClip) {
+    QJsonObject scene = simScene(kBlurScene);
+    QJsonObject project = scene["project"].toObject();
+    QJsonObject timeline = project["timeline"].toObject();
+    QJsonArray clips = timeline["clips"].toArray();
+    QJsonObject other = clips[0].toObject();
+    other["name"] = QStringLiteral("B001");
+    clips.append(other);
+    timeline["clips"] = clips;
+    project["timeline"] = timeline;
+    scene["project"] = project;
+    // The second switch is the HALD node's, after the blur's.
+    scene.insert(
+        "playheadMoves",
+        QJsonArray{QJsonObject{{"after", "NodeGraph.SetNodeEnabled"}, {"call", 2}, {"to", 1}}});
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(
+        folder.path(), "SetNodeEnabled", "args == (1, True)",
+        "    real()\n    os.kill(os.getpid(), signal.SIGKILL)\n", true);
+    SimCapture run(scene, 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const auto clipAt = [&](int index) {
+        const QJsonObject now = run.sim.state()["scene"].toObject()["project"].toObject();
+        return now["timeline"].toObject()["clips"].toArray()[index].toObject();
+    };
+    const QJsonObject capturedBefore = clipAt(0);
+    const QJsonObject otherBefore = clipAt(1);
+    run.captureWithAutoDisable();
+
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("misbehaved"))));
+    const CaptureState state = run.service.state();
+    EXPECT_EQ(state.kind(), CaptureState::Kind::error);
+    EXPECT_TRUE(state.message().contains(QStringLiteral("SIGKILL")))
+        << state.message().toStdString();
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Capture Failed"), state.message()}}));
+    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+    EXPECT_FALSE(run.service.lastCleanupFailed());
+    EXPECT_EQ(clipAt(0), capturedBefore);
+    EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
+    EXPECT_TRUE(run.nodeEnabled(1)) << "blur left off";
+    EXPECT_EQ(clipAt(1), otherBefore);
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
 // A custom export writes where and how it was asked, and leaves every stored setting as it was.
 TEST(CaptureServiceSim, CustomExportLeavesTheMainSettingsUnchanged) {
     SimCapture run(ResolveSimHarness::demoScenePath());
