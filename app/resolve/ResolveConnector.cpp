@@ -335,7 +335,7 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
     }
     // The node was only ever switched on in the temporary version: once the clip is known to be
     // on its own version again, it is not on where the clip is.
-    outcome.haldMayBeOn = !told.clipBack() && !backAgain;
+    outcome.haldMayBeOn = !told.clipBack() && !backAgain && !told.switches().isEmpty();
     if (restoredAll)
         return outcome;
     // Back on its own version, the clip grades as it did; only a version of ours may stay in its

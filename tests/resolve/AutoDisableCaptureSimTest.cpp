@@ -321,13 +321,21 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
     struct Case {
         const char* name;
         const char* scene;
-        const char* answer; // what LoadVersionByName("Version 1", …) does instead
-        const char* endsOn; // the version the clip is left on; empty: the temporary one
+        const char* answer;     // what LoadVersionByName("Version 1", …) does instead
+        const char* endsOn;     // the version the clip is left on; empty: the temporary one
+        const char* after = ""; // runs after each call
+        // What the message says of the switches: only what the capture program said it did.
+        const char* switched =
+            " The capture switched the HALD node on and the spatial effects off there.";
     };
     const Case cases[] = {
         {"refused", kScene, "return False", ""},
         {"answered but not done", kScene, "return True", ""},
         {"another version loaded", twoVersions, "return method(\"Other\", args[1])", "Other"},
+        {"refused, the capture killed before it switched anything", kScene, "return False", "",
+         "if name == \"LoadVersionByName\" and args[0].startswith(\"__tmp_vantis_\"):\n"
+         "    os.kill(os.getpid(), signal.SIGKILL)\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,7 +346,7 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
             root.path(), bridge.lib(), "",
             QByteArray("if name == \"LoadVersionByName\" and args[0] == \"Version 1\":\n    ") +
                 c.answer + "\n",
-            "");
+            c.after);
         PlugInThread plugin(bridge.requestPath(), true);
         const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
             QStringLiteral("x"), bridge.requestPath(), refusing);
@@ -347,7 +355,7 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
         ASSERT_TRUE(ended.failure);
         EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
         EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
-        EXPECT_TRUE(ended.haldMayBeOn);
+        EXPECT_EQ(ended.haldMayBeOn, *c.switched != '\0');
         const QString temporary = temporaryVersion(bridge);
         EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
         // The message asks to delete it: it is still there to delete.
@@ -358,11 +366,9 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
         EXPECT_EQ(ended.failure->errorDescription(),
                   QStringLiteral("Before you render, load the version \"Version 1\" of the clip "
                                  "\"Clip\" in Resolve's Color page and delete its version \"") +
-                      temporary +
-                      QStringLiteral("\". The capture switched the HALD node on and the spatial "
-                                     "effects off there. Resolve could not be put back as it was "
-                                     "before the capture: Resolve did not go back to the version "
-                                     "Version 1"));
+                      temporary + QStringLiteral("\".") + QString::fromUtf8(c.switched) +
+                      QStringLiteral(" Resolve could not be put back as it was before the "
+                                     "capture: Resolve did not go back to the version Version 1"));
     }
 }
 
@@ -528,6 +534,57 @@ TEST(AutoDisableCaptureSim, APutBackThatFailsOnceIsMadeAgain) {
     }
 }
 
+// The capture program is stopped before the clip ever loaded the temporary version, with the
+// playhead moved to another clip: before Resolve made that version, or after (the clip on its own
+// version, the temporary one in its list). Killed, or asked to stop. Nothing was switched and the
+// clip is on its own version: what was made is deleted from the clip that carries it, and only
+// the stop is told.
+TEST(AutoDisableCaptureSim, AStopBeforeTheTemporaryVersionIsLoadedLeavesOnlyTheStopToTell) {
+    struct Case {
+        const char* name;
+        QByteArray before; // runs before each call
+    };
+    const QByteArray atTemporaryLoad =
+        "if name == \"LoadVersionByName\" and args[0].startswith(\"__tmp_vantis_\"):\n";
+    const Case cases[] = {
+        {"killed before the version is made",
+         "if name == \"AddVersion\":\n    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"asked to stop before the version is made",
+         "if name == \"AddVersion\":\n    os.kill(os.getpid(), signal.SIGTERM)\n"
+         "    time.sleep(60)\n"},
+        {"killed after the version is made",
+         atTemporaryLoad + "    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"asked to stop after the version is made",
+         atTemporaryLoad + "    os.kill(os.getpid(), signal.SIGTERM)\n    time.sleep(60)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString scene = QString::fromUtf8(kTwoClips);
+        scene.insert(1,
+                     QStringLiteral(R"("playheadMoves": [{"after": "TimelineItem.GetCurrentVersion",
+            "to": 1}], )"));
+        SimBridge bridge(scene.toUtf8().constData());
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+        const QJsonObject otherBefore = bridge.clip(1);
+        QTemporaryDir root;
+        const QString library = test::writeInterceptingLibrary(root.path(), bridge.lib(),
+                                                               "import time\n", c.before, "");
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), library);
+
+        ASSERT_TRUE(ended.failure);
+        EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
+            << ended.failure->errorDescription().toStdString();
+        EXPECT_FALSE(ended.haldMayBeOn);
+        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
+            << ended.temporaryVersionLeft.toStdString();
+        EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(), QStringLiteral("Version 1"));
+        EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+        EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
+        EXPECT_EQ(bridge.clip(1), otherBefore);
+    }
+}
+
 // No clip of the timeline carries the temporary version any more (here Resolve leaves it out of
 // every version list, as for a clip moved to another timeline): the put-back cannot be sure where
 // the capture's changes are. Once the capture switched nodes, that is a grade not restored, naming
@@ -565,18 +622,19 @@ TEST(AutoDisableCaptureSim, WithNoClipCarryingTheTemporaryVersionOnlyWhatIsKnown
         EXPECT_EQ(ended.haldMayBeOn, c.switched);
         if (c.switched) {
             EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
-            EXPECT_EQ(ended.failure->errorDescription(),
-                      QStringLiteral("Before you render, find the clip \"A001\" in Resolve's Color "
-                                     "page, load its version \"Version 1\" and delete its version "
-                                     "\"") +
-                          temporary +
-                          QStringLiteral("\", then check that the HALD node (Clip L1 node 1) is "
-                                         "off and that the spatial effects it switched off (Clip "
-                                         "L1 node 2) are as they were before the capture. The "
-                                         "capture may have switched the HALD node on and the spatial "
-                                         "effects off in that version, but no clip of the timeline "
-                                         "carries that version now, so the capture could not put "
-                                         "it back."));
+            EXPECT_EQ(
+                ended.failure->errorDescription(),
+                QStringLiteral("Before you render, find the clip \"A001\" in Resolve's Color "
+                               "page, load its version \"Version 1\" and delete its version "
+                               "\"") +
+                    temporary +
+                    QStringLiteral("\", then check that the HALD node (Clip L1 node 1) is "
+                                   "off and that the spatial effects it switched off (Clip "
+                                   "L1 node 2) are as they were before the capture. The "
+                                   "capture may have switched the HALD node on and the spatial "
+                                   "effects off in that version, but no clip of the timeline "
+                                   "carries that version now, so the capture could not put "
+                                   "it back."));
             continue;
         }
         EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
