@@ -34,8 +34,10 @@ struct CapturePlan;
 // file came late); without one the capture fails with the plug-in's or the bridge's reason. A
 // response left from an earlier capture is removed before a new request goes out. Every way out
 // leaves the HALD node off and no request behind: whatever ended a program that may have switched
-// the node on, the switch-off follows; a clean-up that failed is tried once more, and one that
-// still fails ends the capture in an error that says what to put right, shown in a notification
+// the node on, the switch-off follows (on the auto-disable road, the put-back of the clip that
+// carries the capture's temporary version, wherever the playhead is); a clean-up that failed is
+// tried once more, and one that still fails ends the capture in an error that says what to put
+// right, shown in a notification
 // and an alert (a LUT written before it still moves the version number on).
 class CaptureService : public QObject {
     Q_OBJECT

@@ -72,8 +72,13 @@ def main():
     items = timeline.GetItemListInTrack("video", 1)
     check("GetItemListInTrack('video', 1) length", len(items), len(timeline_scene["clips"]))
     check("GetItemListInTrack('video', 2)", timeline.GetItemListInTrack("video", 2), [])
+    check("GetTrackCount('video')", timeline.GetTrackCount("video"), 1)
+    check("GetTrackCount('audio')", timeline.GetTrackCount("audio"), 0)
     clip = timeline.GetCurrentVideoItem()
     check("GetCurrentVideoItem() is item %d" % current, clip, items[current])
+    check("GetName()", clip.GetName(), timeline_scene["clips"][current]["name"])
+    check("GetUniqueId() differs between clips",
+          clip.GetUniqueId() == items[1 - current].GetUniqueId(), False)
     check("hasattr(timeline, 'GetNodeGraph')", hasattr(timeline, "GetNodeGraph"), True)
     timeline_graph = timeline.GetNodeGraph()
     check("timeline GetNumNodes()", timeline_graph.GetNumNodes(), len(timeline_scene["graph"]))

@@ -405,12 +405,13 @@ const char* const kGroupHald = R"({"version": "20.2.0", "project": {
                                  {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})";
 
 // `scene` with the playhead moved to clip `to` (-1: none) once the second node switch, the HALD
-// node's, was answered.
-QByteArray movingPlayhead(const char* scene, int to) {
+// node's, was answered, and the `extra` keys.
+QByteArray movingPlayhead(const char* scene, int to, const QString& extra = {}) {
     QString moved = QString::fromUtf8(scene);
     moved.insert(1, QStringLiteral(R"("playheadMoves": [{"after": "NodeGraph.SetNodeEnabled",
         "call": 2, "to": %1}], )")
-                        .arg(to < 0 ? QStringLiteral("null") : QString::number(to)));
+                            .arg(to < 0 ? QStringLiteral("null") : QString::number(to)) +
+                        extra);
     return moved.toUtf8();
 }
 
@@ -445,6 +446,10 @@ TEST(AutoDisableCaptureSim, TheClipPutBackIsTheOneCarryingTheTemporaryVersion) {
     const Case cases[] = {
         {"playhead on another clip on Version 1", movingPlayhead(kTwoClips, 1), 1, ownNodes},
         {"playhead on no clip", movingPlayhead(kTwoClips, -1), -1, ownNodes},
+        {"a Resolve that neither counts tracks nor names clips",
+         movingPlayhead(kTwoClips, 1,
+                        R"("missing": ["Timeline.GetTrackCount", "TimelineItem.GetName"], )"),
+         1, ownNodes},
         {"the HALD node in the group's graph",
          movingPlayhead(kGroupHald, 1),
          1,
