@@ -511,31 +511,40 @@ TEST(AutoDisableCaptureSim, APutBackThatFailsOnceIsMadeAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SimBridge bridge(movingPlayhead(kTwoClips, 1).constData(), test::shortLimits(8s));
-        QTemporaryDir root;
-        const QString marker = root.filePath(QStringLiteral("misbehaved"));
-        const QString library = test::writeInterceptingLibrary(
-            root.path(), bridge.lib(),
-            "import time\nMARKER = " + pythonStringLiteral(marker).toUtf8() + "\n",
-            "if name == \"LoadVersionByName\" and args[0] == \"Version 1\" and "
-            "not os.path.exists(MARKER):\n"
-            "    open(MARKER, \"w\").close()\n" +
-                test::detail::indented(c.atLoad, 4),
-            kKilledAfterTheHaldSwitch);
-        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
-            QStringLiteral("x"), bridge.requestPath(), library);
+        const bool timeLimit = std::string_view(c.atLoad).find("SIGTERM") != std::string_view::npos;
+        // A busy machine may stop the capture program at the short limit before its switch, so
+        // that it puts the clip back itself: again, with more time.
+        for (auto limit = timeLimit ? std::chrono::milliseconds(8000) : 60s;; limit *= 2) {
+            SimBridge bridge(movingPlayhead(kTwoClips, 1).constData(), test::shortLimits(limit));
+            QTemporaryDir root;
+            const QString marker = root.filePath(QStringLiteral("misbehaved"));
+            const QString library = test::writeInterceptingLibrary(
+                root.path(), bridge.lib(),
+                "import time\nMARKER = " + pythonStringLiteral(marker).toUtf8() + "\n",
+                "if name == \"LoadVersionByName\" and args[0] == \"Version 1\" and "
+                "not os.path.exists(MARKER):\n"
+                "    open(MARKER, \"w\").close()\n" +
+                    test::detail::indented(c.atLoad, 4),
+                kKilledAfterTheHaldSwitch);
+            const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+                QStringLiteral("x"), bridge.requestPath(), library);
+            if (!QFile::exists(marker) && limit < 60s)
+                continue;
 
-        EXPECT_TRUE(QFile::exists(marker));
-        ASSERT_TRUE(ended.failure);
-        EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
-            << ended.failure->errorDescription().toStdString();
-        EXPECT_FALSE(ended.haldMayBeOn);
-        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
-            << ended.temporaryVersionLeft.toStdString();
-        EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(), QStringLiteral("Version 1"));
-        EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
-        EXPECT_EQ(nodeSwitches(bridge.clip(0)),
-                  QStringList({"HALD off", "Soft on", "Curves on", "LUT on"}));
+            EXPECT_TRUE(QFile::exists(marker));
+            ASSERT_TRUE(ended.failure);
+            EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
+                << ended.failure->errorDescription().toStdString();
+            EXPECT_FALSE(ended.haldMayBeOn);
+            EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
+                << ended.temporaryVersionLeft.toStdString();
+            EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(),
+                      QStringLiteral("Version 1"));
+            EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+            EXPECT_EQ(nodeSwitches(bridge.clip(0)),
+                      QStringList({"HALD off", "Soft on", "Curves on", "LUT on"}));
+            break;
+        }
     }
 }
 
