@@ -299,10 +299,8 @@ AutoDisableOutcome ResolveConnector::captureWithAutoDisable(const QString& reque
         switches = QLatin1Char(' ') + switches + QLatin1Char('.');
     outcome.failure = ResolveError::cleanupFailed(
         QStringLiteral("Before you render, load the version ") + previous + QStringLiteral(" of ") +
-        clip +
-        QStringLiteral(" in Resolve's Color page and delete its "
-                       "version ") +
-        temporary + QStringLiteral(".") + switches +
+        clip + QStringLiteral(" in Resolve's Color page and delete its version ") + temporary +
+        QLatin1Char('.') + switches +
         QStringLiteral(" Resolve could not be put back as it was before the capture: ") + why);
     return outcome;
 }
