@@ -43,8 +43,9 @@ struct EnableFailure : ResolveError {
 // How an auto-disable capture ended inside Resolve.
 struct AutoDisableOutcome {
     // Why it did not capture: the program's own error, how it ended (killed, crashed, its time
-    // limit, no outcome), or a clip left off its own version (Kind::cleanupFailed, saying what
-    // to put right). None when the program said it captured.
+    // limit, no outcome), or a clip left off its own version, or not found again after the
+    // capture switched its nodes (Kind::cleanupFailed, saying what to put right). None when the
+    // program said it captured.
     std::optional<ResolveError> failure;
     // When the clip grades as it did but the temporary version was kept, or may have been (a
     // program stopped after the clip was back, a clip no longer found that was never switched):
