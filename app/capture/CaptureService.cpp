@@ -261,26 +261,10 @@ CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& br
         else
             end.failure = failure(ended.failure->errorDescription());
     }
-    // Only while the clip is not known to be back on its own version may the node it switched on
-    // be on where the clip is now; back there, the node was never on.
-    if (ended.haldMayBeOn) {
-        if (const auto left = switchHaldOff(bridge); left && !end.gradeChanged)
-            end.gradeChanged = haldLeftOn(*left);
-    }
+    // The bridge switched back what the program switched, on the clip that carries the capture's
+    // temporary version; where it could not, its failure says what to put right. A switch-off of
+    // the node found again by the playhead could act on another clip.
     return end;
-}
-
-std::optional<ResolveError> CaptureService::switchHaldOff(const Bridge& bridge) {
-    const auto attempt = [&] {
-        return runOffThread([&] {
-            return m_connector.disableNode(bridge.haldLabel, bridge.libPath, bridge.graphType);
-        });
-    };
-    // Once more when the program failed or was killed: the node must not stay on for a passing
-    // fault.
-    if (attempt())
-        return attempt();
-    return std::nullopt;
 }
 
 std::optional<ResolveError>

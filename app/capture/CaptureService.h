@@ -35,8 +35,10 @@ struct CapturePlan;
 // file came late); without one the capture fails with the plug-in's or the bridge's reason. A
 // response left from an earlier capture is removed before a new request goes out. Every way out
 // leaves the HALD node off and no request behind: whatever ended a program that may have switched
-// the node on, the switch-off follows; a clean-up that failed is tried once more, and one that
-// still fails ends the capture in an error that says what to put right, shown in a notification
+// the node on, the switch-off follows (on the auto-disable road, the put-back of the clip that
+// carries the capture's temporary version, wherever the playhead is); a clean-up that failed is
+// tried once more, and one that still fails ends the capture in an error that says what to put
+// right, shown in a notification
 // and an alert (a LUT written before it still moves the version number on).
 class CaptureService : public QObject {
     Q_OBJECT
@@ -134,8 +136,6 @@ private:
     // when it may still be on. Without a place said, nothing is switched: it is a failure.
     std::optional<ResolveError> switchOffWhereSwitchedOn(const std::optional<ClipPlace>& place,
                                                          const Bridge& bridge);
-    // The failure when the node is still on after a second attempt.
-    std::optional<ResolveError> switchHaldOff(const Bridge& bridge);
     // The alerts, or "Cancel" without asking once cancelAlerts() was called.
     bool askOverwrite(const QString& filename);
     PreflightAnswer askPreflight(const QList<PreflightWarning>& warnings);

@@ -37,7 +37,27 @@ std::optional<VersionRestore> restoreOf(const QString& json) {
     const QJsonValue type = object.value(QLatin1String("type"));
     if (!previous.isString() || !temporary.isString() || !type.isDouble())
         return std::nullopt;
-    return VersionRestore{previous.toString(), temporary.toString(), type.toInt()};
+    return VersionRestore{previous.toString(), temporary.toString(), type.toInt(),
+                          object.value(QLatin1String("clip")).toString()};
+}
+
+std::optional<NodeSwitch> switchOf(const QString& json) {
+    const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QJsonValue graph = object.value(QLatin1String("graph"));
+    const QJsonValue node = object.value(QLatin1String("node"));
+    const QJsonValue label = object.value(QLatin1String("label"));
+    const QJsonValue tools = object.value(QLatin1String("tools"));
+    const QJsonValue enabled = object.value(QLatin1String("enabled"));
+    if (!graph.isString() || !node.isDouble() || !label.isString() || !tools.isArray() ||
+        !enabled.isBool())
+        return std::nullopt;
+    NodeSwitch read{graph.toString(), node.toInt(), label.toString(), {}, enabled.toBool()};
+    for (const QJsonValue& tool : tools.toArray()) {
+        if (!tool.isString())
+            return std::nullopt;
+        read.tools.append(tool.toString());
+    }
+    return read;
 }
 
 std::optional<QString> textOf(const QJsonObject& object, QLatin1String key) {
@@ -137,6 +157,13 @@ void ProgramAnswers::said(const QString& line) {
         m_switchedOff = true;
     } else if (line.startsWith(QLatin1String("SKIPPED:"))) {
         m_skipped = line.mid(8);
+    } else if (line.startsWith(QLatin1String("SWITCH:"))) {
+        if (auto switched = switchOf(line.mid(7)))
+            m_switches.append(std::move(*switched));
+    } else if (line == QLatin1String("MADE")) {
+        m_temporaryMade = true;
+    } else if (line == QLatin1String("HALD_ON")) {
+        m_haldSwitchedOn = true;
     } else if (line == QLatin1String("BACK")) {
         m_clipBack = true;
     } else if (line == QLatin1String("RESTORED:TEMPORARY_LEFT")) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zv {
@@ -26,6 +28,19 @@ struct VersionRestore {
     QString previous;
     QString temporary;
     int type = 0;
+    QString clip; // the clip's name; empty when Resolve did not tell it
+};
+
+// A node switch an auto-disable capture asked for, as it said before asking: where the node is
+// (its graph's name, such as "Clip L1", and its number), what it held, and the state asked for.
+struct NodeSwitch {
+    QString graph;
+    int node = 0;
+    QString label;
+    QStringList tools;
+    bool enabled = false;
+
+    bool operator==(const NodeSwitch&) const = default;
 };
 
 // Where a clip is, as a program said it ("PLACE:{json}", clip_place.py.in), and, for the node a
@@ -63,7 +78,12 @@ struct ClipPlace {
 //   "exception"  the exception that ended the program, as Python tells it (start_up.py.in)
 //   "said"       a line the program said with say():
 //     an outcome (ProgramOutcome; the last one said counts),
-//     "RESTORE:{json}"  what puts the clip back ({"version", "temporary", "type"}),
+//     "RESTORE:{json}"  what puts the clip back ({"version", "temporary", "type"}, and the
+//                       clip's name as "clip", or null),
+//     "MADE"            the temporary version exists,
+//     "SWITCH:{json}"   a node switch about to be asked for ({"graph", "node", "label", "tools",
+//                       "enabled"}),
+//     "HALD_ON"         the HALD node was switched on, after every spatial node was switched off,
 //     "BACK"            the clip is seen back on its own version,
 //     "RESTORED"        back, and the temporary version is gone,
 //     "RESTORED:TEMPORARY_LEFT"  back, but Resolve kept the temporary version,
@@ -89,6 +109,12 @@ public:
     const std::optional<QString>& exception() const { return m_exception; }
 
     const std::optional<VersionRestore>& restore() const { return m_restore; }
+    // The temporary version was made ("MADE").
+    bool temporaryMade() const { return m_temporaryMade; }
+    // The node switches asked for, in order; one said but not asked for may be among them.
+    const QList<NodeSwitch>& switches() const { return m_switches; }
+    // The spatial nodes were switched off and the HALD node on ("HALD_ON").
+    bool haldSwitchedOn() const { return m_haldSwitchedOn; }
     // The clip is back on its own version ("BACK", "RESTORED" or "RESTORED:TEMPORARY_LEFT").
     bool clipBack() const { return m_clipBack; }
     // Back, and the temporary version deleted ("RESTORED").
@@ -110,6 +136,9 @@ private:
     Library m_library = Library::unknown;
     std::optional<QString> m_exception;
     std::optional<VersionRestore> m_restore;
+    bool m_temporaryMade = false;
+    QList<NodeSwitch> m_switches;
+    bool m_haldSwitchedOn = false;
     bool m_clipBack = false;
     bool m_restored = false;
     bool m_temporaryKept = false;

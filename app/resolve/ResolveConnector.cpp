@@ -2,6 +2,7 @@
 
 #include "app/platform/ShortenedText.h"
 #include "app/resolve/JsonStringText.h"
+#include "app/resolve/NodeSwitchText.h"
 #include "app/resolve/ProgramTemplate.h"
 #include "app/resolve/ScriptRunner.h"
 #include "common/LutOutputPath.h"
@@ -246,30 +247,79 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
     if (!restore || told.restored())
         return outcome;
 
+    // Back on its own version, the program had undone its switches first.
+    const QList<NodeSwitch> toUndo = told.clipBack() ? QList<NodeSwitch>() : told.switches();
     const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
                                        .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                        .set(QStringLiteral("previousName"), restore->previous)
                                        .set(QStringLiteral("tempName"), restore->temporary)
                                        .set(QStringLiteral("versionType"), restore->type)
+                                       .set(QStringLiteral("switched"), nodeSwitchesJson(toUndo))
                                        .render();
-    const ProgramRun restored = run(restoreProgram, resolveLibPath);
+    const auto putBack = [&] {
+        return runPythonScript(restoreProgram, resolveLibPath,
+                               m_limits.scriptTimeout +
+                                   static_cast<int>(toUndo.size()) * m_limits.perSwitchedNode);
+    };
+    ProgramRun restored = putBack();
+    // Once more when it failed before the clip was seen back: a passing fault, or a load that
+    // Resolve carried out after the program was stopped, must not leave the grade told as lost.
+    if (!restored.answers.clipBack() && (restored.failure || !said(restored, Kind::ok)))
+        restored = putBack();
     const std::optional<ResolveError> failed = failureOf(restored);
     const bool restoredAll =
         !failed && said(restored, Kind::ok) && restored.answers.outcome()->text.isEmpty();
     const bool keptAgain = !failed && said(restored, Kind::ok, QLatin1String("TEMPORARY_LEFT"));
+    const bool noClip = !failed && said(restored, Kind::ok, QLatin1String("NO_CLIP"));
     const bool backAgain = restored.answers.clipBack();
+    const QString temporary = QLatin1Char('"') +
+                              shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+                              QLatin1Char('"');
+    const QString previous = QLatin1Char('"') +
+                             shortenedInMiddle(restore->previous, kLongestShownVersionName) +
+                             QLatin1Char('"');
+    const QString clip = restore->clip.isEmpty()
+                             ? QStringLiteral("the clip")
+                             : QStringLiteral("the clip \"") +
+                                   shortenedInMiddle(restore->clip, kLongestShownVersionName) +
+                                   QLatin1Char('"');
+    if (noClip) {
+        // Back on its own version before, the clip carries the temporary version no more: the
+        // program's own deletion went through.
+        if (told.clipBack())
+            return outcome;
+        if (toUndo.isEmpty()) {
+            // Nothing was switched: wherever the clip is, it grades as before. Only a version
+            // that was made may be left somewhere.
+            if (told.temporaryMade())
+                outcome.temporaryVersionLeft =
+                    QStringLiteral("No clip of the timeline carries the temporary version ") +
+                    temporary + QStringLiteral(" that the capture made on ") + clip +
+                    QStringLiteral(": if a clip still does, load its version ") + previous +
+                    QStringLiteral(" and delete ") + temporary +
+                    QStringLiteral(" in Resolve's Color page.");
+            return outcome;
+        }
+        outcome.haldMayBeOn = true;
+        outcome.failure = ResolveError::cleanupFailed(
+            QStringLiteral("Before you render, find ") + clip +
+            QStringLiteral(" in Resolve's Color page, load its version ") + previous +
+            QStringLiteral(" and delete its version ") + temporary + QStringLiteral(", then ") +
+            nodesToCheck(toUndo) + QStringLiteral(". ") +
+            switchedIn(told, QStringLiteral("in that version,")) +
+            QStringLiteral(" but no clip of the timeline carries that version now, so the capture "
+                           "could not put it back."));
+        return outcome;
+    }
     // The node was only ever switched on in the temporary version: once the clip is known to be
     // on its own version again, it is not on where the clip is.
-    outcome.haldMayBeOn = !told.clipBack() && !backAgain;
+    outcome.haldMayBeOn = !told.clipBack() && !backAgain && !told.switches().isEmpty();
     if (restoredAll)
         return outcome;
     // Back on its own version, the clip grades as it did; only a version of ours may stay in its
     // list. Whether it does is known when a program saw it there after the clip was back and no
     // deletion was tried since.
     if (told.clipBack() || backAgain) {
-        const QString temporary = QLatin1Char('"') +
-                                  shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-                                  QLatin1Char('"');
         if (keptAgain || (told.temporaryKept() && !backAgain))
             outcome.temporaryVersionLeft =
                 QStringLiteral("Resolve did not delete the temporary version ") + temporary +
@@ -284,17 +334,18 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
                                "versions, delete it in Resolve's Color page.");
         return outcome;
     }
+    // What to do first; why, which may hold the scripting library's text, after it.
     const QString why = failed ? failed->errorDescription()
                                : QStringLiteral("the program that puts the clip back ended "
                                                 "without saying it did");
+    QString switches = switchedIn(told, QStringLiteral("there"));
+    if (!switches.isEmpty())
+        switches = QLatin1Char(' ') + switches + QLatin1Char('.');
     outcome.failure = ResolveError::cleanupFailed(
-        QStringLiteral("Resolve could not be put back as it was before the capture (") + why +
-        QStringLiteral("). Before you render, load the clip's version \"") +
-        shortenedInMiddle(restore->previous, kLongestShownVersionName) +
-        QStringLiteral("\" in Resolve's Color page and delete the version \"") +
-        shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-        QStringLiteral("\": the capture switched the HALD node on and the spatial "
-                       "effects off there."));
+        QStringLiteral("Before you render, load the version ") + previous + QStringLiteral(" of ") +
+        clip + QStringLiteral(" in Resolve's Color page and delete its version ") + temporary +
+        QLatin1Char('.') + switches +
+        QStringLiteral(" Resolve could not be put back as it was before the capture: ") + why);
     return outcome;
 }
 

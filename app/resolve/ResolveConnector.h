@@ -54,16 +54,17 @@ struct HaldCapture {
 // How an auto-disable capture ended inside Resolve.
 struct AutoDisableOutcome {
     // Why it did not capture: the program's own error, how it ended (killed, crashed, its time
-    // limit, no outcome), or a clip left off its own version (Kind::cleanupFailed, saying what
-    // to put right). None when the program said it captured.
+    // limit, no outcome), or a clip left off its own version, or not found again after the
+    // capture switched its nodes (Kind::cleanupFailed, saying what to put right). None when the
+    // program said it captured.
     std::optional<ResolveError> failure;
-    // When the clip is back on its own version but the temporary version was kept, or may have
-    // been (a program stopped after the clip was back): which one to delete, in the user's words.
-    // Empty otherwise.
+    // When the clip grades as it did but the temporary version was kept, or may have been (a
+    // program stopped after the clip was back, a clip no longer found that was never switched):
+    // which one to delete, in the user's words. Empty otherwise.
     QString temporaryVersionLeft;
-    // The program changed the grade and neither it nor the program that puts the clip back saw
-    // the clip on its own version again: the HALD node, switched on in the temporary version, may
-    // be on where the clip is now.
+    // The program may have changed the grade and neither it nor the program that puts the clip
+    // back saw the clip on its own version again: the HALD node, switched on in the temporary
+    // version, may be on where the clip is now. A failure then says what to put right.
     bool haldMayBeOn = false;
     // The clip the program captured, as it said before it changed anything.
     std::optional<ClipPlace> place;
@@ -141,7 +142,9 @@ public:
     // Runs a whole capture inside Resolve on a temporary grade version with the flagged nodes
     // switched off: writes requestText at requestPath, waits for the plug-in to consume it and
     // puts the clip back on its previous version, whatever happened; when the program could not,
-    // or did not say it did, a second program puts it back. requestPath is the one the request
+    // or did not say it did, a second program (made again once should it fail) finds the clip by
+    // the temporary version, which only this capture made, wherever the playhead is, undoes the
+    // switches there and puts it back. requestPath is the one the request
     // files of every other capture use (the caller's trigger-file manager knows it), so the
     // plug-in reads it. switchedNodes: how many nodes it switches off and on again, which its
     // time limit allows for. Refuses, changing nothing, when `scanned` names a clip that is not

@@ -103,6 +103,7 @@ const std::vector<ScriptingApi::Method>& ScriptingApi::methods() {
         {Type::Project, "RefreshLUTList", 0, 0, false, &S::refreshLutList},
         {Type::Timeline, "GetCurrentVideoItem", 0, 0, none, &S::getCurrentVideoItem},
         {Type::Timeline, "GetItemListInTrack", 2, 2, none, &S::getItemListInTrack},
+        {Type::Timeline, "GetTrackCount", 1, 1, none, &S::getTrackCount},
         {Type::Timeline, "GetNodeGraph", 0, 0, none, &S::timelineGetNodeGraph},
         {Type::Timeline, "GrabStill", 0, 0, none, &S::grabStill},
         {Type::Timeline, "GetName", 0, 0, none, &S::timelineGetName},
@@ -519,6 +520,13 @@ QJsonValue ScriptingApi::getItemListInTrack(const Key&, Args& args) {
         for (int i = 0; i < static_cast<int>(timeline().clips.size()); ++i)
             items.append(ref(Key{Type::TimelineItem, i}));
     return items;
+}
+
+// The scene's clips are video track 1; there are no other tracks.
+QJsonValue ScriptingApi::getTrackCount(const Key&, Args& args) {
+    const QString trackType = args.text(0);
+    timeline();
+    return trackType == QLatin1String("video") ? 1 : 0;
 }
 
 QJsonValue ScriptingApi::timelineGetNodeGraph(const Key&, Args&) {

@@ -135,6 +135,7 @@ private:
     QJsonValue getUniqueId(const Key&, Args&);
     QJsonValue clipGetName(const Key&, Args&);
     QJsonValue timelineGetName(const Key&, Args&);
+    QJsonValue getTrackCount(const Key&, Args&);
     QJsonValue timelineGetNodeGraph(const Key&, Args&);
     QJsonValue grabStill(const Key&, Args&);
     QJsonValue clipGetNodeGraph(const Key&, Args&);

@@ -939,6 +939,103 @@ TEST(CaptureServiceSim, AutoDisableWithManyFlaggedNodesHasTimeForEverySwitch) {
     EXPECT_EQ(run.clip(), clipBefore);
 }
 
+// kBlurScene's clip A001 and a copy of it, B001, both on "Version 1" (every clip's first
+// version), the playhead moving to B001 once the HALD node was switched on (the second switch,
+// after the blur's).
+QJsonObject twoClipsMovingPlayhead() {
+    QJsonObject scene = simScene(kBlurScene);
+    QJsonObject project = scene["project"].toObject();
+    QJsonObject timeline = project["timeline"].toObject();
+    QJsonArray clips = timeline["clips"].toArray();
+    QJsonObject other = clips[0].toObject();
+    other["name"] = QStringLiteral("B001");
+    clips.append(other);
+    timeline["clips"] = clips;
+    project["timeline"] = timeline;
+    scene["project"] = project;
+    scene.insert(
+        "playheadMoves",
+        QJsonArray{QJsonObject{{"after", "NodeGraph.SetNodeEnabled"}, {"call", 2}, {"to", 1}}});
+    return scene;
+}
+
+// Clip `index` as the stand-in holds it now.
+QJsonObject clipOf(const ResolveSimHarness& sim, int index) {
+    const QJsonObject project = sim.state()["scene"].toObject()["project"].toObject();
+    return project["timeline"].toObject()["clips"].toArray()[index].toObject();
+}
+
+// The auto-disable program is killed right after Resolve switched the HALD node on, while the
+// colourist has moved the playhead to another clip on "Version 1" (every clip's first version):
+// the captured clip is put back (its own version, the HALD node off, the blur on, the temporary
+// version gone) and the other clip is left alone. The capture failed, and only that is told.
+TEST(CaptureServiceSim, AnAutoDisableProgramKilledAfterTheSwitchPutsBackTheCapturedClip) {
+    const QJsonObject scene = twoClipsMovingPlayhead();
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(
+        folder.path(), "SetNodeEnabled", "args == (1, True)",
+        "    real()\n    os.kill(os.getpid(), signal.SIGKILL)\n", true);
+    SimCapture run(scene, 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const auto clipAt = [&](int index) {
+        return clipOf(run.sim, index);
+    };
+    const QJsonObject capturedBefore = clipAt(0);
+    const QJsonObject otherBefore = clipAt(1);
+    run.captureWithAutoDisable();
+
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("misbehaved"))));
+    const CaptureState state = run.service.state();
+    EXPECT_EQ(state.kind(), CaptureState::Kind::error);
+    EXPECT_TRUE(state.message().contains(QStringLiteral("SIGKILL")))
+        << state.message().toStdString();
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Capture Failed"), state.message()}}));
+    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+    EXPECT_FALSE(run.service.lastCleanupFailed());
+    EXPECT_EQ(clipAt(0), capturedBefore);
+    EXPECT_FALSE(run.nodeEnabled(0)) << "HALD node left on";
+    EXPECT_TRUE(run.nodeEnabled(1)) << "blur left off";
+    EXPECT_EQ(clipAt(1), otherBefore);
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
+// Resolve refuses to take the captured clip back to its own version, in the program's clean-up
+// and in both put-backs, while the playhead is on another clip: the grade is told as not restored
+// (state, notification, alert), naming the clip and the version to load, and no node of the clip
+// under the playhead is switched.
+TEST(CaptureServiceSim, AnAutoDisableCaptureThatCannotPutItsClipBackNamesItWhateverThePlayhead) {
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(
+        folder.path(), "LoadVersionByName", "args[0] == 'Version 1'", "    return False\n");
+    SimCapture run(twoClipsMovingPlayhead(), 60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QJsonObject otherBefore = clipOf(run.sim, 1);
+    run.captureWithAutoDisable();
+
+    const QJsonObject captured = clipOf(run.sim, 0);
+    const QString temporary = captured["currentVersion"].toString();
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
+    const QString told =
+        QStringLiteral("Before you render, load the version \"Version 1\" of the clip \"A001\" in "
+                       "Resolve's Color page and delete its version \"") +
+        temporary +
+        QStringLiteral("\". The capture switched the HALD node on and the spatial effects off "
+                       "there. Resolve could not be put back as it was before the capture: Resolve "
+                       "did not go back to the version Version 1");
+    EXPECT_EQ(run.service.state(), CaptureState::error(told));
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+    EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({told}));
+    EXPECT_TRUE(run.service.lastCleanupFailed());
+    for (const QJsonObject& call : run.sim.calls())
+        EXPECT_FALSE(call.value("call") == QStringLiteral("NodeGraph.SetNodeEnabled") &&
+                     call.value("object").toString().startsWith(QStringLiteral("clips[1]")))
+            << "a node of the clip under the playhead was switched";
+    EXPECT_EQ(clipOf(run.sim, 1), otherBefore);
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
 // A custom export writes where and how it was asked, and leaves every stored setting as it was.
 TEST(CaptureServiceSim, CustomExportLeavesTheMainSettingsUnchanged) {
     SimCapture run(ResolveSimHarness::demoScenePath());

@@ -72,6 +72,8 @@ def main():
     items = timeline.GetItemListInTrack("video", 1)
     check("GetItemListInTrack('video', 1) length", len(items), len(timeline_scene["clips"]))
     check("GetItemListInTrack('video', 2)", timeline.GetItemListInTrack("video", 2), [])
+    check("GetTrackCount('video')", timeline.GetTrackCount("video"), 1)
+    check("GetTrackCount('audio')", timeline.GetTrackCount("audio"), 0)
     clip = timeline.GetCurrentVideoItem()
     check("GetCurrentVideoItem() is item %d" % current, clip, items[current])
     check("timeline GetName()", timeline.GetName(), timeline_scene.get("name", ""))

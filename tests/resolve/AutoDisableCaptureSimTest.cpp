@@ -2,6 +2,7 @@
 // consumes the request by removing it.
 
 #include "BridgeTestSupport.h"
+#include "InterceptingProxy.h"
 #include "app/resolve/PythonStringLiteral.h"
 
 #include <QDir>
@@ -320,13 +321,21 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
     struct Case {
         const char* name;
         const char* scene;
-        const char* answer; // what LoadVersionByName("Version 1", …) does instead
-        const char* endsOn; // the version the clip is left on; empty: the temporary one
+        const char* answer;     // what LoadVersionByName("Version 1", …) does instead
+        const char* endsOn;     // the version the clip is left on; empty: the temporary one
+        const char* after = ""; // runs after each call
+        // What the message says of the switches: only what the capture program said it did.
+        const char* switched =
+            " The capture switched the HALD node on and the spatial effects off there.";
     };
     const Case cases[] = {
         {"refused", kScene, "return False", ""},
         {"answered but not done", kScene, "return True", ""},
         {"another version loaded", twoVersions, "return method(\"Other\", args[1])", "Other"},
+        {"refused, the capture killed before it switched anything", kScene, "return False", "",
+         "if name == \"LoadVersionByName\" and args[0].startswith(\"__tmp_vantis_\"):\n"
+         "    os.kill(os.getpid(), signal.SIGKILL)\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,7 +346,7 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
             root.path(), bridge.lib(), "",
             QByteArray("if name == \"LoadVersionByName\" and args[0] == \"Version 1\":\n    ") +
                 c.answer + "\n",
-            "");
+            c.after);
         PlugInThread plugin(bridge.requestPath(), true);
         const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
             QStringLiteral("x"), bridge.requestPath(), refusing);
@@ -346,21 +355,315 @@ TEST(AutoDisableCaptureSim, AClipThatCannotBePutBackIsACleanupFailure) {
         ASSERT_TRUE(ended.failure);
         EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
         EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
-        EXPECT_TRUE(ended.haldMayBeOn);
+        EXPECT_EQ(ended.haldMayBeOn, *c.switched != '\0');
         const QString temporary = temporaryVersion(bridge);
         EXPECT_TRUE(temporary.startsWith(QStringLiteral("__tmp_vantis_")));
         // The message asks to delete it: it is still there to delete.
         EXPECT_TRUE(versionNames(bridge).contains(temporary));
         EXPECT_EQ(bridge.clip().value("currentVersion").toString(),
                   *c.endsOn ? QString::fromUtf8(c.endsOn) : temporary);
+        // What to do first, why last.
         EXPECT_EQ(ended.failure->errorDescription(),
-                  QStringLiteral("Resolve could not be put back as it was before the capture "
-                                 "(Resolve did not go back to the version Version 1). Before you "
-                                 "render, load the clip's version \"Version 1\" in Resolve's Color "
-                                 "page and delete the version \"") +
+                  QStringLiteral("Before you render, load the version \"Version 1\" of the clip "
+                                 "\"Clip\" in Resolve's Color page and delete its version \"") +
+                      temporary + QStringLiteral("\".") + QString::fromUtf8(c.switched) +
+                      QStringLiteral(" Resolve could not be put back as it was before the "
+                                     "capture: Resolve did not go back to the version Version 1"));
+    }
+}
+
+// Two clips on "Version 1", Resolve's name for every clip's first version: kScene's clip A001,
+// under the playhead as the capture starts, and B001 with a HALD node of its own.
+const char* const kTwoClips = R"({"version": "20.2.0", "project": {
+    "timeline": {"currentItem": 0, "clips": [
+    {"name": "A001", "layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                                 {"label": "Soft", "tools": ["Blur", "OFX: Glow"]},
+                                 {"label": "Curves", "tools": ["Custom Curves"]},
+                                 {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]},
+    {"name": "B001", "layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                                 {"label": "Soft", "tools": ["Blur"]},
+                                 {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})";
+
+// Kills the capture program (the one that writes a request) once Resolve switched the HALD node
+// on (node 1 of the clip's layer, or of the group's pre-clip graph), before it could say so.
+const QByteArray kKilledAfterTheHaldSwitch =
+    "if name == \"SetNodeEnabled\" and args == (1, True) and \\\n"
+    "        \"request_text\" in sys._getframe(1).f_globals:\n"
+    "    os.kill(os.getpid(), signal.SIGKILL)\n";
+
+// kTwoClips with the HALD node in the group's pre-clip graph, which no version holds, and the
+// clip's layer holding the rest.
+const char* const kGroupHald = R"({"version": "20.2.0", "project": {
+    "groups": [{"name": "Look", "preClip": [{"label": "HALD", "tools": ["OFX: Zelo Vantis"],
+                                              "enabled": false}]}],
+    "timeline": {"currentItem": 0, "clips": [
+    {"name": "A001", "group": "Look", "layers": [[{"label": "Soft", "tools": ["Blur", "OFX: Glow"]},
+                                                  {"label": "Curves", "tools": ["Custom Curves"]},
+                                                  {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]},
+    {"name": "B001", "layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                                 {"label": "Soft", "tools": ["Blur"]},
+                                 {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})";
+
+// `scene` with the playhead moved to clip `to` (-1: none) once the second node switch, the HALD
+// node's, was answered, and the `extra` keys.
+QByteArray movingPlayhead(const char* scene, int to, const QString& extra = {}) {
+    QString moved = QString::fromUtf8(scene);
+    moved.insert(1, QStringLiteral(R"("playheadMoves": [{"after": "NodeGraph.SetNodeEnabled",
+        "call": 2, "to": %1}], )")
+                            .arg(to < 0 ? QStringLiteral("null") : QString::number(to)) +
+                        extra);
+    return moved.toUtf8();
+}
+
+// The nodes of a clip's current version, each as its label and switch ("HALD off").
+QStringList nodeSwitches(const QJsonObject& clip) {
+    QStringList found;
+    for (const QJsonValue& version : clip.value("versions").toArray()) {
+        if (version["name"] != clip.value("currentVersion"))
+            continue;
+        for (const QJsonValue& node : version["layers"][0].toArray())
+            found.append(node["label"].toString() + (node["enabled"].toBool(true)
+                                                         ? QStringLiteral(" on")
+                                                         : QStringLiteral(" off")));
+    }
+    return found;
+}
+
+// The capture program is killed right after it switched the HALD node on, and the colourist has
+// moved the playhead meanwhile: to another clip on "Version 1", or off every clip. The clip put
+// back is the one that carries the capture's temporary version, found by its name: back on its
+// own version with the HALD node off and the blur on, the temporary version gone; the clip under
+// the playhead is left as it was. Where the switched nodes belong to no version (the group's
+// pre-clip graph), they are switched back where they were.
+TEST(AutoDisableCaptureSim, TheClipPutBackIsTheOneCarryingTheTemporaryVersion) {
+    struct Case {
+        const char* name;
+        QByteArray scene;
+        int playheadTo;
+        QStringList clipNodes; // A001's nodes once it is back
+    };
+    const QStringList ownNodes = {"HALD off", "Soft on", "Curves on", "LUT on"};
+    const Case cases[] = {
+        {"playhead on another clip on Version 1", movingPlayhead(kTwoClips, 1), 1, ownNodes},
+        {"playhead on no clip", movingPlayhead(kTwoClips, -1), -1, ownNodes},
+        {"a Resolve that neither counts tracks nor names clips",
+         movingPlayhead(kTwoClips, 1,
+                        R"("missing": ["Timeline.GetTrackCount", "TimelineItem.GetName"], )"),
+         1, ownNodes},
+        {"the HALD node in the group's graph",
+         movingPlayhead(kGroupHald, 1),
+         1,
+         {"Soft on", "Curves on", "LUT on"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBridge bridge(c.scene.constData());
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+        const QJsonObject otherBefore = bridge.clip(1);
+        QTemporaryDir root;
+        const QString library = test::writeInterceptingLibrary(root.path(), bridge.lib(), "", "",
+                                                               kKilledAfterTheHaldSwitch);
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), library);
+
+        ASSERT_TRUE(ended.failure);
+        EXPECT_EQ(ended.failure->kind(), Kind::scriptError)
+            << ended.failure->errorDescription().toStdString();
+        EXPECT_TRUE(ended.failure->errorDescription().contains(QStringLiteral("SIGKILL")))
+            << ended.failure->errorDescription().toStdString();
+        EXPECT_FALSE(ended.haldMayBeOn);
+        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
+            << ended.temporaryVersionLeft.toStdString();
+        const QJsonObject captured = bridge.clip(0);
+        EXPECT_EQ(captured.value("currentVersion").toString(), QStringLiteral("Version 1"));
+        EXPECT_EQ(captured.value("versions").toArray().size(), 1);
+        EXPECT_EQ(nodeSwitches(captured), c.clipNodes);
+        EXPECT_EQ(bridge.clip(1), otherBefore);
+        const QJsonObject project = bridge.sim.state()["scene"].toObject()["project"].toObject();
+        for (const QJsonValue& node : project["groups"][0]["preClip"].toArray())
+            EXPECT_FALSE(node["label"] == QStringLiteral("HALD") && node["enabled"].toBool(true))
+                << "the group's HALD node left on";
+        const QJsonValue current = project["timeline"]["currentItem"];
+        EXPECT_EQ(current.isNull() ? -1 : current.toInt(), c.playheadTo);
+    }
+}
+
+// The program that puts the clip back fails once: killed before its load, raising right after
+// the load before it looks, or stopped at its time limit on a slow Resolve whose load goes through
+// after that. It is made again, and the second finds the clip back (or puts it back): no grade is
+// told as lost, and the temporary version is gone.
+TEST(AutoDisableCaptureSim, APutBackThatFailsOnceIsMadeAgain) {
+    struct Case {
+        const char* name;
+        const char* atLoad; // runs once, in place of LoadVersionByName("Version 1", …)
+    };
+    const Case cases[] = {
+        {"killed before its load", "os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"raising right after its load",
+         "method(*args)\nraise RuntimeError('lost the connection to Resolve')\n"},
+        {"a load that goes through after the time limit",
+         "stopped = []\n"
+         "signal.signal(signal.SIGTERM, lambda *ignored: stopped.append(True))\n"
+         "while not stopped:\n"
+         "    time.sleep(0.05)\n"
+         "method(*args)\n"
+         "os.kill(os.getpid(), signal.SIGKILL)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool timeLimit = std::string_view(c.atLoad).find("SIGTERM") != std::string_view::npos;
+        // A busy machine may stop the capture program at the short limit before its switch, so
+        // that it puts the clip back itself: again, with more time.
+        for (auto limit = timeLimit ? std::chrono::milliseconds(8000) : 60s;; limit *= 2) {
+            SimBridge bridge(movingPlayhead(kTwoClips, 1).constData(), test::shortLimits(limit));
+            QTemporaryDir root;
+            const QString marker = root.filePath(QStringLiteral("misbehaved"));
+            const QString library = test::writeInterceptingLibrary(
+                root.path(), bridge.lib(),
+                "import time\nMARKER = " + pythonStringLiteral(marker).toUtf8() + "\n",
+                "if name == \"LoadVersionByName\" and args[0] == \"Version 1\" and "
+                "not os.path.exists(MARKER):\n"
+                "    open(MARKER, \"w\").close()\n" +
+                    test::detail::indented(c.atLoad, 4),
+                kKilledAfterTheHaldSwitch);
+            const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+                QStringLiteral("x"), bridge.requestPath(), library);
+            if (!QFile::exists(marker) && limit < 60s)
+                continue;
+
+            EXPECT_TRUE(QFile::exists(marker));
+            ASSERT_TRUE(ended.failure);
+            EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
+                << ended.failure->errorDescription().toStdString();
+            EXPECT_FALSE(ended.haldMayBeOn);
+            EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
+                << ended.temporaryVersionLeft.toStdString();
+            EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(),
+                      QStringLiteral("Version 1"));
+            EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+            EXPECT_EQ(nodeSwitches(bridge.clip(0)),
+                      QStringList({"HALD off", "Soft on", "Curves on", "LUT on"}));
+            break;
+        }
+    }
+}
+
+// The capture program is stopped before the clip ever loaded the temporary version, with the
+// playhead moved to another clip: before Resolve made that version, or after (the clip on its own
+// version, the temporary one in its list). Killed, or asked to stop. Nothing was switched and the
+// clip is on its own version: what was made is deleted from the clip that carries it, and only
+// the stop is told.
+TEST(AutoDisableCaptureSim, AStopBeforeTheTemporaryVersionIsLoadedLeavesOnlyTheStopToTell) {
+    struct Case {
+        const char* name;
+        QByteArray before; // runs before each call
+    };
+    const QByteArray atTemporaryLoad =
+        "if name == \"LoadVersionByName\" and args[0].startswith(\"__tmp_vantis_\"):\n";
+    const Case cases[] = {
+        {"killed before the version is made",
+         "if name == \"AddVersion\":\n    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"asked to stop before the version is made",
+         "if name == \"AddVersion\":\n    os.kill(os.getpid(), signal.SIGTERM)\n"
+         "    time.sleep(60)\n"},
+        {"killed after the version is made",
+         atTemporaryLoad + "    os.kill(os.getpid(), signal.SIGKILL)\n"},
+        {"asked to stop after the version is made",
+         atTemporaryLoad + "    os.kill(os.getpid(), signal.SIGTERM)\n    time.sleep(60)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString scene = QString::fromUtf8(kTwoClips);
+        scene.insert(1,
+                     QStringLiteral(R"("playheadMoves": [{"after": "TimelineItem.GetCurrentVersion",
+            "to": 1}], )"));
+        SimBridge bridge(scene.toUtf8().constData());
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+        const QJsonObject otherBefore = bridge.clip(1);
+        QTemporaryDir root;
+        const QString library = test::writeInterceptingLibrary(root.path(), bridge.lib(),
+                                                               "import time\n", c.before, "");
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), library);
+
+        ASSERT_TRUE(ended.failure);
+        EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
+            << ended.failure->errorDescription().toStdString();
+        EXPECT_FALSE(ended.haldMayBeOn);
+        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
+            << ended.temporaryVersionLeft.toStdString();
+        EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(), QStringLiteral("Version 1"));
+        EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+        EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
+        EXPECT_EQ(bridge.clip(1), otherBefore);
+    }
+}
+
+// No clip of the timeline carries the temporary version any more (here Resolve leaves it out of
+// every version list, as for a clip moved to another timeline): the put-back cannot be sure where
+// the capture's changes are. Once the capture switched nodes, that is a grade not restored, naming
+// the versions, the clip and the nodes to check; before any switch the grade is whole, and only a
+// version that was made may be left.
+TEST(AutoDisableCaptureSim, WithNoClipCarryingTheTemporaryVersionOnlyWhatIsKnownIsTold) {
+    struct Case {
+        const char* name;
+        QByteArray kill; // run before each call
+        bool switched;
+        bool made;
+    };
+    const Case cases[] = {
+        {"killed after the HALD switch", "", true, true},
+        {"killed before the temporary version is loaded",
+         "if name == \"LoadVersionByName\":\n    os.kill(os.getpid(), signal.SIGKILL)\n", false,
+         true},
+        {"stopped before the temporary version is made",
+         "if name == \"AddVersion\":\n    os.kill(os.getpid(), signal.SIGKILL)\n", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBridge bridge(movingPlayhead(kTwoClips, 1).constData());
+        QTemporaryDir root;
+        const QString library = test::writeInterceptingLibrary(
+            root.path(), bridge.lib(), "", c.kill,
+            kKilledAfterTheHaldSwitch +
+                "if name == \"GetVersionNameList\":\n"
+                "    return [each for each in answer if not each.startswith(\"__tmp_vantis_\")]\n");
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), library);
+
+        ASSERT_TRUE(ended.failure);
+        const QString temporary = temporaryVersion(bridge);
+        EXPECT_EQ(ended.haldMayBeOn, c.switched);
+        if (c.switched) {
+            EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
+            EXPECT_EQ(
+                ended.failure->errorDescription(),
+                QStringLiteral("Before you render, find the clip \"A001\" in Resolve's Color "
+                               "page, load its version \"Version 1\" and delete its version "
+                               "\"") +
+                    temporary +
+                    QStringLiteral("\", then check that the HALD node (Clip L1 node 1) is "
+                                   "off and that the spatial effects it switched off (Clip "
+                                   "L1 node 2) are as they were before the capture. The "
+                                   "capture may have switched the HALD node on and the spatial "
+                                   "effects off in that version, but no clip of the timeline "
+                                   "carries that version now, so the capture could not put "
+                                   "it back."));
+            continue;
+        }
+        EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
+            << ended.failure->errorDescription().toStdString();
+        EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
+        if (!c.made) {
+            EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ended.temporaryVersionLeft,
+                  QStringLiteral("No clip of the timeline carries the temporary version \"") +
                       temporary +
-                      QStringLiteral("\": the capture switched the HALD node on and the spatial "
-                                     "effects off there."));
+                      QStringLiteral("\" that the capture made on the clip \"A001\": if a clip "
+                                     "still does, load its version \"Version 1\" and delete \"") +
+                      temporary + QStringLiteral("\" in Resolve's Color page."));
     }
 }
 
