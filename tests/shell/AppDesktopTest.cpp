@@ -15,6 +15,7 @@
 #include "testing/desktop/TestDesktop.h"
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "tests/ScopedEnvironment.h"
+#include "tests/resolve-sim/PythonRun.h"
 
 #include <QApplication>
 #include <QColor>
@@ -42,6 +43,9 @@ using zv::test::TestDesktop;
 namespace {
 
 constexpr int kWait = DesktopApp::kWait;
+// How long the program waits for the plug-in to take a capture request in these tests, instead
+// of its own 5 s.
+constexpr int kWaitForThePlugIn = 60000;
 // How long the stand-in is held while the spinner is looked for: well inside the program's limit
 // for an answer, whatever the load.
 constexpr int kHoldForSpinner = 1000;
@@ -165,11 +169,14 @@ public:
     App() : DesktopApp(QStringLiteral(ZV_APP_EXECUTABLE)) {}
 
     // Launched against the stand-in, with nothing in the store yet but where the stand-in and the
-    // LUTs are. Notifications of earlier tests are closed first, so none covers the panel.
+    // LUTs are, and a wait for the plug-in long enough for a stand-in on a busy machine (its
+    // renders take seconds while the tests run beside other work). Notifications of earlier
+    // tests are closed first, so none covers the panel.
     bool launchAgainst(const ResolveSimHarness& sim) {
         (void)TestDesktop::notificationSummaries();
         store({{QStringLiteral("resolveAppPath"), sim.appPath()},
-               {QStringLiteral("outputDirectory"), outputFolder()}});
+               {QStringLiteral("outputDirectory"), outputFolder()},
+               {QStringLiteral("consumptionTimeoutMilliseconds"), kWaitForThePlugIn}});
         return launch(sim.tempFolder());
     }
 
@@ -490,6 +497,59 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     }
 }
 
+// The demo scene with its LUT Generator off: nothing takes a capture request until it is on.
+QJsonObject sceneWithTheLutGeneratorOff() {
+    QJsonObject scene = ResolveSimHarness::demoScene();
+    QJsonObject project = scene.value(QStringLiteral("project")).toObject();
+    QJsonObject timeline = project.value(QStringLiteral("timeline")).toObject();
+    QJsonArray clips = timeline.value(QStringLiteral("clips")).toArray();
+    QJsonObject clip = clips.at(0).toObject();
+    QJsonArray layers = clip.value(QStringLiteral("layers")).toArray();
+    QJsonArray nodes = layers.at(0).toArray();
+    QJsonObject generator = nodes.at(2).toObject();
+    generator.insert(QStringLiteral("enabled"), false);
+    nodes.replace(2, generator);
+    layers.replace(0, nodes);
+    clip.insert(QStringLiteral("layers"), layers);
+    clips.replace(0, clip);
+    timeline.insert(QStringLiteral("clips"), clips);
+    project.insert(QStringLiteral("timeline"), timeline);
+    scene.insert(QStringLiteral("project"), project);
+    return scene;
+}
+
+// The program waits for the plug-in as long as its store says (these tests set a long wait, for a
+// busy machine), not only its own 5 s: a LUT Generator switched on well past 5 s into the wait
+// still captures.
+TEST(ZeloVantisOnTheDesktop, TheWaitForThePlugInIsTheStoredOne) {
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(sceneWithTheLutGeneratorOff());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    App app;
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capturesSeen(sim) == 1; }, 60000))
+        << "Ctrl+Shift+L starts a capture; " << app.onScreen();
+    // The wait starts once the program that switched the HALD node on has ended, moments after
+    // the switch.
+    QTest::qWait(7000);
+    const zv::sim::ProgramRun generatorOn =
+        zv::sim::runPython(sim, {QStringLiteral("-c"),
+                                 zv::sim::programWithLibrary(QStringLiteral(
+                                     "clip = resolve.GetProjectManager().GetCurrentProject()"
+                                     ".GetCurrentTimeline().GetCurrentVideoItem()\n"
+                                     "print(clip.GetNodeGraph(1).SetNodeEnabled(3, True))\n")),
+                                 sim.libraryPath()});
+    ASSERT_EQ(generatorOn.out.trimmed(), QStringLiteral("True")) << generatorOn.err.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return app.stored(QStringLiteral("versionNumber")).toInt() == 2; }, 60000))
+        << "the capture still waiting took the LUT; "
+        << TestDesktop::notifications().join(" | ").toStdString();
+    EXPECT_EQ(QDir(app.outputFolder()).entryList({QStringLiteral("*.cube")}),
+              QStringList{QStringLiteral("V001.cube")});
+}
+
 // The demo scene in a stand-in that switches no node: a HALD node switched on by a capture
 // stays on.
 QJsonObject sceneThatSwitchesNoNode() {
@@ -524,8 +584,8 @@ TEST(ZeloVantisOnTheDesktop, AGradeLeftChangedAsItEndsIsToldAndEndsInFailure) {
         << TestDesktop::notifications().join(" | ").toStdString();
     ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     // It may have ended while xdotool ran.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return app.process().state() == QProcess::NotRunning; }, 60000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app.process().state() == QProcess::NotRunning; }, 60000))
         << app.onScreen();
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process().exitCode(), EXIT_FAILURE);
