@@ -6,6 +6,7 @@
 // indicator as the X server shows it, and what the program leaves in its settings and output
 // folders.
 
+#include "app/capture/CaptureService.h"
 #include "app/capture/TriggerFileManager.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/desktop/DesktopApp.h"
@@ -169,22 +170,23 @@ public:
     App() : DesktopApp(QStringLiteral(ZV_APP_EXECUTABLE)) {}
 
     // Launched against the stand-in, with nothing in the store yet but where the stand-in and the
-    // LUTs are, and a wait for the plug-in long enough for a stand-in on a busy machine (its
-    // renders take seconds while the tests run beside other work). Notifications of earlier
-    // tests are closed first, so none covers the panel.
-    bool launchAgainst(const ResolveSimHarness& sim) {
+    // LUTs are, and how long to wait for the plug-in (by default long enough for a stand-in on a
+    // busy machine, whose renders take seconds while the tests run beside other work).
+    // Notifications of earlier tests are closed first, so none covers the panel.
+    bool launchAgainst(const ResolveSimHarness& sim, int waitForThePlugIn = kWaitForThePlugIn) {
         (void)TestDesktop::notificationSummaries();
         store({{QStringLiteral("resolveAppPath"), sim.appPath()},
                {QStringLiteral("outputDirectory"), outputFolder()},
-               {QStringLiteral("consumptionTimeoutMilliseconds"), kWaitForThePlugIn}});
+               {QStringLiteral("consumptionTimeoutMilliseconds"), waitForThePlugIn}});
         return launch(sim.tempFolder());
     }
 
     // The same with the setup walked through before, so that only the tray icon comes up: true
     // once it is there.
-    bool launchIntoTheTrayAgainst(const ResolveSimHarness& sim) {
+    bool launchIntoTheTrayAgainst(const ResolveSimHarness& sim,
+                                  int waitForThePlugIn = kWaitForThePlugIn) {
         store({{QStringLiteral("hasCompletedSetup"), true}});
-        return launchAgainst(sim) && !trayIcon().isEmpty();
+        return launchAgainst(sim, waitForThePlugIn) && !trayIcon().isEmpty();
     }
 };
 
@@ -566,7 +568,11 @@ TEST(ZeloVantisOnTheDesktop, AGradeLeftChangedAsItEndsIsToldAndEndsInFailure) {
     ResolveSimHarness sim(sceneThatSwitchesNoNode());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     App app;
-    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+    // With the HALD node never on, nothing takes the request: the capture waits the program's own
+    // time out, not the long one of the other tests.
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(
+        sim, static_cast<int>(zv::CaptureService::kConsumptionTimeout.count())))
+        << app.onScreen();
 
     const auto told = [] {
         return TestDesktop::notificationSummaries().count(QStringLiteral("Grade Not Restored"));
