@@ -1,5 +1,6 @@
 #include "app/capture/CaptureSettings.h"
 
+#include "app/capture/CaptureService.h"
 #include "common/CubePrecision.h"
 
 #include <QFileInfo>
@@ -62,6 +63,9 @@ constexpr Setting<bool> preflightScanEnabled{QLatin1StringView("preflightScanEna
 constexpr Setting<bool> hasCompletedSetup{QLatin1StringView("hasCompletedSetup"), false};
 constexpr Setting<bool> refreshLutListAfterCapture{QLatin1StringView("refreshLutListAfterCapture"),
                                                    false};
+// Hidden: written only by hand or by tests.
+constexpr Setting<qint64> consumptionTimeout{QLatin1StringView("consumptionTimeoutMilliseconds"),
+                                             CaptureService::kConsumptionTimeout.count()};
 
 // The LUT size of older versions, moved into lutQuality once.
 constexpr QLatin1StringView legacyLutSize("lutSize");
@@ -538,6 +542,15 @@ bool CaptureSettings::refreshLutListAfterCapture() const {
 void CaptureSettings::setRefreshLutListAfterCapture(bool value) {
     write(*this, *m_store, key::refreshLutListAfterCapture.key, refreshLutListAfterCapture(), value,
           &CaptureSettings::refreshLutListAfterCaptureChanged);
+}
+
+std::chrono::milliseconds CaptureSettings::consumptionTimeout() const {
+    // Never shorter than the application's own wait; never so long that a capture whose request
+    // is never taken seems to hang.
+    constexpr qint64 longest = std::chrono::milliseconds(std::chrono::minutes(10)).count();
+    const qint64 stored = read(*m_store, key::consumptionTimeout);
+    const qint64 fallback = key::consumptionTimeout.fallback;
+    return std::chrono::milliseconds(stored >= fallback && stored <= longest ? stored : fallback);
 }
 
 // --- Typed views ---

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,6 +120,11 @@ public:
     void setHasCompletedSetup(bool value);
     bool refreshLutListAfterCapture() const;
     void setRefreshLutListAfterCapture(bool value);
+    // How long a capture waits for the plug-in to take its request: CaptureService's own 5 s
+    // unless the store holds a whole number of milliseconds from that to 10 minutes. No window
+    // shows it: it is for a machine too busy to render within 5 s, such as a test run beside
+    // other work.
+    std::chrono::milliseconds consumptionTimeout() const;
 
     // --- Typed views over raw settings ---
 

@@ -51,8 +51,10 @@ void terminateAfterLastMessages(int exitStatus) {
 
 CaptureService& CaptureService::shared() {
     static MessageBoxCaptureAlerts alerts;
-    static CaptureService* const instance = new CaptureService(
-        ResolveConnector::shared(), TriggerFileManager(), alerts, desktopNotifier());
+    // The wait is read once, as the service is made.
+    static CaptureService* const instance =
+        new CaptureService(ResolveConnector::shared(), TriggerFileManager(), alerts,
+                           desktopNotifier(), CaptureSettings::shared().consumptionTimeout());
     return *instance;
 }
 

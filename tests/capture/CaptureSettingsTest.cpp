@@ -150,6 +150,7 @@ TEST(CaptureSettings, EmptyStoreReadsDefaults) {
         {"preflightScanEnabled", s->preflightScanEnabled(), true},
         {"hasCompletedSetup", s->hasCompletedSetup(), false},
         {"refreshLutListAfterCapture", s->refreshLutListAfterCapture(), false},
+        {"consumptionTimeout", qint64(s->consumptionTimeout().count()), qint64(5000)},
         {"formattedVersion", s->formattedVersion(), QString("V001")},
         {"resolveScriptLibPath", s->resolveScriptLibPath(),
          QString("/opt/resolve/libs/Fusion/fusionscript.so")},
@@ -220,6 +221,9 @@ TEST(CaptureSettings, StoredValuesOutsideTheirTypeOrTable) {
     const auto exportPrecision = [](const CaptureSettings& s) {
         return s.lastCustomExportDecimalPrecision();
     };
+    const auto wait = [](const CaptureSettings& s) {
+        return qint64(s.consumptionTimeout().count());
+    };
     const std::vector<Case> cases = {
         {"nodeGraphType", 0, graph, int(NodeGraphType::timeline)},
         {"nodeGraphType", 5, graph, int(NodeGraphType::timeline)},
@@ -254,6 +258,17 @@ TEST(CaptureSettings, StoredValuesOutsideTheirTypeOrTable) {
         {"decimalPrecision", "16", precision, qint64(16)},
         {"lastCustomExportDecimalPrecision", 40, exportPrecision, qint64(10)},
         {"lastCustomExportDecimalPrecision", 6, exportPrecision, qint64(6)},
+        // The wait for the plug-in: never shorter than the application's own 5 s, at most 10
+        // minutes, in whole milliseconds.
+        {"consumptionTimeoutMilliseconds", 60000, wait, qint64(60000)},
+        {"consumptionTimeoutMilliseconds", "60000", wait, qint64(60000)},
+        {"consumptionTimeoutMilliseconds", 600000, wait, qint64(600000)},
+        {"consumptionTimeoutMilliseconds", 600001, wait, qint64(5000)},
+        {"consumptionTimeoutMilliseconds", 4999, wait, qint64(5000)},
+        {"consumptionTimeoutMilliseconds", 0, wait, qint64(5000)},
+        {"consumptionTimeoutMilliseconds", -60000, wait, qint64(5000)},
+        {"consumptionTimeoutMilliseconds", "60 s", wait, qint64(5000)},
+        {"consumptionTimeoutMilliseconds", 60000.5, wait, qint64(5000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());

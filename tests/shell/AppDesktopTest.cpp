@@ -6,6 +6,7 @@
 // indicator as the X server shows it, and what the program leaves in its settings and output
 // folders.
 
+#include "app/capture/CaptureService.h"
 #include "app/capture/TriggerFileManager.h"
 #include "testing/cubefile/CubeFile.h"
 #include "testing/desktop/DesktopApp.h"
@@ -16,6 +17,7 @@
 #include "testing/resolve-sim/ResolveSimHarness.h"
 #include "tests/QtPrinting.h"
 #include "tests/ScopedEnvironment.h"
+#include "tests/resolve-sim/PythonRun.h"
 
 #include <QApplication>
 #include <QColor>
@@ -44,6 +46,9 @@ using zv::test::TestDesktop;
 namespace {
 
 constexpr int kWait = DesktopApp::kWait;
+// How long the program waits for the plug-in to take a capture request in these tests, instead
+// of its own 5 s.
+constexpr int kWaitForThePlugIn = 60000;
 // How long the stand-in is held while the spinner is looked for: well inside the program's limit
 // for an answer, whatever the load.
 constexpr int kHoldForSpinner = 1000;
@@ -168,19 +173,23 @@ public:
     App() : DesktopApp(QStringLiteral(ZV_APP_EXECUTABLE)) {}
 
     // Launched against the stand-in, with nothing in the store yet but where the stand-in and the
-    // LUTs are. Notifications of earlier tests are closed first, so none covers the panel.
-    bool launchAgainst(const ResolveSimHarness& sim) {
+    // LUTs are, and how long to wait for the plug-in (by default long enough for a stand-in on a
+    // busy machine, whose renders take seconds while the tests run beside other work).
+    // Notifications of earlier tests are closed first, so none covers the panel.
+    bool launchAgainst(const ResolveSimHarness& sim, int waitForThePlugIn = kWaitForThePlugIn) {
         (void)TestDesktop::notificationSummaries();
         store({{QStringLiteral("resolveAppPath"), sim.appPath()},
-               {QStringLiteral("outputDirectory"), outputFolder()}});
+               {QStringLiteral("outputDirectory"), outputFolder()},
+               {QStringLiteral("consumptionTimeoutMilliseconds"), waitForThePlugIn}});
         return launch(sim.tempFolder());
     }
 
     // The same with the setup walked through before, so that only the tray icon comes up: true
     // once it is there.
-    bool launchIntoTheTrayAgainst(const ResolveSimHarness& sim) {
+    bool launchIntoTheTrayAgainst(const ResolveSimHarness& sim,
+                                  int waitForThePlugIn = kWaitForThePlugIn) {
         store({{QStringLiteral("hasCompletedSetup"), true}});
-        return launchAgainst(sim) && !trayIcon().isEmpty();
+        return launchAgainst(sim, waitForThePlugIn) && !trayIcon().isEmpty();
     }
 };
 
@@ -493,6 +502,59 @@ TEST(ZeloVantisOnTheDesktop, ASignalEndsItAsQuitDoesAfterTheCaptureUnderWay) {
     }
 }
 
+// The demo scene with its LUT Generator off: nothing takes a capture request until it is on.
+QJsonObject sceneWithTheLutGeneratorOff() {
+    QJsonObject scene = ResolveSimHarness::demoScene();
+    QJsonObject project = scene.value(QStringLiteral("project")).toObject();
+    QJsonObject timeline = project.value(QStringLiteral("timeline")).toObject();
+    QJsonArray clips = timeline.value(QStringLiteral("clips")).toArray();
+    QJsonObject clip = clips.at(0).toObject();
+    QJsonArray layers = clip.value(QStringLiteral("layers")).toArray();
+    QJsonArray nodes = layers.at(0).toArray();
+    QJsonObject generator = nodes.at(2).toObject();
+    generator.insert(QStringLiteral("enabled"), false);
+    nodes.replace(2, generator);
+    layers.replace(0, nodes);
+    clip.insert(QStringLiteral("layers"), layers);
+    clips.replace(0, clip);
+    timeline.insert(QStringLiteral("clips"), clips);
+    project.insert(QStringLiteral("timeline"), timeline);
+    scene.insert(QStringLiteral("project"), project);
+    return scene;
+}
+
+// The program waits for the plug-in as long as its store says (these tests set a long wait, for a
+// busy machine), not only its own 5 s: a LUT Generator switched on well past 5 s into the wait
+// still captures.
+TEST(ZeloVantisOnTheDesktop, TheWaitForThePlugInIsTheStoredOne) {
+    ASSERT_TRUE(ResolveSimHarness::rendersPluginNodes());
+    ResolveSimHarness sim(sceneWithTheLutGeneratorOff());
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    App app;
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+
+    ASSERT_TRUE(TestDesktop::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capturesSeen(sim) == 1; }, 60000))
+        << "Ctrl+Shift+L starts a capture; " << app.onScreen();
+    // The wait starts once the program that switched the HALD node on has ended, moments after
+    // the switch.
+    QTest::qWait(7000);
+    const zv::sim::ProgramRun generatorOn =
+        zv::sim::runPython(sim, {QStringLiteral("-c"),
+                                 zv::sim::programWithLibrary(QStringLiteral(
+                                     "clip = resolve.GetProjectManager().GetCurrentProject()"
+                                     ".GetCurrentTimeline().GetCurrentVideoItem()\n"
+                                     "print(clip.GetNodeGraph(1).SetNodeEnabled(3, True))\n")),
+                                 sim.libraryPath()});
+    ASSERT_EQ(generatorOn.out.trimmed(), QStringLiteral("True")) << generatorOn.err.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return app.stored(QStringLiteral("versionNumber")).toInt() == 2; }, 60000))
+        << "the capture still waiting took the LUT; "
+        << TestDesktop::notifications().join(" | ").toStdString();
+    EXPECT_EQ(QDir(app.outputFolder()).entryList({QStringLiteral("*.cube")}),
+              QStringList{QStringLiteral("V001.cube")});
+}
+
 // The demo scene in a stand-in that switches no node: a HALD node switched on by a capture
 // stays on.
 QJsonObject sceneThatSwitchesNoNode() {
@@ -509,7 +571,11 @@ TEST(ZeloVantisOnTheDesktop, AGradeLeftChangedAsItEndsIsToldAndEndsInFailure) {
     ResolveSimHarness sim(sceneThatSwitchesNoNode());
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     App app;
-    ASSERT_TRUE(app.launchIntoTheTrayAgainst(sim)) << app.onScreen();
+    // With the HALD node never on, nothing takes the request: the capture waits the program's own
+    // time out, not the long one of the other tests.
+    ASSERT_TRUE(app.launchIntoTheTrayAgainst(
+        sim, static_cast<int>(zv::CaptureService::kConsumptionTimeout.count())))
+        << app.onScreen();
 
     const auto told = [] {
         return TestDesktop::notificationSummaries().count(QStringLiteral("Grade Not Restored"));
