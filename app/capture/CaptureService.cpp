@@ -248,7 +248,7 @@ CaptureService::captureWithAutoDisable(const CapturePlan& plan, const Bridge& br
         return {failure(request.error), {}, {}, {}};
     const AutoDisableOutcome ended = runOffThread([&] {
         return m_connector.captureWithAutoDisable(requestText, request.path, bridge.libPath,
-                                                  switchedNodes, scanned);
+                                                  switchedNodes, scanned, m_consumptionTimeout);
     });
     RoadEnd end;
     end.temporaryVersionLeft = ended.temporaryVersionLeft;

@@ -5,6 +5,7 @@
 #include "app/capture/CaptureState.h"
 #include "app/capture/TriggerFileManager.h"
 #include "app/resolve/ProgramAnswers.h"
+#include "app/resolve/ResolveConnector.h"
 #include "app/resolve/ResolveError.h"
 
 #include <QObject>
@@ -45,7 +46,7 @@ class CaptureService : public QObject {
 
 public:
     // How long the plug-in has to consume a request.
-    static constexpr std::chrono::milliseconds kConsumptionTimeout{5000};
+    static constexpr std::chrono::milliseconds kConsumptionTimeout = kRequestConsumptionTimeout;
 
     // The collaborators must outlive the service. triggerFiles must look in the same request
     // folder as the plug-in; the connector is handed its request path.

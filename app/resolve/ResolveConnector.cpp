@@ -230,17 +230,25 @@ ResolveConnector::preflightScan(const QString& resolveLibPath, int graphType,
 AutoDisableOutcome
 ResolveConnector::captureWithAutoDisable(const QString& requestText, const QString& requestPath,
                                          const QString& resolveLibPath, int switchedNodes,
-                                         const std::optional<ClipPlace>& scanned) {
+                                         const std::optional<ClipPlace>& scanned,
+                                         std::chrono::milliseconds consumptionTimeout) {
+    consumptionTimeout = std::clamp(consumptionTimeout, std::chrono::milliseconds{0},
+                                    std::chrono::milliseconds{1 << 30});
     const QString program =
         ProgramTemplate::named(QStringLiteral("capture_with_auto_disable"))
             .set(QStringLiteral("resolveLibPath"), resolveLibPath)
             .set(QStringLiteral("requestPath"), requestPath)
             .set(QStringLiteral("requestText"), requestText)
             .set(QStringLiteral("expectedPlace"), scanned ? scanned->json : QString())
+            .set(QStringLiteral("consumptionMilliseconds"),
+                 static_cast<int>(consumptionTimeout.count()))
             .render();
-    const ProgramRun ran = runPythonScript(program, resolveLibPath,
-                                           m_limits.scriptTimeout + std::max(0, switchedNodes) *
-                                                                        m_limits.perSwitchedNode);
+    // The program's usual limit holds the usual wait; a longer one is added to it.
+    const ProgramRun ran = runPythonScript(
+        program, resolveLibPath,
+        m_limits.scriptTimeout + std::max(0, switchedNodes) * m_limits.perSwitchedNode +
+            std::max(std::chrono::milliseconds{0},
+                     consumptionTimeout - kRequestConsumptionTimeout));
     AutoDisableOutcome outcome{captureFailure(ran), {}, false, ran.answers.place()};
     const ProgramAnswers& told = ran.answers;
     const std::optional<VersionRestore>& restore = told.restore();

@@ -18,6 +18,9 @@
 
 namespace zv {
 
+// How long the plug-in has to take a capture's request, unless the caller says otherwise.
+inline constexpr std::chrono::milliseconds kRequestConsumptionTimeout{5000};
+
 // The bridge's time limits; tests shorten them.
 struct BridgeLimits {
     // Every program's time limit.
@@ -147,12 +150,12 @@ public:
     // switches there and puts it back. requestPath is the one the request
     // files of every other capture use (the caller's trigger-file manager knows it), so the
     // plug-in reads it. switchedNodes: how many nodes it switches off and on again, which its
-    // time limit allows for. Refuses, changing nothing, when `scanned` names a clip that is not
-    // the one under the playhead.
-    AutoDisableOutcome
-    captureWithAutoDisable(const QString& requestText, const QString& requestPath,
-                           const QString& resolveLibPath, int switchedNodes = 0,
-                           const std::optional<ClipPlace>& scanned = std::nullopt);
+    // time limit allows for, as it does for the wait of up to consumptionTimeout. Refuses,
+    // changing nothing, when `scanned` names a clip that is not the one under the playhead.
+    AutoDisableOutcome captureWithAutoDisable(
+        const QString& requestText, const QString& requestPath, const QString& resolveLibPath,
+        int switchedNodes = 0, const std::optional<ClipPlace>& scanned = std::nullopt,
+        std::chrono::milliseconds consumptionTimeout = kRequestConsumptionTimeout);
 
     // Asks Resolve to re-read its LUTs. Never fails.
     void refreshLutList(const QString& resolveLibPath);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <thread>
 
 namespace zv {
 namespace {
@@ -101,6 +102,27 @@ if name == "SetNodeEnabled":
         log.write("%d %s request %s\n" % (args[0], args[1], os.path.exists(REQUEST)))
 )",
                                           "");
+}
+
+// The wait for the plug-in is the one the caller gives, longer than the usual five seconds: a
+// request taken after those is a capture.
+TEST(AutoDisableCaptureSim, WaitsForThePlugInAsLongAsItIsTold) {
+    using namespace std::chrono_literals;
+    SimBridge bridge(kScene, test::shortLimits());
+    std::thread lateTaker([path = bridge.requestPath()] {
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(kRequestConsumptionTimeout + 500ms);
+        QFile::remove(path);
+    });
+    const auto failure = bridge.connector
+                             .captureWithAutoDisable(QStringLiteral("x"), bridge.requestPath(),
+                                                     bridge.lib(), 0, std::nullopt, 60s)
+                             .failure;
+    lateTaker.join();
+    EXPECT_FALSE(failure) << failure->errorDescription().toStdString();
+    expectClipRestored(bridge);
 }
 
 // Nothing consumes the request: it is taken back before the pattern goes off (switching it off
