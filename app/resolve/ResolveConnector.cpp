@@ -38,6 +38,18 @@ bool said(const ProgramRun& run, Kind kind, QLatin1String start = {}) {
     return outcome && outcome->is(kind, start);
 }
 
+// A switch-off program's outcome. "OK" is said once Resolve answered that the node is off: whatever
+// ends the program after it changes nothing. Without it, the node may be on.
+std::optional<ResolveError> switchOffFailure(const ProgramRun& ran) {
+    if (said(ran, Kind::ok))
+        return std::nullopt;
+    if (auto failure = failureOf(ran))
+        return failure;
+    return ResolveError::scriptError(
+        QStringLiteral("The program that switches the HALD node off ended without saying it "
+                       "did."));
+}
+
 // The most characters of a version's name a message shows.
 constexpr qsizetype kLongestShownVersionName = 255;
 
@@ -181,16 +193,7 @@ std::optional<ResolveError> ResolveConnector::switchHaldOffAt(const ClipPlace& p
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("place"), place.json)
                                 .render();
-    // "OK" is said once Resolve answered that the node is off: whatever ends the program after it
-    // changes nothing. Without it, the node may be on.
-    const ProgramRun ran = run(program, resolveLibPath);
-    if (said(ran, Kind::ok))
-        return std::nullopt;
-    if (auto failure = failureOf(ran))
-        return failure;
-    return ResolveError::scriptError(
-        QStringLiteral("The program that switches the HALD node off ended without saying it "
-                       "did."));
+    return switchOffFailure(run(program, resolveLibPath));
 }
 
 std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
@@ -199,16 +202,8 @@ std::optional<ResolveError> ResolveConnector::disableNode(const QString& label,
                                 .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                 .set(QStringLiteral("label"), label)
                                 .render();
-    // "OK" is said once Resolve answered that the node is off (or nothing is there to switch):
-    // whatever ends the program after it changes nothing. Without it, the node may be on.
-    const ProgramRun ran = run(program, resolveLibPath);
-    if (said(ran, Kind::ok))
-        return std::nullopt;
-    if (auto failure = failureOf(ran))
-        return failure;
-    return ResolveError::scriptError(
-        QStringLiteral("The program that switches the HALD node off ended without saying it "
-                       "did."));
+    // Or, here, that nothing is there to switch.
+    return switchOffFailure(run(program, resolveLibPath));
 }
 
 ResolveResult<QList<PreflightWarning>>

@@ -51,6 +51,20 @@ TEST(ProgramAnswers, KnowsEveryStep) {
     }
 }
 
+// Runs a program that says `lines` (joined by `separator`) on its channel.
+ProgramAnswers answersTo(const QString& lines, char separator = '|') {
+    const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 1s);
+    const ProgramRun run =
+        runner.run(test::testPython(),
+                   QStringLiteral("for line in %1.split('%2'):\n"
+                                  "    __answer__('said', line)\n")
+                       .arg(QStringLiteral("'''") + lines + QStringLiteral("'''"))
+                       .arg(QLatin1Char(separator)),
+                   60s);
+    EXPECT_FALSE(run.failure) << run.failure->errorDescription().toStdString();
+    return run.answers;
+}
+
 // What each outcome a program says becomes: its kind and the text after its prefix; the last one
 // said counts, and a line that only looks like one is none.
 TEST(ProgramAnswers, KnowsEveryOutcome) {
@@ -70,36 +84,16 @@ TEST(ProgramAnswers, KnowsEveryOutcome) {
         {"OK:CAPTURED#ERROR:", Kind::error, ""},
         {"DEBUG:ERROR:x#ok#OKAY#ERROR#VERSION 18#WARNING:x", std::nullopt, ""},
     };
-    const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 1s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        const ProgramRun run = runner.run(
-            test::testPython(),
-            QStringLiteral("for line in %1.split('#'):\n"
-                           "    __answer__('said', line)\n")
-                .arg(QStringLiteral("'''") + QString::fromUtf8(c.said) + QStringLiteral("'''")),
-            60s);
-        ASSERT_FALSE(run.failure) << run.failure->errorDescription().toStdString();
-        const std::optional<ProgramOutcome>& outcome = run.answers.outcome();
+        const ProgramAnswers answers = answersTo(QString::fromUtf8(c.said), '#');
+        const std::optional<ProgramOutcome>& outcome = answers.outcome();
         ASSERT_EQ(outcome.has_value(), c.kind.has_value());
         if (outcome) {
             EXPECT_EQ(outcome->kind, *c.kind);
             EXPECT_EQ(outcome->text, QString::fromUtf8(c.text));
         }
     }
-}
-
-// Runs a program that says `lines` (joined by "|") on its channel.
-ProgramAnswers answersTo(const QString& lines) {
-    const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 1s);
-    const ProgramRun run =
-        runner.run(test::testPython(),
-                   QStringLiteral("for line in %1.split('|'):\n"
-                                  "    __answer__('said', line)\n")
-                       .arg(QStringLiteral("'''") + lines + QStringLiteral("'''")),
-                   60s);
-    EXPECT_FALSE(run.failure) << run.failure->errorDescription().toStdString();
-    return run.answers;
 }
 
 // A clip's place as a program says it: every field read as it was said, a field Resolve did not
@@ -202,22 +196,15 @@ TEST(ProgramAnswers, KnowsTheCapturesSteps) {
          {},
          false},
     };
-    const ScriptRunner runner(QProcessEnvironment::systemEnvironment(), 1s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramRun run = runner.run(
-            test::testPython(),
-            QStringLiteral("for line in %1.split('|'):\n"
-                           "    __answer__('said', line)\n")
-                .arg(QStringLiteral("'''") + QString::fromUtf8(c.said) + QStringLiteral("'''")),
-            60s);
-        ASSERT_FALSE(run.failure) << run.failure->errorDescription().toStdString();
-        ASSERT_TRUE(run.answers.restore());
-        EXPECT_EQ(run.answers.restore()->clip, c.clip);
-        EXPECT_EQ(run.answers.temporaryMade(), c.made);
-        EXPECT_EQ(run.answers.switches(), c.switches);
-        EXPECT_EQ(run.answers.haldSwitchedOn(), c.haldSwitchedOn);
-        EXPECT_FALSE(run.answers.clipBack());
+        const ProgramAnswers answers = answersTo(QString::fromUtf8(c.said));
+        ASSERT_TRUE(answers.restore());
+        EXPECT_EQ(answers.restore()->clip, c.clip);
+        EXPECT_EQ(answers.temporaryMade(), c.made);
+        EXPECT_EQ(answers.switches(), c.switches);
+        EXPECT_EQ(answers.haldSwitchedOn(), c.haldSwitchedOn);
+        EXPECT_FALSE(answers.clipBack());
     }
 }
 
