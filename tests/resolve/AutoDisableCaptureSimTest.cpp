@@ -433,8 +433,8 @@ QStringList nodeSwitches(const QJsonObject& clip) {
 // moved the playhead meanwhile: to another clip on "Version 1", or off every clip. The clip put
 // back is the one that carries the capture's temporary version, found by its name: back on its
 // own version with the HALD node off and the blur on, the temporary version gone; the clip under
-// the playhead is left as it was. Where the switched nodes belong to no version (the group's
-// pre-clip graph), they are switched back where they were.
+// the playhead is left as it was. Where the HALD node belongs to no version (the group's
+// pre-clip graph), it is switched off again where it is.
 TEST(AutoDisableCaptureSim, TheClipPutBackIsTheOneCarryingTheTemporaryVersion) {
     struct Case {
         const char* name;
