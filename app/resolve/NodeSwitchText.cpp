@@ -1,5 +1,7 @@
 #include "app/resolve/NodeSwitchText.h"
 
+#include "app/platform/ShortenedText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +14,9 @@ namespace {
 
 // The most nodes a message names one by one.
 constexpr qsizetype kMostNamedNodes = 5;
+
+// The most characters of a name from the project a message shows.
+constexpr qsizetype kLongestShownName = 255;
 
 // "Clip L1 node 2, Clip L1 node 3 and 4 more" for the switches to (enabled) or from that state.
 QString placesOf(const QList<NodeSwitch>& switches, bool enabled) {
@@ -40,6 +45,24 @@ QString nodeSwitchesJson(const QList<NodeSwitch>& switches) {
                                 {QStringLiteral("tools"), QJsonArray::fromStringList(each.tools)},
                                 {QStringLiteral("enabled"), each.enabled}});
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+std::optional<NodeSwitch> sharedHaldSwitch(const QList<NodeSwitch>& switches) {
+    for (const NodeSwitch& each : switches) {
+        if (each.enabled && !each.graph.startsWith(QLatin1String("Clip L")))
+            return each;
+    }
+    return std::nullopt;
+}
+
+QString haldNodeText(const NodeSwitch& hald) {
+    QString text = QStringLiteral("the HALD node (") +
+                   shortenedInMiddle(hald.graph, kLongestShownName) + QStringLiteral(" node ") +
+                   QString::number(hald.node);
+    if (!hald.label.isEmpty())
+        text += QStringLiteral(", labeled \"") + shortenedInMiddle(hald.label, kLongestShownName) +
+                QLatin1Char('"');
+    return text + QLatin1Char(')');
 }
 
 // What the user checks of the nodes the capture may have switched.

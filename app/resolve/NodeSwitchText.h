@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The node switches an auto-disable capture said it asked for: handed on to the program that
 // undoes them, and told to the user where they could not be undone.
@@ -11,6 +12,15 @@ namespace zv {
 
 // The switches as the JSON list the program that puts the clip back reads.
 QString nodeSwitchesJson(const QList<NodeSwitch>& switches);
+
+// The HALD node's switch when it was made in a graph that no version holds (the colour group's or
+// the timeline's), which the clip shares with other clips: the clip going back to its own version
+// leaves that switch as it is. None when the HALD node is in the clip's own grade or was not
+// switched.
+std::optional<NodeSwitch> sharedHaldSwitch(const QList<NodeSwitch>& switches);
+
+// "the HALD node (Pre-Clip node 1, labeled "HALD")", its label cut to a length a person reads.
+QString haldNodeText(const NodeSwitch& hald);
 
 // What the user checks of the nodes the capture may have switched: "check that the HALD node
 // (Clip L1 node 1) is off and that …", the first few nodes named.

@@ -247,11 +247,46 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
     AutoDisableOutcome outcome{captureFailure(ran), {}, false, ran.answers.place()};
     const ProgramAnswers& told = ran.answers;
     const std::optional<VersionRestore>& restore = told.restore();
-    if (!restore || told.restored())
+    if (!restore)
         return outcome;
+    const QString temporary = QLatin1Char('"') +
+                              shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
+                              QLatin1Char('"');
+    const QString previous = QLatin1Char('"') +
+                             shortenedInMiddle(restore->previous, kLongestShownVersionName) +
+                             QLatin1Char('"');
+    const QString clip = restore->clip.isEmpty()
+                             ? QStringLiteral("the clip")
+                             : QStringLiteral("the clip \"") +
+                                   shortenedInMiddle(restore->clip, kLongestShownVersionName) +
+                                   QLatin1Char('"');
+    // A HALD node in a graph that no version holds keeps its switch when the clip goes back to its
+    // own version: only Resolve's answer that a program switched it off ("OFF") says it is off.
+    const std::optional<NodeSwitch> sharedHald = sharedHaldSwitch(told.switches());
+    bool haldOff = !sharedHald || told.switchedOff();
+    // The clip grades as it did but for that node, in every clip that shares its graph.
+    const auto sharedHaldLeftOn = [&] {
+        outcome.haldMayBeOn = true;
+        QString text = QStringLiteral("Before you render, switch off ") +
+                       haldNodeText(*sharedHald) +
+                       QStringLiteral(" in Resolve's Color page: it lies in a graph that ") + clip +
+                       QStringLiteral(" shares with other clips, which keeps its switch whatever "
+                                      "version is loaded, and Resolve did not confirm that the "
+                                      "capture switched it off again. While it is on, every render "
+                                      "of those clips shows the pattern.");
+        if (!outcome.temporaryVersionLeft.isEmpty())
+            text += QLatin1Char(' ') + outcome.temporaryVersionLeft;
+        outcome.failure = ResolveError::cleanupFailed(text);
+        return outcome;
+    };
+    if (told.restored())
+        return haldOff ? outcome : sharedHaldLeftOn();
 
-    // Back on its own version, the program had undone its switches first.
-    const QList<NodeSwitch> toUndo = told.clipBack() ? QList<NodeSwitch>() : told.switches();
+    // Back on its own version, the program had undone its switches first, all but a HALD node of a
+    // shared graph that Resolve did not answer as switched off.
+    QList<NodeSwitch> toUndo = told.switches();
+    if (told.clipBack())
+        toUndo = haldOff ? QList<NodeSwitch>() : QList<NodeSwitch>{*sharedHald};
     const QString restoreProgram = ProgramTemplate::named(QStringLiteral("restore_version"))
                                        .set(QStringLiteral("resolveLibPath"), resolveLibPath)
                                        .set(QStringLiteral("previousName"), restore->previous)
@@ -275,22 +310,12 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
     const bool keptAgain = !failed && said(restored, Kind::ok, QLatin1String("TEMPORARY_LEFT"));
     const bool noClip = !failed && said(restored, Kind::ok, QLatin1String("NO_CLIP"));
     const bool backAgain = restored.answers.clipBack();
-    const QString temporary = QLatin1Char('"') +
-                              shortenedInMiddle(restore->temporary, kLongestShownVersionName) +
-                              QLatin1Char('"');
-    const QString previous = QLatin1Char('"') +
-                             shortenedInMiddle(restore->previous, kLongestShownVersionName) +
-                             QLatin1Char('"');
-    const QString clip = restore->clip.isEmpty()
-                             ? QStringLiteral("the clip")
-                             : QStringLiteral("the clip \"") +
-                                   shortenedInMiddle(restore->clip, kLongestShownVersionName) +
-                                   QLatin1Char('"');
+    haldOff = haldOff || restored.answers.switchedOff();
     if (noClip) {
         // Back on its own version before, the clip carries the temporary version no more: the
         // program's own deletion went through.
         if (told.clipBack())
-            return outcome;
+            return haldOff ? outcome : sharedHaldLeftOn();
         if (toUndo.isEmpty()) {
             // Nothing was switched: wherever the clip is, it grades as before. Only a version
             // that was made may be left somewhere.
@@ -314,11 +339,11 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
                            "could not put it back."));
         return outcome;
     }
-    // The node was only ever switched on in the temporary version: once the clip is known to be
-    // on its own version again, it is not on where the clip is.
+    // A node of the clip's own grade was switched on in the temporary version: once the clip is
+    // known to be on its own version again, it is not on where the clip is.
     outcome.haldMayBeOn = !told.clipBack() && !backAgain && !told.switches().isEmpty();
     if (restoredAll)
-        return outcome;
+        return haldOff ? outcome : sharedHaldLeftOn();
     // Back on its own version, the clip grades as it did; only a version of ours may stay in its
     // list. Whether it does is known when a program saw it there after the clip was back and no
     // deletion was tried since.
@@ -335,7 +360,7 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
                 temporary +
                 QStringLiteral(" that the capture made on it: if it is still in the clip's "
                                "versions, delete it in Resolve's Color page.");
-        return outcome;
+        return haldOff ? outcome : sharedHaldLeftOn();
     }
     // What to do first; why, which may hold the scripting library's text, after it.
     const QString why = failed ? failed->errorDescription()
@@ -344,6 +369,12 @@ ResolveConnector::captureWithAutoDisable(const QString& requestText, const QStri
     QString switches = switchedIn(told, QStringLiteral("there"));
     if (!switches.isEmpty())
         switches = QLatin1Char(' ') + switches + QLatin1Char('.');
+    if (!haldOff) {
+        outcome.haldMayBeOn = true;
+        switches += QStringLiteral(" Switch off ") + haldNodeText(*sharedHald) +
+                    QStringLiteral(" as well: it lies in a graph that the clip shares with other "
+                                   "clips, and Resolve did not confirm that it was switched off.");
+    }
     outcome.failure = ResolveError::cleanupFailed(
         QStringLiteral("Before you render, load the version ") + previous + QStringLiteral(" of ") +
         clip + QStringLiteral(" in Resolve's Color page and delete its version ") + temporary +

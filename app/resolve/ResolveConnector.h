@@ -65,9 +65,11 @@ struct AutoDisableOutcome {
     // program stopped after the clip was back, a clip no longer found that was never switched):
     // which one to delete, in the user's words. Empty otherwise.
     QString temporaryVersionLeft;
-    // The program may have changed the grade and neither it nor the program that puts the clip
-    // back saw the clip on its own version again: the HALD node, switched on in the temporary
-    // version, may be on where the clip is now. A failure then says what to put right.
+    // The HALD node may be on where the clip is now, and a failure says what to put right: the
+    // program may have changed the grade and neither it nor the program that puts the clip back
+    // saw the clip on its own version again (a node of the clip's own grade is switched on in the
+    // temporary version), or the node lies in a graph that no version holds (the colour group's,
+    // the timeline's) and Resolve did not answer that it was switched off again.
     bool haldMayBeOn = false;
     // The clip the program captured, as it said before it changed anything.
     std::optional<ClipPlace> place;

@@ -1036,6 +1036,73 @@ TEST(CaptureServiceSim, AnAutoDisableCaptureThatCannotPutItsClipBackNamesItWhate
     EXPECT_FALSE(QFile::exists(run.request()));
 }
 
+// The blur lies in the timeline's graph, which every clip of the timeline shares: switching it
+// would outlive the temporary version, so the auto-disable program refuses before it changes
+// anything. The capture failed, with what to do, and Resolve is as it was.
+TEST(CaptureServiceSim, AutoDisableRefusesASpatialNodeOfTheTimelinesGraph) {
+    SimCapture run(simScene(R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+        "graph": [{"label": "Soft", "tools": ["Blur"], "blur": {"radius": 1}},
+                  {"label": "LUT Generator", "ofx": {"mode": 1}}],
+        "clips": [{"name": "A001", "source": {"width": 640, "height": 360},
+                   "layers": [[{"label": "HALD", "enabled": false, "ofx": {"mode": 0}},
+                               {"label": "Warm", "tools": ["Color Wheels"],
+                                "lut": "@DEMO@/warm-grade.cube"}]]}]}}})"));
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QJsonObject before = run.sim.state()["scene"].toObject()["project"].toObject();
+    const QString name = run.captureWithAutoDisable();
+
+    const QString told = QStringLiteral(
+        "Auto-Disable & Capture switches off only nodes of the clip's own grade, and \"Soft\" "
+        "(Timeline node 1) is shared with other clips. Switch it off by hand, capture with "
+        "Continue Anyway, then switch it on again.");
+    EXPECT_EQ(run.service.state(), CaptureState::error(told));
+    EXPECT_EQ(run.notifier.shown, QList<Notification>({{QStringLiteral("Capture Failed"), told}}));
+    EXPECT_TRUE(run.alerts.cleanupFailures.isEmpty());
+    EXPECT_EQ(run.sim.state()["scene"].toObject()["project"].toObject(), before);
+    EXPECT_TRUE(run.switches().isEmpty());
+    EXPECT_FALSE(QFile::exists(run.request()));
+    EXPECT_FALSE(QFile::exists(run.cube(name)));
+    EXPECT_EQ(run.settings->versionNumber(), 1);
+}
+
+// The HALD node lies in the colour group's pre-clip graph, whose switches no version holds, and
+// Resolve answers False to every switch-off of it: the clip is back on its own version, but the
+// node may be on in every clip of the group, so the grade is told as not restored (state,
+// notification, alert), naming the node; the LUT written before counts.
+TEST(CaptureServiceSim, AGroupsHaldNodeNotSwitchedOffIsAGradeNotRestored) {
+    QTemporaryDir folder;
+    const QString python = test::writeMisbehavingPython(folder.path(), "SetNodeEnabled",
+                                                        "args == (1, False)", "    return False\n");
+    SimCapture run(simScene(R"({"version": "20.2.0", "project": {
+        "groups": [{"name": "Look", "preClip": [{"label": "HALD", "enabled": false,
+                                                  "ofx": {"mode": 0}}]}],
+        "timeline": {"currentItem": 0,
+        "clips": [{"name": "A001", "group": "Look", "source": {"width": 640, "height": 360},
+                   "layers": [[{"label": "Warm", "tools": ["Color Wheels"],
+                                "lut": "@DEMO@/warm-grade.cube"},
+                               {"label": "Soft", "tools": ["Blur"], "blur": {"radius": 1}},
+                               {"label": "LUT Generator", "ofx": {"mode": 1}}]]}]}}})"),
+                   60s, python);
+    ASSERT_TRUE(run.ready()) << run.sim.error().toStdString();
+    const QString name = run.captureWithAutoDisable();
+
+    const QString told = QStringLiteral(
+        "Before you render, switch off the HALD node (Pre-Clip node 1, labeled \"HALD\") in "
+        "Resolve's Color page: it lies in a graph that the clip \"A001\" shares with other clips, "
+        "which keeps its switch whatever version is loaded, and Resolve did not confirm that the "
+        "capture switched it off again. While it is on, every render of those clips shows the "
+        "pattern.");
+    EXPECT_EQ(run.service.state(), CaptureState::error(told));
+    EXPECT_EQ(run.notifier.shown,
+              QList<Notification>({{QStringLiteral("Grade Not Restored"), told}}));
+    EXPECT_EQ(run.alerts.cleanupFailures, QList<QString>({told}));
+    EXPECT_TRUE(run.service.lastCleanupFailed());
+    EXPECT_EQ(run.clip()["currentVersion"].toString(), QStringLiteral("Version 1"));
+    EXPECT_EQ(run.clip()["versions"].toArray().size(), 1);
+    EXPECT_EQ(cubeSize(run.cube(name)), 33);
+    EXPECT_FALSE(QFile::exists(run.request()));
+}
+
 // A custom export writes where and how it was asked, and leaves every stored setting as it was.
 TEST(CaptureServiceSim, CustomExportLeavesTheMainSettingsUnchanged) {
     SimCapture run(ResolveSimHarness::demoScenePath());

@@ -455,8 +455,8 @@ QStringList nodeSwitches(const QJsonObject& clip) {
 // moved the playhead meanwhile: to another clip on "Version 1", or off every clip. The clip put
 // back is the one that carries the capture's temporary version, found by its name: back on its
 // own version with the HALD node off and the blur on, the temporary version gone; the clip under
-// the playhead is left as it was. Where the switched nodes belong to no version (the group's
-// pre-clip graph), they are switched back where they were.
+// the playhead is left as it was. Where the HALD node belongs to no version (the group's
+// pre-clip graph), it is switched off again where it is.
 TEST(AutoDisableCaptureSim, TheClipPutBackIsTheOneCarryingTheTemporaryVersion) {
     struct Case {
         const char* name;
@@ -507,6 +507,169 @@ TEST(AutoDisableCaptureSim, TheClipPutBackIsTheOneCarryingTheTemporaryVersion) {
                 << "the group's HALD node left on";
         const QJsonValue current = project["timeline"]["currentItem"];
         EXPECT_EQ(current.isNull() ? -1 : current.toInt(), c.playheadTo);
+    }
+}
+
+// A spatial node in a graph that no version holds (the colour group's, the timeline's) would keep
+// its switch after the temporary version is gone, in every clip that shares the graph, and no call
+// tells whether the user had it off: the program refuses before it changes anything, naming the
+// nodes. Spatial nodes of the clip's own grade beside a shared graph are switched as ever.
+TEST(AutoDisableCaptureSim, ASpatialNodeInASharedGraphIsRefusedBeforeAnythingChanges) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* refusal; // empty: captured
+    };
+    const Case cases[] = {
+        {"a blur in the timeline's graph",
+         R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+            "graph": [{"label": "Curves", "tools": ["Custom Curves"]},
+                      {"label": "Warm", "tools": ["Color Wheels"]},
+                      {"label": "Blur", "tools": ["Blur"]},
+                      {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}],
+            "clips": [{"name": "A001", "layers": [[
+                {"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false}]]}]}}})",
+         "Auto-Disable & Capture switches off only nodes of the clip's own grade, and \"Blur\" "
+         "(Timeline node 3) is shared with other clips. Switch it off by hand, capture with "
+         "Continue Anyway, then switch it on again."},
+        {"a glow and an unlabelled grain in the group's post-clip graph, a blur in the clip's",
+         R"({"version": "20.2.0", "project": {
+            "groups": [{"name": "Look", "postClip": [
+                {"label": "Glow", "tools": ["OFX: Glow"]}, {"label": "", "tools": ["Film Grain"]},
+                {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]}],
+            "timeline": {"currentItem": 0, "clips": [{"name": "A001", "group": "Look",
+                "layers": [[{"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                            {"label": "Soft", "tools": ["Blur"]}]]}]}}})",
+         "Auto-Disable & Capture switches off only nodes of the clip's own grade, and \"Glow\" "
+         "(Post-Clip node 1), Post-Clip node 2 are shared with other clips. Switch them off by "
+         "hand, capture with Continue Anyway, then switch them on again."},
+        {"a blur in the clip's grade, colour nodes in the timeline's graph",
+         R"({"version": "20.2.0", "project": {"timeline": {"currentItem": 0,
+            "graph": [{"label": "Curves", "tools": ["Custom Curves"]},
+                      {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}],
+            "clips": [{"name": "A001", "layers": [[
+                {"label": "HALD", "tools": ["OFX: Zelo Vantis"], "enabled": false},
+                {"label": "Soft", "tools": ["Blur"]}]]}]}}})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBridge bridge(c.scene);
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+        const QJsonObject before = bridge.sim.state()["scene"].toObject()["project"].toObject();
+        PlugInThread plugin(bridge.requestPath(), true);
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), bridge.lib());
+        plugin.finish();
+
+        EXPECT_FALSE(ended.haldMayBeOn);
+        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty());
+        EXPECT_FALSE(QFile::exists(bridge.requestPath()));
+        EXPECT_EQ(bridge.sim.state()["scene"].toObject()["project"].toObject(), before);
+        if (!*c.refusal) {
+            EXPECT_FALSE(ended.failure) << ended.failure->errorDescription().toStdString();
+            EXPECT_EQ(versionCalls(bridge), kSwitchesAndRestore);
+            continue;
+        }
+        ASSERT_TRUE(ended.failure);
+        EXPECT_EQ(ended.failure->kind(), Kind::scriptError);
+        EXPECT_EQ(ended.failure->errorDescription(), QString::fromUtf8(c.refusal));
+        EXPECT_FALSE(plugin.sawRequest());
+        EXPECT_EQ(versionCalls(bridge), QStringList());
+    }
+}
+
+// The HALD node in the colour group's pre-clip graph, which no version holds: going back to the
+// clip's own version leaves its switch as it is, so only Resolve's answer that it was switched off
+// counts, in the capture program and in the program that puts the clip back after it. Without
+// that answer the grade is told as not restored, naming the node, also beside a clip not put back.
+TEST(AutoDisableCaptureSim, AHaldNodeInASharedGraphIsOffOnlyWhenResolveSaysSo) {
+    const char* const groupHald = R"({"version": "20.2.0", "project": {
+        "groups": [{"name": "Look", "preClip": [{"label": "HALD", "tools": ["OFX: Zelo Vantis"],
+                                                  "enabled": false}]}],
+        "timeline": {"currentItem": 0, "clips": [{"name": "A001", "group": "Look", "layers": [[
+            {"label": "Curves", "tools": ["Custom Curves"]},
+            {"label": "Soft", "tools": ["Blur"]},
+            {"label": "LUT", "tools": ["OFX: Zelo Vantis"]}]]}]}}})";
+    // The HALD node's switch-off, made by the capture program or by the put-back.
+    const QByteArray haldOff = "if name == \"SetNodeEnabled\" and args == (1, False):\n";
+    const QByteArray inPutBack = "if \"switched\" in sys._getframe(1).f_globals:\n";
+    struct Case {
+        const char* name;
+        QByteArray before; // runs before each call
+        QByteArray after;  // runs after each call
+        const char* failing = "";
+        bool confirmed = false;
+        bool back = true; // the clip put back on its own version
+    };
+    // Resolve refusing to take the clip back to its own version.
+    const QByteArray notBack =
+        "if name == \"LoadVersionByName\" and args[0] == \"Version 1\":\n    return False\n";
+    const Case cases[] = {
+        {"Resolve switches it off", "", "", "", true},
+        {"the switch-off answered False", haldOff + "    return False\n", ""},
+        {"the switch-off raising", haldOff + "    raise RuntimeError('lost the connection')\n", ""},
+        {"every switch refused", "", "", R"("failing": ["NodeGraph.SetNodeEnabled"], )"},
+        {"the put-back's switch-off answered False after the capture was killed",
+         inPutBack + "    " + haldOff + "        return False\n", kKilledAfterTheHaldSwitch},
+        {"another node where the put-back looks after the capture was killed",
+         inPutBack + "    if name == \"GetNodeLabel\":\n        return \"Other\"\n",
+         kKilledAfterTheHaldSwitch},
+        {"the switch-off answered False and the clip not put back",
+         haldOff + "    return False\n" + notBack, "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray scene =
+            QString::fromUtf8(groupHald).insert(1, QString::fromUtf8(c.failing)).toUtf8();
+        SimBridge bridge(scene.constData());
+        ASSERT_TRUE(bridge.sim.ok()) << bridge.sim.error().toStdString();
+        QTemporaryDir root;
+        const QString library =
+            test::writeInterceptingLibrary(root.path(), bridge.lib(), "", c.before, c.after);
+        PlugInThread plugin(bridge.requestPath(), true);
+        const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
+            QStringLiteral("x"), bridge.requestPath(), library);
+        plugin.finish();
+
+        EXPECT_EQ(ended.haldMayBeOn, !c.confirmed);
+        const QString temporary = temporaryVersion(bridge);
+        if (!c.back) {
+            ASSERT_TRUE(ended.failure);
+            EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
+            EXPECT_EQ(ended.failure->errorDescription(),
+                      QStringLiteral("Before you render, load the version \"Version 1\" of the "
+                                     "clip \"A001\" in Resolve's Color page and delete its "
+                                     "version \"") +
+                          temporary +
+                          QStringLiteral(
+                              "\". The capture switched the HALD node on and the spatial effects "
+                              "off there. Switch off the HALD node (Pre-Clip node 1, labeled "
+                              "\"HALD\") as well: it lies in a graph that the clip shares with "
+                              "other clips, and Resolve did not confirm that it was switched off. "
+                              "Resolve could not be put back as it was before the capture: "
+                              "Resolve did not go back to the version Version 1"));
+            continue;
+        }
+        EXPECT_EQ(bridge.clip().value("currentVersion").toString(), QStringLiteral("Version 1"));
+        EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+        EXPECT_EQ(nodeSwitches(bridge.clip()), QStringList({"Curves on", "Soft on", "LUT on"}));
+        if (c.confirmed) {
+            EXPECT_FALSE(ended.failure) << ended.failure->errorDescription().toStdString();
+            const QJsonObject project =
+                bridge.sim.state()["scene"].toObject()["project"].toObject();
+            EXPECT_FALSE(project["groups"][0]["preClip"][0]["enabled"].toBool(true));
+            continue;
+        }
+        ASSERT_TRUE(ended.failure);
+        EXPECT_EQ(ended.failure->kind(), Kind::cleanupFailed);
+        EXPECT_EQ(ended.failure->errorDescription(),
+                  QStringLiteral(
+                      "Before you render, switch off the HALD node (Pre-Clip node 1, labeled "
+                      "\"HALD\") in Resolve's Color page: it lies in a graph that the clip "
+                      "\"A001\" shares with other clips, which keeps its switch whatever version "
+                      "is loaded, and Resolve did not confirm that the capture switched it off "
+                      "again. While it is on, every render of those clips shows the pattern."));
     }
 }
 
