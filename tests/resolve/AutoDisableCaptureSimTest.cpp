@@ -224,6 +224,18 @@ QStringList versionNames(const SimBridge& bridge) {
     return names;
 }
 
+// A capture that failed and left nothing to put right: no clean-up failure, no node that may be on,
+// no temporary version, the first clip on its own version alone.
+void expectFailedWithNothingLeft(const SimBridge& bridge, const AutoDisableOutcome& ended) {
+    ASSERT_TRUE(ended.failure);
+    EXPECT_NE(ended.failure->kind(), ResolveError::Kind::cleanupFailed)
+        << ended.failure->errorDescription().toStdString();
+    EXPECT_FALSE(ended.haldMayBeOn);
+    EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty()) << ended.temporaryVersionLeft.toStdString();
+    EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(), QStringLiteral("Version 1"));
+    EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+}
+
 // Resolve keeps the temporary version, in the program's clean-up and in the second attempt: it
 // refuses, or it answers that it deleted it and did not. The clip is back on its own version, so
 // the capture stands, the HALD node is not on where the clip is, and only the version left is told.
@@ -717,15 +729,7 @@ TEST(AutoDisableCaptureSim, APutBackThatFailsOnceIsMadeAgain) {
                 continue;
 
             EXPECT_TRUE(QFile::exists(marker));
-            ASSERT_TRUE(ended.failure);
-            EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
-                << ended.failure->errorDescription().toStdString();
-            EXPECT_FALSE(ended.haldMayBeOn);
-            EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
-                << ended.temporaryVersionLeft.toStdString();
-            EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(),
-                      QStringLiteral("Version 1"));
-            EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+            expectFailedWithNothingLeft(bridge, ended);
             EXPECT_EQ(nodeSwitches(bridge.clip(0)),
                       QStringList({"HALD off", "Soft on", "Curves on", "LUT on"}));
             break;
@@ -771,14 +775,7 @@ TEST(AutoDisableCaptureSim, AStopBeforeTheTemporaryVersionIsLoadedLeavesOnlyTheS
         const AutoDisableOutcome ended = bridge.connector.captureWithAutoDisable(
             QStringLiteral("x"), bridge.requestPath(), library);
 
-        ASSERT_TRUE(ended.failure);
-        EXPECT_NE(ended.failure->kind(), Kind::cleanupFailed)
-            << ended.failure->errorDescription().toStdString();
-        EXPECT_FALSE(ended.haldMayBeOn);
-        EXPECT_TRUE(ended.temporaryVersionLeft.isEmpty())
-            << ended.temporaryVersionLeft.toStdString();
-        EXPECT_EQ(bridge.clip(0).value("currentVersion").toString(), QStringLiteral("Version 1"));
-        EXPECT_EQ(versionNames(bridge), QStringList({QStringLiteral("Version 1")}));
+        expectFailedWithNothingLeft(bridge, ended);
         EXPECT_TRUE(bridge.calls(QStringLiteral("NodeGraph.SetNodeEnabled")).isEmpty());
         EXPECT_EQ(bridge.clip(1), otherBefore);
     }
