@@ -104,8 +104,11 @@ void AppShell::connectPanel() {
 
 void AppShell::start() {
     checkResolveAppPath(m_services.settings);
-    m_trayPanel->show();
+    // The shortcuts are held before the icon shows: the icon on screen says the application is
+    // ready, and a shortcut pressed at once must reach it. (The tray embeds the icon on its own
+    // time, which may come before this function returns.)
     m_delegate.applicationDidFinishLaunching();
+    m_trayPanel->show();
 }
 
 QWidget* AppShell::openWindow(const QString& id) {
@@ -144,8 +147,9 @@ void AppShell::quit() {
     panel().showQuitPending();
     // Ending the event loops now would end the capture's wait as well, with the HALD node on;
     // ending when its state changes would drop its outcome before it is told.
-    connect(&m_services.captureService, &CaptureService::captureEnded, this,
-            [this] { QMetaObject::invokeMethod(this, &AppShell::terminate, Qt::QueuedConnection); });
+    connect(&m_services.captureService, &CaptureService::captureEnded, this, [this] {
+        QMetaObject::invokeMethod(this, &AppShell::terminate, Qt::QueuedConnection);
+    });
 }
 
 void AppShell::terminate() {

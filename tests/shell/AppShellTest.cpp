@@ -1,6 +1,7 @@
 #include "app/shell/AppShell.h"
 
 #include "ShellFixture.h"
+#include "app/platform/KeyGrabber.h"
 #include "app/platform/TerminationSignals.h"
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PanelBanner.h"
@@ -102,6 +103,38 @@ TEST_F(AppShellTest, ShortcutsAlreadyStoredAreKept) {
     makeShell()->start();
     EXPECT_EQ(f.shortcuts->shortcut(AppShell::captureLutName), std::nullopt);
     EXPECT_EQ(f.shortcuts->shortcut(AppShell::customExportName), AppShell::customExportDefault());
+}
+
+// Takes every key it is asked for and keeps the list of what it holds.
+class HeldKeys : public KeyGrabber {
+public:
+    std::optional<QString> grab(const Shortcut& shortcut) override {
+        held.append(shortcut);
+        return std::nullopt;
+    }
+    void ungrab(const Shortcut& shortcut) override { held.removeAll(shortcut); }
+    QList<Shortcut> held;
+};
+
+// The icon on screen tells the user (and a test driving the desktop) that the application is
+// ready: a shortcut pressed as soon as the icon shows must not go by unseen.
+TEST_F(AppShellTest, ShortcutsAreHeldOnceTheIconShows) {
+    auto grabber = std::make_unique<HeldKeys>();
+    const HeldKeys& keys = *grabber;
+    GlobalShortcuts shortcuts(f.store(), std::move(grabber));
+    f.settings->setHasCompletedSetup(true);
+    AppShell shell(ShellServices{*f.settings, *f.captureService, *f.pluginManager, shortcuts,
+                                 f.updates, f.panels, f.revealer, [] {},
+                                 [](int) {
+                                 }},
+                   QStringLiteral("1.0.0"), QStringLiteral("/home/ana"), TrayPanel::Mode::window);
+    std::optional<QList<Shortcut>> heldAtIcon;
+    QObject::connect(&shell.trayPanel(), &TrayPanel::iconShown, &shell,
+                     [&] { heldAtIcon = keys.held; });
+    shell.start();
+    ASSERT_TRUE(heldAtIcon.has_value());
+    EXPECT_EQ(*heldAtIcon,
+              (QList<Shortcut>{AppShell::captureLutDefault(), AppShell::customExportDefault()}));
 }
 
 TEST_F(AppShellTest, StoredResolvePathIsCheckedAtStart) {
