@@ -6,10 +6,15 @@
 namespace zv {
 
 void reportShortcutProblems(GlobalShortcuts& shortcuts, Notifier& notifier) {
-    QObject::connect(&shortcuts, &GlobalShortcuts::problem, &shortcuts,
-                     [&notifier](const QString& message) {
-                         notifier.notify(QStringLiteral("Shortcut Unavailable"), message);
-                     });
+    // Told once the event loop runs: the shortcuts are grabbed while the application starts,
+    // before its tray icon shows, and where no notification service answers, the message is a
+    // balloon on that icon.
+    QObject::connect(
+        &shortcuts, &GlobalShortcuts::problem, &shortcuts,
+        [&notifier](const QString& message) {
+            notifier.notify(QStringLiteral("Shortcut Unavailable"), message);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace zv

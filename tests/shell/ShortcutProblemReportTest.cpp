@@ -4,6 +4,7 @@
 #include "app/platform/KeyGrabber.h"
 #include "app/platform/Notifier.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(ShortcutProblemReport, ASessionWithoutKeyGrabsIsToldOnce) {
     shortcuts.onKeyUp(QStringLiteral("captureLut"), [] {});
     shortcuts.declare(QStringLiteral("customExport"), {40, 768});
     shortcuts.onKeyUp(QStringLiteral("customExport"), [] {});
+    QCoreApplication::processEvents();
 
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_TRUE(notifier.shown[0].startsWith(QStringLiteral("Shortcut Unavailable: ")));
@@ -58,6 +60,7 @@ TEST(ShortcutProblemReport, AKeyTakenByAnotherProgramIsToldWithItsReason) {
 
     shortcuts.declare(QStringLiteral("captureLut"), {37, 768});
     shortcuts.onKeyUp(QStringLiteral("captureLut"), [] {});
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(notifier.shown,
               QStringList{QStringLiteral(
